@@ -1,0 +1,69 @@
+#include "platform/engine/log.h"
+
+#include <memory>
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+namespace nw {
+namespace {
+
+struct LogState {
+  std::shared_ptr<spdlog::logger> logger;
+  bool capturing = false;
+  std::vector<LogLine> captured;
+
+  LogState() {
+    auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    logger = std::make_shared<spdlog::logger>("nectarwhirl", sink);
+    logger->set_pattern("[%l] %v");
+    logger->set_level(spdlog::level::debug);
+    // Tests and CI keep stderr readable: debug lines only when asked for.
+    const char* level = std::getenv("NECTARWHIRL_LOG");
+    if (level && std::string_view(level) == "debug") {
+      logger->set_level(spdlog::level::debug);
+    } else {
+      logger->set_level(spdlog::level::err);
+    }
+  }
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+void Write(LogLevel level, std::string_view text) {
+  auto& s = State();
+  if (s.capturing) s.captured.push_back({level, std::string(text)});
+  if (level == LogLevel::Error) {
+    s.logger->error("{}", text);
+  } else {
+    s.logger->debug("{}", text);
+  }
+}
+
+}  // namespace
+
+void Log::Debug(std::string_view text) { Write(LogLevel::Debug, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::StartCapture() {
+  State().capturing = true;
+  State().captured.clear();
+}
+void Log::StopCapture() {
+  State().capturing = false;
+  State().captured.clear();
+}
+const std::vector<LogLine>& Log::Captured() { return State().captured; }
+bool Log::CapturedContains(std::string_view part) {
+  for (const auto& line : State().captured)
+    if (line.text.find(part) != std::string::npos) return true;
+  return false;
+}
+void Log::SetConsoleQuiet(bool quiet) {
+  State().logger->set_level(quiet ? spdlog::level::off : spdlog::level::err);
+}
+
+}  // namespace nw
