@@ -1,0 +1,286 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/engine/input.h"
+#include "platform/engine/log.h"
+#include "platform/tween/tween_manager.h"
+
+namespace nw {
+
+namespace {
+Engine* g_current = nullptr;
+
+std::map<std::string, SceneManager::Builder>& Builders() {
+  static std::map<std::string, SceneManager::Builder> builders;
+  return builders;
+}
+}  // namespace
+
+void LogException(const char* what, const char* message) {
+  Log::Errorf("Exception in {}: {}", what, message);
+}
+
+void Guarded(const char* what, const std::function<void()>& fn) { GuardedCall(what, fn); }
+
+Engine::Engine()
+    : tweens_(std::make_unique<TweenManager>()),
+      active_(std::make_unique<Scene>("Untitled")),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
+      previous_(g_current) {
+  g_current = this;
+  Input::Clear();
+}
+
+Engine::~Engine() {
+  // Drop timers and tweens first: they may hold handles into the scene.
+  scheduler_.Clear();
+  tweens_->Clear();
+  for (Scene* s : {active_.get(), persistent_.get()}) {
+    auto roots = s->roots_;
+    for (auto& r : roots) r->DestroyNow();
+  }
+  scheduler_.Clear();
+  graveyard_.clear();
+  deadComponents_.clear();
+  Input::Clear();
+  g_current = previous_;
+}
+
+Engine& Engine::Current() {
+  if (!g_current) {
+    static Engine* fallback = new Engine();  // first use outside a test or the game
+    return *fallback;
+  }
+  return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+Scene* Engine::buildTarget() { return buildScene_ ? buildScene_ : active_.get(); }
+
+void Engine::BeginBuild(Scene* target) {
+  if (buildDepth_++ == 0) buildScene_ = target;
+}
+
+void Engine::EndBuild() {
+  if (buildDepth_ == 0) return;
+  if (--buildDepth_ > 0) return;
+  buildScene_ = nullptr;
+  // Awake and OnEnable in creation order, now that the builder has set every field.
+  auto pending = std::move(pendingAwake_);
+  pendingAwake_.clear();
+  for (Component* c : pending) DeliverAwake(c);
+}
+
+void Engine::Register(Component* c) {
+  c->registryIndex_ = registry_.size();
+  registry_.push_back(c);
+}
+
+void Engine::Unregister(Component* c) {
+  if (c->registryIndex_ < registry_.size() && registry_[c->registryIndex_] == c) {
+    registry_[c->registryIndex_] = nullptr;
+    ++holes_;
+  }
+}
+
+void Engine::DeliverAwake(Component* c) {
+  if (c->destroyed_ || !c->owner_ || !c->owner_->activeInHierarchy()) return;
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    GuardedCall("Awake", [&] { c->Awake(); });
+  }
+  if (!c->destroyed_ && c->enabled_ && !c->enabledCalled_ && c->owner_->activeInHierarchy()) {
+    c->enabledCalled_ = true;
+    GuardedCall("OnEnable", [&] { c->OnEnable(); });
+  }
+}
+
+void Engine::QueueDestroy(GameObject* obj) { destroyQueue_.emplace_back(obj); }
+void Engine::QueueDestroy(Component* c) { destroyComponentQueue_.emplace_back(c); }
+
+void Engine::RunStarts() {
+  size_t n = registry_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = registry_[i];
+    if (!c || c->started_ || !c->awoken_ || !c->enabled_ || !c->owner_->activeInHierarchy()) continue;
+    c->started_ = true;
+    GuardedCall("Start", [&] { c->Start(); });
+  }
+}
+
+void Engine::RunUpdates(bool late) {
+  size_t n = registry_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = registry_[i];
+    if (!c || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy()) continue;
+    if (late) {
+      GuardedCall("LateUpdate", [&] { c->LateUpdate(); });
+    } else {
+      GuardedCall("Update", [&] { c->Update(); });
+    }
+  }
+}
+
+void Engine::ProcessDestroyQueue() {
+  // Destroying can queue more; loop until empty.
+  while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
+    auto objs = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& h : objs)
+      if (auto* o = h.Get()) o->DestroyNow();
+    auto comps = std::move(destroyComponentQueue_);
+    destroyComponentQueue_.clear();
+    for (auto& h : comps) {
+      Component* c = h.Get();
+      if (!c) continue;
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        GuardedCall("OnDisable", [&] { c->OnDisable(); });
+      }
+      if (c->awoken_) GuardedCall("OnDestroy", [&] { c->OnDestroy(); });
+      c->destroyed_ = true;
+      Unregister(c);
+      if (GameObject* o = c->owner_) {
+        auto& list = o->components_;
+        auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+        if (it != list.end()) {
+          deadComponents_.push_back(*it);
+          list.erase(it);
+        }
+      }
+    }
+  }
+  graveyard_.clear();
+  deadComponents_.clear();
+}
+
+void Engine::Compact() {
+  if (holes_ == 0) return;
+  size_t w = 0;
+  for (size_t r = 0; r < registry_.size(); ++r) {
+    if (Component* c = registry_[r]) {
+      c->registryIndex_ = w;
+      registry_[w++] = c;
+    }
+  }
+  registry_.resize(w);
+  holes_ = 0;
+}
+
+void Engine::ActivateScene(const std::string& name) {
+  auto it = Builders().find(name);
+  if (it == Builders().end()) {
+    Log::Errorf("Scene {} is not registered", name);
+    return;
+  }
+  auto old = std::move(active_);
+  {
+    auto roots = old->roots_;
+    for (auto& r : roots) r->DestroyNow();
+  }
+  active_ = std::make_unique<Scene>(name);
+  SceneManager::Builder builder = it->second;
+  BeginBuild(active_.get());
+  GuardedCall("scene build", [&] { builder(*active_); });
+  EndBuild();
+}
+
+void Engine::ActivatePendingScene() {
+  if (!pendingLoad_ || !pendingLoad_->allowSceneActivation) return;
+  auto op = std::move(pendingLoad_);
+  pendingLoad_.reset();
+  ActivateScene(op->sceneName);
+  op->progress = 1;
+  op->isDone = true;
+}
+
+void Engine::Step(double realDelta) {
+  double d = std::clamp(realDelta, 0.0, maxDeltaTime);
+  ++frameCount;
+  unscaledDeltaTime = d;
+  unscaledTime += d;
+  deltaTime = d * timeScale;
+  time += deltaTime;
+
+  Input::BeginFrame();
+  ActivatePendingScene();
+  RunStarts();
+  RunUpdates(false);
+  GuardedCall("tweens", [&] { tweens_->Update(deltaTime, unscaledDeltaTime); });
+  scheduler_.Update(time, unscaledTime, frameCount);
+  RunUpdates(true);
+  ProcessDestroyQueue();
+  Compact();
+  if (drawHook) GuardedCall("draw", drawHook);
+}
+
+void Engine::RunFrames(int frames, double delta) {
+  for (int i = 0; i < frames; ++i) Step(delta);
+}
+
+void Engine::RunSeconds(double seconds, double delta) {
+  int frames = int(seconds / delta + 0.5);
+  RunFrames(frames, delta);
+}
+
+// ---- Scene ----
+
+Scene::~Scene() = default;
+
+GameObject* Scene::FindRoot(std::string_view name) const {
+  for (auto& r : roots_)
+    if (!r->IsDestroyed() && r->name() == name) return r.get();
+  return nullptr;
+}
+
+void Scene::AddRoot(std::shared_ptr<GameObject> obj) {
+  obj->scene_ = this;
+  obj->parent_ = nullptr;
+  roots_.push_back(std::move(obj));
+}
+
+std::shared_ptr<GameObject> Scene::TakeRoot(GameObject* obj) {
+  auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == obj; });
+  if (it == roots_.end()) return nullptr;
+  auto self = *it;
+  roots_.erase(it);
+  self->scene_ = nullptr;
+  return self;
+}
+
+// ---- SceneManager ----
+
+void SceneManager::Register(const std::string& name, Builder builder) { Builders()[name] = std::move(builder); }
+
+bool SceneManager::IsRegistered(const std::string& name) { return Builders().count(name) > 0; }
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+  auto op = std::make_shared<AsyncOperation>();
+  op->sceneName = name;
+  if (!IsRegistered(name)) {
+    Log::Errorf("Scene {} is not registered", name);
+    op->isDone = true;
+    op->progress = 1;
+    return op;
+  }
+  op->progress = 0.9f;  // built on activation
+  Engine::Current().pendingLoad_ = op;
+  return op;
+}
+
+bool SceneManager::LoadScene(const std::string& name) {
+  if (!IsRegistered(name)) {
+    Log::Errorf("Scene {} is not registered", name);
+    return false;
+  }
+  Engine::Current().ActivateScene(name);
+  return true;
+}
+
+Scene* SceneManager::GetActiveScene() { return Engine::Current().activeScene(); }
+Scene* SceneManager::persistentScene() { return Engine::Current().persistentScene(); }
+
+}  // namespace nw

@@ -1,0 +1,311 @@
+#pragma once
+// Scene objects and their components.
+//
+// Objects are owned by their parent (roots by their scene); components by their object. Other code
+// keeps Handles, which read as none once the object or component is destroyed. Memory of destroyed
+// objects is released at the end of the frame, so a raw pointer taken from a handle stays valid
+// for the rest of the current call.
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/math.h"
+
+namespace nw {
+
+class GameObject;
+class Component;
+class Scene;
+class Engine;
+class CloneMap;
+
+// A checked reference to a GameObject or a Component (or a subclass of either).
+template <class T>
+class Handle {
+ public:
+  Handle() = default;
+  Handle(std::nullptr_t) {}
+  Handle(T* p);  // NOLINT: implicit, like a pointer
+  template <class U>
+    requires std::is_base_of_v<T, U>
+  Handle(const Handle<U>& o) : weak_(o.weak_) {}
+
+  T* Get() const;
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool operator==(const Handle& o) const { return Get() == o.Get(); }
+  bool operator==(const T* p) const { return Get() == p; }
+  void Reset() { weak_.reset(); }
+
+ private:
+  template <class U>
+  friend class Handle;
+  using Base = std::conditional_t<std::is_base_of_v<GameObject, T>, GameObject, Component>;
+  std::weak_ptr<Base> weak_;
+};
+
+using MessageHandler = std::function<void(const std::any&)>;
+
+class Component : public std::enable_shared_from_this<Component> {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+
+  // Life cycle hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  // After cloning from a template: remap references into the template to the clone.
+  virtual void OnCloned(const CloneMap&) {}
+
+  GameObject* gameObject() const { return owner_; }
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  bool isActiveAndEnabled() const;
+  bool IsDestroyed() const { return destroyed_; }
+
+  // Message handlers for GameObject::SendMessage.
+  void RegisterMessage(std::string name, MessageHandler handler);
+  const MessageHandler* FindMessage(std::string_view name) const;
+
+  // Delayed "Invoke" of a registered message by name on this object, and its cancel.
+  void Invoke(const std::string& message, float delay);
+  void CancelInvoke(const std::string& message);
+  bool IsInvoking(const std::string& message) const;
+
+  template <class T>
+  T* GetComponent() const;
+
+ protected:
+  // Copying a component copies its fields, never its identity.
+  Component(const Component& o) : std::enable_shared_from_this<Component>(), enabled_(o.enabled_) {}
+  Component& operator=(const Component&) = delete;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable delivered without a matching OnDisable
+  bool destroyed_ = false;
+  size_t registryIndex_ = 0;
+  std::shared_ptr<Component> (*cloner_)(const Component&) = nullptr;
+  std::vector<std::pair<std::string, MessageHandler>> messages_;
+};
+
+class GameObject : public std::enable_shared_from_this<GameObject> {
+ public:
+  explicit GameObject(std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  // Creates an object under parent, or as a root of the active scene (or the scene being built).
+  static GameObject* Create(std::string name, GameObject* parent = nullptr);
+  // Clones a template object and its children and components.
+  static GameObject* Instantiate(const GameObject* templ, GameObject* parent = nullptr,
+                                 bool worldPositionStays = false);
+  // Destroys at the end of this frame.
+  static void Destroy(GameObject* obj);
+  static void Destroy(Component* c);
+  // Destroys now.
+  static void DestroyImmediate(GameObject* obj);
+  // Finds an active object by name in the loaded scenes.
+  static GameObject* Find(std::string_view name);
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  std::string tag;
+  int layer = 0;
+
+  // Activity.
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool value);
+
+  // Hierarchy.
+  GameObject* parent() const { return parent_; }
+  void SetParent(GameObject* newParent, bool worldPositionStays = true);
+  const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+  size_t childCount() const { return children_.size(); }
+  GameObject* GetChild(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+  // Finds a descendant by a name path such as "Panel/Button".
+  GameObject* FindChild(std::string_view path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  bool IsChildOf(const GameObject* other) const;
+  Scene* scene() const;
+
+  // Transform, 2D rotation about z in degrees.
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  float localRotation() const { return localRotation_; }
+  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  Vec3 position() const;
+  void SetPosition(Vec3 world);
+  float rotation() const;
+  void SetRotation(float worldDegrees);
+  Vec3 lossyScale() const;
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+
+  // Components.
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+  // Calls the handler registered under name by a component of this object.
+  // Returns false (and logs) when no component has one.
+  bool SendMessage(std::string_view name, const std::any& arg = {});
+
+  // Survives scene changes.
+  void DontDestroyOnLoad();
+
+  bool IsDestroyed() const { return destroyed_; }
+  bool IsPendingDestroy() const { return pendingDestroy_; }
+
+ private:
+  friend class Engine;
+  friend class Scene;
+  friend class Component;
+  template <class U>
+  friend class Handle;
+
+  void AttachComponent(std::shared_ptr<Component> c,
+                       std::shared_ptr<Component> (*cloner)(const Component&));
+  void UpdateActiveInHierarchy();
+  void DestroyNow();
+  void DetachFromParent();
+  std::shared_ptr<GameObject> CloneTree(CloneMap& map) const;
+
+  std::string name_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyed_ = false;
+  bool pendingDestroy_ = false;
+  GameObject* parent_ = nullptr;
+  Scene* scene_ = nullptr;
+  std::vector<std::shared_ptr<GameObject>> children_;
+  std::vector<std::shared_ptr<Component>> components_;
+  Vec3 localPosition_{};
+  Vec3 localScale_{1, 1, 1};
+  float localRotation_ = 0;
+};
+
+// Template object -> clone, for OnCloned.
+class CloneMap {
+ public:
+  void Add(const GameObject* from, GameObject* to) { objects_[from] = to; }
+  void Add(const Component* from, Component* to) { components_[from] = to; }
+  GameObject* Map(const GameObject* from) const {
+    auto it = objects_.find(from);
+    return it == objects_.end() ? const_cast<GameObject*>(from) : it->second;
+  }
+  Component* Map(const Component* from) const {
+    auto it = components_.find(from);
+    return it == components_.end() ? const_cast<Component*>(from) : it->second;
+  }
+  template <class T>
+  Handle<T> Remap(const Handle<T>& h) const {
+    T* p = h.Get();
+    if (!p) return {};
+    if constexpr (std::is_base_of_v<GameObject, T>) {
+      return Handle<T>(static_cast<T*>(Map(static_cast<const GameObject*>(p))));
+    } else {
+      return Handle<T>(static_cast<T*>(Map(static_cast<const Component*>(p))));
+    }
+  }
+
+ private:
+  std::unordered_map<const GameObject*, GameObject*> objects_;
+  std::unordered_map<const Component*, Component*> components_;
+};
+
+// ---- templates ----
+
+template <class T>
+Handle<T>::Handle(T* p) {
+  if (p) weak_ = std::static_pointer_cast<Base>(static_cast<Base*>(p)->shared_from_this());
+}
+
+template <class T>
+T* Handle<T>::Get() const {
+  auto s = weak_.lock();
+  if (!s || s->IsDestroyed()) return nullptr;
+  return static_cast<T*>(s.get());
+}
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto c = std::make_shared<T>(std::forward<Args>(args)...);
+  T* raw = c.get();
+  std::shared_ptr<Component> (*cloner)(const Component&) = nullptr;
+  if constexpr (std::is_copy_constructible_v<T>) {
+    cloner = [](const Component& src) -> std::shared_ptr<Component> {
+      return std::make_shared<T>(static_cast<const T&>(src));
+    };
+  }
+  AttachComponent(std::move(c), cloner);
+  return raw;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (auto& c : components_)
+    if (!c->destroyed_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (auto* t = GetComponent<T>()) return t;
+  for (auto& ch : children_)
+    if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  if (!includeInactive && !activeInHierarchy_) return out;
+  for (auto& c : components_)
+    if (!c->destroyed_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  for (auto& ch : children_) {
+    auto sub = ch->GetComponentsInChildren<T>(includeInactive);
+    out.insert(out.end(), sub.begin(), sub.end());
+  }
+  return out;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return owner_ ? owner_->GetComponent<T>() : nullptr;
+}
+
+}  // namespace nw

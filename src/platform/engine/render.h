@@ -1,0 +1,47 @@
+#pragma once
+// What the renderer draws: sprites and texts on sorting layers.
+#include <string>
+#include <vector>
+
+#include "platform/engine/object.h"
+
+namespace nw {
+
+// Sorting layers in drawing order.
+class SortingLayers {
+ public:
+  static int Index(const std::string& name);
+  static void Set(std::vector<std::string> namesInOrder);
+  static const std::vector<std::string>& Names();
+};
+
+class SpriteRenderer : public Component {
+ public:
+  std::string sprite;            // sprite name: file assets/sprites/<name>.svg
+  std::string sortingLayerName = "Default";
+  int sortingOrder = 0;
+  Color color = Color::white();
+  Vec2 size{1, 1};               // world units at scale 1
+  bool flipX = false, flipY = false;
+
+  SpriteRenderer() = default;
+  SpriteRenderer(const SpriteRenderer&) = default;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class TextRenderer : public Component {
+ public:
+  std::string text;
+  float fontSize = 0.5f;         // line height in world units
+  Color color = Color::white();
+  TextAlign align = TextAlign::Center;
+  bool bold = false;
+  std::string sortingLayerName = "UI";
+  int sortingOrder = 0;
+
+  TextRenderer() = default;
+  TextRenderer(const TextRenderer&) = default;
+};
+
+}  // namespace nw
