@@ -1,0 +1,239 @@
+#include "platform/prefs/sqlite_prefs.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <climits>
+#include <ctime>
+#include <system_error>
+
+#include "platform/engine/log.h"
+#include "platform/prefs/data_dir.h"
+
+namespace nw {
+namespace {
+
+struct Finalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, Finalizer>;
+
+std::string UtcStamp() {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
+  return text;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+  return std::filesystem::path(path.string() + std::string(suffix));
+}
+
+}  // namespace
+
+struct SqlitePrefs::Statements {
+  Statement upsert, remove, removeAll;
+};
+
+SqlitePrefs::SqlitePrefs(std::filesystem::path file) : file_(std::move(file)) {
+  std::string error;
+  OpenResult result = Open(error);
+  if (result == OpenResult::Ok) return;
+  if (result == OpenResult::Busy) {
+    Log::Errorf("prefs: {} is in use ({}); settings are kept in memory for this run", file_.string(), error);
+    return;
+  }
+  Log::Errorf("prefs: cannot use {}: {}", file_.string(), error);
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec)) || !MoveAside()) {
+    Log::Errorf("prefs: settings are kept in memory for this run");
+    return;
+  }
+  values_.DeleteAll();
+  if (Open(error) != OpenResult::Ok) {
+    Log::Errorf("prefs: cannot create {} either ({}); settings are kept in memory for this run",
+                file_.string(), error);
+  }
+}
+
+SqlitePrefs::~SqlitePrefs() {
+  Close();
+}
+
+void SqlitePrefs::Close() {
+  statements_.reset();
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+SqlitePrefs::OpenResult SqlitePrefs::Open(std::string& error) {
+  Close();
+  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  auto fail = [&](std::string_view what) {
+    error = std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    bool busy = (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED;
+    Close();
+    return busy ? OpenResult::Busy : OpenResult::Unusable;
+  };
+  if (rc != SQLITE_OK) return fail("open");
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, 2000);
+
+  // journal_mode answers with the mode it took; a file system without WAL keeps the rollback
+  // journal, which with synchronous=FULL is just as safe.
+  rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail("journal mode");
+  rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail("synchronous");
+  rc = sqlite3_exec(db_,
+                    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) "
+                    "WITHOUT ROWID",
+                    nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail("create table");
+
+  auto prepare = [&](const char* sql, Statement& out) {
+    sqlite3_stmt* statement = nullptr;
+    rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    out.reset(statement);
+    return rc == SQLITE_OK;
+  };
+
+  // A damaged page can hide behind a sound header: check the whole file once.
+  Statement check;
+  if (!prepare("PRAGMA quick_check", check)) return fail("check");
+  rc = sqlite3_step(check.get());
+  if (rc != SQLITE_ROW) return fail("check");
+  const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+  if (!verdict || std::string_view(verdict) != "ok") {
+    error = "check: " + std::string(verdict ? verdict : "no answer");
+    for (char& c : error)
+      if (c == '\n') c = ' ';
+    if (error.size() > 200) error = error.substr(0, 200) + "...";
+    Close();
+    return OpenResult::Unusable;
+  }
+  check.reset();
+
+  Statement select;
+  if (!prepare("SELECT key, value FROM prefs", select)) return fail("read");
+  MemoryPrefs loaded;
+  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+    std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0)));
+    switch (sqlite3_column_type(select.get(), 1)) {
+      case SQLITE_INTEGER: {
+        sqlite3_int64 number = sqlite3_column_int64(select.get(), 1);
+        if (number < INT_MIN || number > INT_MAX) {
+          Log::Errorf("prefs: ignoring out-of-range number stored under \"{}\"", key);
+        } else {
+          loaded.SetInt(key, static_cast<int>(number));
+        }
+        break;
+      }
+      case SQLITE_FLOAT:
+        loaded.SetFloat(key, static_cast<float>(sqlite3_column_double(select.get(), 1)));
+        break;
+      case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 1));
+        loaded.SetString(key, std::string_view(text ? text : "", static_cast<std::size_t>(
+                                                                     sqlite3_column_bytes(select.get(), 1))));
+        break;
+      }
+      default:
+        Log::Errorf("prefs: ignoring value of unknown type stored under \"{}\"", key);
+    }
+  }
+  if (rc != SQLITE_DONE) return fail("read");
+  select.reset();
+
+  auto statements = std::make_unique<Statements>();
+  if (!prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+               "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+               statements->upsert) ||
+      !prepare("DELETE FROM prefs WHERE key = ?1", statements->remove) ||
+      !prepare("DELETE FROM prefs", statements->removeAll))
+    return fail("prepare");
+  statements_ = std::move(statements);
+  values_ = std::move(loaded);
+  return OpenResult::Ok;
+}
+
+bool SqlitePrefs::MoveAside() {
+  std::error_code ec;
+  std::filesystem::path aside = WithSuffix(file_, ".corrupt-" + UtcStamp());
+  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n)
+    aside = WithSuffix(file_, ".corrupt-" + UtcStamp() + "-" + std::to_string(n));
+  std::filesystem::rename(file_, aside, ec);
+  if (ec) {
+    Log::Errorf("prefs: cannot move {} aside: {}", file_.string(), ec.message());
+    return false;
+  }
+  // The journals belong to the old file: keep them beside it, so the pair can still be read.
+  for (const char* journal : {"-wal", "-journal"}) {
+    if (std::filesystem::exists(WithSuffix(file_, journal), ec))
+      std::filesystem::rename(WithSuffix(file_, journal), WithSuffix(aside, journal), ec);
+  }
+  std::filesystem::remove(WithSuffix(file_, "-shm"), ec);
+  Log::Errorf("prefs: moved the unusable file to {}; starting with empty settings", aside.string());
+  return true;
+}
+
+void SqlitePrefs::Step(sqlite3_stmt* statement, std::string_view what, std::string_view key) {
+  int rc = sqlite3_step(statement);
+  if (rc != SQLITE_DONE)
+    Log::Errorf("prefs: cannot {} \"{}\" in {}: {}", what, key, file_.string(), sqlite3_errmsg(db_));
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+}
+
+std::optional<PrefValue> SqlitePrefs::Read(std::string_view key) const {
+  return values_.Read(key);
+}
+
+bool SqlitePrefs::HasKey(std::string_view key) const {
+  return values_.HasKey(key);
+}
+
+void SqlitePrefs::Write(std::string_view key, PrefValue value) {
+  if (db_) {
+    sqlite3_stmt* upsert = statements_->upsert.get();
+    sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (auto* number = std::get_if<int>(&value)) {
+      sqlite3_bind_int64(upsert, 2, *number);
+    } else if (auto* decimal = std::get_if<float>(&value)) {
+      sqlite3_bind_double(upsert, 2, *decimal);
+    } else {
+      const std::string& text = std::get<std::string>(value);
+      sqlite3_bind_text(upsert, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    Step(upsert, "store", key);
+  }
+  values_.Write(key, std::move(value));
+}
+
+void SqlitePrefs::DeleteKey(std::string_view key) {
+  if (db_) {
+    sqlite3_stmt* remove = statements_->remove.get();
+    sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    Step(remove, "delete", key);
+  }
+  values_.DeleteKey(key);
+}
+
+void SqlitePrefs::DeleteAll() {
+  if (db_) Step(statements_->removeAll.get(), "delete", "all keys");
+  values_.DeleteAll();
+}
+
+std::unique_ptr<PlayerPrefs> OpenPlayerPrefs(std::string_view dataDirOption) {
+  std::filesystem::path dir = ResolveDataDir(dataDirOption);
+  if (dir.empty()) {
+    Log::Error("prefs: no data folder; settings are kept in memory for this run");
+    return std::make_unique<MemoryPrefs>();
+  }
+  return std::make_unique<SqlitePrefs>(dir / SqlitePrefs::kFileName);
+}
+
+}  // namespace nw
