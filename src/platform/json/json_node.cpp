@@ -365,7 +365,7 @@ void JsonNode::CheckLookup(std::string_view what) const {
 }
 
 JsonNode JsonNode::operator[](std::string_view key) const {
-  CheckLookup("key \"" + std::string(key) + "\"");
+  if (none_ || (value_ && value_->kind == Kind::Plain)) CheckLookup("key \"" + std::string(key) + "\"");
   if (!value_ || value_->kind != Kind::Object) return JsonNode();
   const JsonValue* member = FindMember(*value_, key);
   if (!member) return JsonNode();
@@ -373,7 +373,7 @@ JsonNode JsonNode::operator[](std::string_view key) const {
 }
 
 JsonNode JsonNode::operator[](int index) const {
-  CheckLookup("index " + std::to_string(index));
+  if (none_ || (value_ && value_->kind == Kind::Plain)) CheckLookup("index " + std::to_string(index));
   if (!value_ || index < 0 || static_cast<std::size_t>(index) >= value_->items.size()) return JsonNode();
   return JsonNode(std::shared_ptr<const JsonValue>(value_, &value_->items[static_cast<std::size_t>(index)]));
 }

@@ -1,0 +1,105 @@
+#include "level/level_file.h"
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "level/cut_data_map.h"
+#include "level/level_read_error.h"
+#include "platform/engine/log.h"
+#include "platform/json/json_node.h"
+
+#ifndef NW_ASSET_DIR
+#define NW_ASSET_DIR "assets"
+#endif
+
+std::string LevelFile::AssetDir() {
+  const char* env = std::getenv("NECTARWHIRL_ASSETS");
+  if (env != nullptr && *env != '\0') return env;
+  return NW_ASSET_DIR;
+}
+
+std::string LevelFile::DefaultPath() {
+  return AssetDir() + "/levels/levels.json";
+}
+
+std::string LevelFile::ReadText(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec))
+    throw LevelReadError(fmt::format("level file {}: cannot open (it is a folder)", path));
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw LevelReadError(fmt::format("level file {}: cannot open ({})", path, std::strerror(errno)));
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw LevelReadError(fmt::format("level file {}: cannot be read", path));
+  return std::move(text).str();
+}
+
+bool LevelFile::IsWholeFile(std::string_view text) {
+  try {
+    const nw::JsonNode root = nw::JsonNode::Parse(text);
+    if (!root.IsObject()) return false;
+    const nw::JsonNode data = root["data"];
+    return data.IsObject() && data["level"].IsArray();
+  } catch (const nw::JsonError&) {
+    return false;
+  }
+}
+
+std::vector<std::string> LevelFile::SplitLevels(std::string_view text) {
+  nw::JsonNode root;
+  try {
+    root = nw::JsonNode::Parse(text);
+  } catch (const nw::JsonError& e) {
+    throw LevelReadError(fmt::format("level file: {}", e.what()));
+  }
+  if (!root.IsObject()) throw LevelReadError("level file: not a JSON object");
+  const nw::JsonNode data = root["data"];
+  if (!data.IsObject()) throw LevelReadError("level file: no \"data\" object");
+  const nw::JsonNode levels = data["level"];
+  if (!levels.IsArray()) throw LevelReadError("level file: no \"level\" array in \"data\"");
+  const int count = levels.Count();
+  if (count > CutDataMap::kLevelCount)
+    throw LevelReadError(
+        fmt::format("level file: {} levels, but the game holds at most {}", count, CutDataMap::kLevelCount));
+  std::vector<std::string> texts;
+  texts.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const nw::JsonNode level = levels[i];
+    if (!level.IsObject()) throw LevelReadError(fmt::format("level file: level {} is not an object", i + 1));
+    texts.push_back(level.ToString());
+  }
+  return texts;
+}
+
+int LevelFile::LoadFromText(CutDataMap& store, std::string_view text) {
+  const std::vector<std::string> texts = SplitLevels(text);
+  if (texts.size() > store.listLevel.size())
+    throw LevelReadError(
+        fmt::format("level file: {} levels, but the store holds {}", texts.size(), store.listLevel.size()));
+  for (std::size_t i = 0; i < texts.size(); ++i) store.AddDataToListLevel(static_cast<int>(i), texts[i]);
+  return static_cast<int>(texts.size());
+}
+
+int LevelFile::LoadStore(CutDataMap& store, const std::string& path) {
+  const std::string text = ReadText(path);
+  try {
+    return LoadFromText(store, text);
+  } catch (const LevelReadError& e) {
+    throw LevelReadError(fmt::format("{}: {}", path, e.what()));
+  }
+}
+
+int LevelFile::TryLoadStore(CutDataMap& store, const std::string& path) {
+  try {
+    return LoadStore(store, path);
+  } catch (const LevelReadError& e) {
+    nw::Log::Error(e.what());
+    return 0;
+  }
+}

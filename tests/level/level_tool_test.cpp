@@ -1,0 +1,110 @@
+// The level tool run as a program over small fixture files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+const std::string kTool = std::string(NW_BINARY_DIR) + "/nectarwhirl-level";
+const std::string kFixtures = std::string(NW_SOURCE_DIR) + "/tests/level/fixtures/";
+
+ToolRun RunTool(const std::string& args) {
+  static int runs = 0;
+  const std::string errFile = ::testing::TempDir() + "level_tool_" +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                              std::to_string(getpid()) + "_" + std::to_string(++runs) + ".txt";
+  const std::string command = kTool + " " + args + " 2>" + errFile;
+  ToolRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  std::array<char, 4096> buffer;
+  std::size_t n;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream err(errFile);
+  std::stringstream text;
+  text << err.rdbuf();
+  run.err = text.str();
+  std::remove(errFile.c_str());
+  return run;
+}
+
+TEST(LevelTool, ReadPrintsTheLevelState) {
+  const ToolRun run = RunTool("read " + kFixtures + "tool_level.json");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto state = nlohmann::json::parse(run.out);
+  EXPECT_EQ(state["width"], 8);
+  EXPECT_EQ(state["height"], 7);
+  EXPECT_EQ(state["TITLE"], "Level 5");
+  EXPECT_EQ(state["MODE"], "boss_battle");
+  EXPECT_EQ(state["LIMIT"], 22);
+  EXPECT_EQ(state["EPISODE"], 2);
+  EXPECT_EQ(state["CRACK"], 2);
+  EXPECT_EQ(state["SCORES"], nlohmann::json::array({100, 200, 300}));
+  EXPECT_EQ(state["bossMaxHealth"], 60.0);
+  EXPECT_EQ(state["bossScripts"]["object_type_B"], "sugar");
+  EXPECT_EQ(state["bossScripts"]["spawn_time_B"], 4);
+  EXPECT_EQ(state["LIST_COLOR"][1]["value"], 0.7);  // printed as written, not as a float
+  // None prints as null: a colour left out, a list never filled.
+  EXPECT_TRUE(state["LIST_OBJECT"][0]["color_Object"].is_null());
+  EXPECT_EQ(state["LIST_OBJECT"][1]["type_Object"], "empty");
+  EXPECT_TRUE(state["LIST_OBJECT_ICE"].is_null());
+  EXPECT_EQ(state["LIST_INDEX_BLOCKER"], nlohmann::json::array());
+  const auto& spawner = state["LIST_OBJECT_18"][0];
+  EXPECT_EQ(spawner["row"], 6);
+  EXPECT_TRUE(spawner["listColor"].is_null());
+  EXPECT_EQ(spawner["listSpawnTable"][0]["type_SpawnTable"], "bee");
+  EXPECT_EQ(spawner["listSpawnTable"][0]["value_SpawnTable"], 0.1);
+  EXPECT_TRUE(spawner["listSpawnTable"][0]["color"].is_null());
+  EXPECT_EQ(state["LIST_PORTAL_INFO_18"][0]["colum"], 3);
+}
+
+TEST(LevelTool, ReadEndingWithAnErrorPrintsThePartialState) {
+  const ToolRun run = RunTool("read " + kFixtures + "tool_levels.json 2");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cell key \"11\""), std::string::npos) << run.err;
+  const auto state = nlohmann::json::parse(run.out);
+  EXPECT_EQ(state["width"], 8);
+  EXPECT_EQ(state["LIST_OBJECT"].size(), 1u);
+  EXPECT_EQ(state["LIMIT"], 0);  // after the error: the reset value
+  EXPECT_EQ(state["MODE"], "");
+}
+
+TEST(LevelTool, CheckListsEveryLevelAndFails) {
+  const ToolRun run = RunTool("check " + kFixtures + "tool_levels.json");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("level 1: order_fulfillment 7x7, 20 moves, goals red 5"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("level 1: warning: an order level needs at least four goals"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("level 2: error: objects: cell key \"11\""), std::string::npos) << run.out;
+}
+
+TEST(LevelTool, UsageAndFileErrors) {
+  EXPECT_EQ(RunTool("read " + kFixtures + "no-such-file.json").status, 2);
+  EXPECT_EQ(RunTool("check " + kFixtures + "no-such-file.json").status, 2);
+  EXPECT_EQ(RunTool("read " + kFixtures + "tool_levels.json").status, 2);    // N needed
+  EXPECT_EQ(RunTool("read " + kFixtures + "tool_levels.json 3").status, 2);  // no level 3
+  EXPECT_EQ(RunTool("read " + kFixtures + "tool_level.json 1").status, 2);   // not a whole file
+  EXPECT_EQ(RunTool("frobnicate").status, 2);
+  const ToolRun help = RunTool("read --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("usage: nectarwhirl-level read FILE [N]"), std::string::npos);
+  EXPECT_EQ(RunTool("--help").status, 0);
+}
+
+}  // namespace
