@@ -1,0 +1,148 @@
+#pragma once
+// Inside the tween manager: the tween records and the code that plays them. Not for game code.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/tween/tween_manager.h"
+
+namespace nw::detail {
+
+inline constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+// Times within this of a step count as reached (durations are floats, the clock a sum of steps).
+inline constexpr double kTimeEpsilon = 1e-6;
+
+enum class TweenKind : std::uint8_t {
+  Position, LocalPosition, PositionX, PositionY, LocalX, LocalY,
+  Scale, Rotation, LocalRotation,
+  ColorField, AlphaField,
+  Float,  // written through a setter
+  Path, LocalPath,
+  Call,   // no value: a delayed call
+  Sequence,
+};
+
+enum class SeqOp : std::uint8_t { Append, Join, Insert, Interval, Callback, InsertCallback };
+
+struct SeqItem {
+  SeqOp op = SeqOp::Append;
+  double arg = 0;   // the time given to Insert*, or the interval's length
+  double at = 0;    // start on the timeline, set by the layout
+  double span = 0;  // the tween's delay and loops
+  std::uint32_t slot = kNoSlot;
+  std::uint64_t id = 0;
+  std::function<void()> call;
+  bool settled = false;  // this pass: the tween is at its end (backwards: start), or the call ran
+};
+
+struct Tween {
+  std::uint64_t id = 0;  // 0: a free slot
+  TweenKind kind = TweenKind::Call;
+  bool dead = false;
+  bool started = false;
+  bool paused = false;
+  bool skipFirst = false;  // made during this frame before the tween stage
+  bool unscaled = false;
+  bool relative = false;
+  bool from = false;
+  bool speedBased = false;
+  bool hasTarget = false;
+  bool hasComponent = false;
+  bool hasLink = false;
+  bool hasFromValue = false;  // Value(): the start is given
+  bool isRotation = false;
+  nw::Ease ease = nw::Ease::OutQuad;
+  LoopType loopType = LoopType::Restart;
+  PathType pathType = PathType::CatmullRom;
+  std::uint8_t dims = 0;
+  int loops = 1;  // -1: endless
+  std::uint32_t parent = kNoSlot;  // the sequence playing it
+  double delay = 0;
+  double duration = 0;  // one loop; a speed until start when speedBased
+  double elapsed = 0;   // own clock since creation, delay included
+  Handle<GameObject> target;
+  Handle<Component> component;
+  Handle<GameObject> link;  // Target(obj)
+  Color* color = nullptr;
+  std::array<float, 4> given{};  // the value passed at creation
+  std::array<float, 4> start{}, end{};
+  float fromValue = 0;
+  std::vector<Vec3> points;    // path: the start point first once started
+  std::vector<float> lengths;  // path: arc length at each sample
+  std::function<float()> getter;
+  std::function<void(float)> setter;
+  std::function<void()> onComplete, onUpdate, onKill;
+  std::string tag;
+  std::vector<SeqItem> items;  // sequence
+  long long seqPass = -1;      // sequence: the loop it last played
+};
+
+class TweenCore : public std::enable_shared_from_this<TweenCore> {
+ public:
+  explicit TweenCore(TweenManager* owner) : owner_(owner) {}
+  TweenCore(const TweenCore&) = delete;
+  TweenCore& operator=(const TweenCore&) = delete;
+
+  // A new tween of kind on the current engine's manager.
+  static TweenRef Make(Tween&& t);
+  TweenRef Add(Tween&& t, bool skipFirst);
+  static TweenSequence AsSequence(TweenRef r) { return TweenSequence(std::move(r)); }
+
+  // Resolves a handle; nullptr when the tween is gone.
+  static Tween* Find(const TweenRef& r, std::shared_ptr<TweenCore>* core = nullptr);
+
+  void Update(double dt, double udt);
+  void Clear();
+  size_t Count() const;
+  void Kill(Tween& tw, bool complete);  // a handle's kill
+  size_t KillWhere(const std::function<bool(const Tween&)>& match, bool complete);
+  bool AnyWhere(const std::function<bool(const Tween&)>& match) const;
+  void AddToSequence(const TweenRef& seq, SeqItem item, const TweenRef* child);
+
+  TweenManager* owner() const { return owner_; }
+  std::uint64_t stageFrame = 0;  // engine frame of the last tween stage
+
+ private:
+  struct Ctx {
+    GameObject* obj = nullptr;
+    Component* comp = nullptr;
+  };
+  enum class Progress { Running, Done, Broken };
+
+  bool Resolve(const Tween& tw, Ctx& c) const;
+  void Step(Tween& tw, double dt);
+  void Startup(Tween& tw, const Ctx& c);
+  void LayoutSequence(Tween& seq);
+  std::array<float, 4> Current(Tween& tw, const Ctx& c);
+  Progress Goto(Tween& tw, double t, const Ctx& c);
+  Progress Evaluate(Tween& tw, const Ctx& c, long long pass, double pos, bool backward);
+  Progress PlaySequence(Tween& seq, long long pass, double lt, bool backward);
+  Progress Rewind(Tween& tw);
+  void Apply(Tween& tw, const Ctx& c, double offset, float e);
+  Vec3 PathPoint(const Tween& tw, float e) const;
+  void BuildPath(Tween& tw, Vec3 startPoint);
+  void KillNow(Tween& tw, bool complete);
+  void Finish(Tween& tw);
+  void Drop(Tween& tw);
+  void EndChildren(Tween& tw);
+  void Compact();
+
+  struct Busy {
+    explicit Busy(TweenCore& c) : core(c) { ++core.busy_; }
+    ~Busy() { --core.busy_; }
+    TweenCore& core;
+  };
+
+  TweenManager* owner_;
+  std::deque<Tween> slots_;  // stable addresses: callbacks may add tweens while one runs
+  std::vector<std::uint32_t> order_;  // live slots in creation order
+  std::vector<std::uint32_t> free_;
+  int busy_ = 0;  // inside Update or a kill: slots are not released
+};
+
+}  // namespace nw::detail
