@@ -2,29 +2,36 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "platform/sdl/startup_window.h"
+#include "app/demo_scene.h"
+#include "app/options.h"
+#include "platform/engine/random.h"
+#include "platform/prefs/data_dir.h"
+#include "platform/sdl/app.h"
 
 int main(int argc, char** argv) {
-  double quitAfter = -1;
-  const char* screenshot = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--help" || a == "-h") {
-      std::printf(
-          "Usage: nectarwhirl [options]\n"
-          "  --quit-after SECONDS   run for SECONDS, then exit 0\n"
-          "  --screenshot FILE      with --quit-after: save a PNG of the last frame\n"
-          "  --help                 this text\n");
-      return 0;
-    } else if (a == "--quit-after" && i + 1 < argc) {
-      quitAfter = std::atof(argv[++i]);
-    } else if (a == "--screenshot" && i + 1 < argc) {
-      screenshot = argv[++i];
-    } else {
-      std::fprintf(stderr, "nectarwhirl: unknown option %s (see --help)\n", a.c_str());
-      return 2;
-    }
+  app::LaunchOptions launch;
+  app::ParseResult parsed = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), launch);
+  if (!parsed.run) {
+    std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
+    if (parsed.exitCode != 0) std::fputc('\n', stderr);
+    return parsed.exitCode;
   }
-  return nw::sdl::RunStartupWindow(quitAfter, screenshot);
+  // The settings store reads its folder from the environment when it opens.
+  if (!launch.dataDir.empty()) setenv(nw::kDataDirEnv, launch.dataDir.c_str(), 1);
+  if (launch.seed) nw::Random::Seed(*launch.seed);
+  app::SetLaunch(launch);
+
+  app::RegisterDemoScene();
+  nw::sdl::AppOptions options;
+  options.firstScene = app::kDemoScene;
+  options.quitAfter = launch.quitAfter;
+  options.screenshotPath = launch.screenshot;
+
+  nw::sdl::App game;
+  if (!game.Init(options)) return 1;
+  int code = game.Run();
+  game.Shutdown();
+  return code;
 }

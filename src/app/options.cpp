@@ -1,0 +1,100 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+namespace {
+
+LaunchOptions g_launch;
+
+template <class T>
+bool ParseInteger(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  double v = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(v) || v < 0) return false;
+  out = v;
+  return true;
+}
+
+ParseResult Fail(std::string message) {
+  return {false, 2, "nectarwhirl: " + message + " (see --help)"};
+}
+
+}  // namespace
+
+const char* HelpText() {
+  return "Usage: nectarwhirl [options]\n"
+         "  --data-dir DIR         keep the stored settings in DIR\n"
+         "                         (default: $NECTARWHIRL_DATA_DIR, else ~/.local/share/nectarwhirl)\n"
+         "  --level N              start at level N (1 and up)\n"
+         "  --seed S               seed the random numbers with S (0 to 4294967295)\n"
+         "  --quit-after SECONDS   run for SECONDS, then exit 0\n"
+         "  --screenshot FILE      save a PNG of the last frame when the run ends\n"
+         "  --help                 this text\n"
+         "Environment: NECTARWHIRL_ASSETS (asset folder), NECTARWHIRL_FONT (font file),\n"
+         "LANG / LC_ALL / LC_MESSAGES (language), SDL_VIDEODRIVER, SDL_AUDIODRIVER, SDL_RENDER_DRIVER.\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args, LaunchOptions& out) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i], value;
+    bool inlineValue = false;
+    if (name.rfind("--", 0) == 0) {
+      if (size_t eq = name.find('='); eq != std::string::npos) {
+        value = name.substr(eq + 1);
+        name = name.substr(0, eq);
+        inlineValue = true;
+      }
+    }
+    if (name == "--help" || name == "-h") {
+      if (inlineValue) return Fail("--help takes no value");
+      return {false, 0, HelpText()};
+    }
+    bool known = name == "--data-dir" || name == "--level" || name == "--seed" || name == "--quit-after" ||
+                 name == "--screenshot";
+    if (!known) return Fail("unknown option " + args[i]);
+    if (!inlineValue) {
+      if (i + 1 >= args.size()) return Fail(name + " needs a value");
+      value = args[++i];
+    }
+    if (name == "--data-dir") {
+      if (value.empty()) return Fail("--data-dir needs a folder");
+      out.dataDir = value;
+    } else if (name == "--level") {
+      int level = 0;
+      if (!ParseInteger(value, level) || level < 1)
+        return Fail("--level needs a level number, not \"" + value + "\"");
+      out.level = level;
+    } else if (name == "--seed") {
+      std::uint32_t seed = 0;
+      if (!ParseInteger(value, seed))
+        return Fail("--seed needs a number from 0 to 4294967295, not \"" + value + "\"");
+      out.seed = seed;
+    } else if (name == "--quit-after") {
+      if (!ParseSeconds(value, out.quitAfter))
+        return Fail("--quit-after needs seconds, not \"" + value + "\"");
+    } else if (name == "--screenshot") {
+      if (value.empty()) return Fail("--screenshot needs a file");
+      out.screenshot = value;
+    }
+  }
+  return {};
+}
+
+const LaunchOptions& Launch() {
+  return g_launch;
+}
+void SetLaunch(LaunchOptions options) {
+  g_launch = std::move(options);
+}
+
+}  // namespace app

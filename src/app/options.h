@@ -1,0 +1,31 @@
+#pragma once
+// Command-line options of the nectarwhirl executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct LaunchOptions {
+  std::string dataDir;                // --data-dir: the stored settings folder
+  int level = 0;                      // --level: 0 when not given
+  std::optional<std::uint32_t> seed;  // --seed
+  double quitAfter = -1;              // --quit-after: < 0 runs until closed
+  std::string screenshot;             // --screenshot: PNG of the last frame
+};
+
+struct ParseResult {
+  bool run = true;  // false: exit with exitCode, printing message (to stdout when exitCode is 0)
+  int exitCode = 0;
+  std::string message;
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args, LaunchOptions& out);
+const char* HelpText();
+
+// The options of this run, for the game to read once it starts.
+const LaunchOptions& Launch();
+void SetLaunch(LaunchOptions options);
+
+}  // namespace app

@@ -1,0 +1,246 @@
+#include "platform/sdl/app.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/audio/asset_dir.h"
+#include "platform/audio/audio_device.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/input.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/screen.h"
+#include "platform/sdl/device.h"
+#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/sdl_audio.h"
+
+namespace nw::sdl {
+namespace {
+
+double Seconds(unsigned long long from, unsigned long long to) {
+  return double(to - from) / double(SDL_GetPerformanceFrequency());
+}
+
+bool HeadlessVideo() {
+  const char* d = SDL_GetCurrentVideoDriver();
+  return d && (std::strcmp(d, "offscreen") == 0 || std::strcmp(d, "dummy") == 0);
+}
+
+bool SoftwareAsked() {
+  const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  return hint && SDL_strcasecmp(hint, "software") == 0;
+}
+
+}  // namespace
+
+App::App() = default;
+App::~App() {
+  Shutdown();
+}
+
+AudioDevice& App::audio() {
+  return audio_ ? static_cast<AudioDevice&>(*audio_) : AudioDevice::Current();
+}
+
+bool App::Init(const AppOptions& options) {
+  if (window_) Shutdown();
+  options_ = options;
+  exitCode_ = 0;
+  pump_ = EventPump();
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    Log::Errorf("video: SDL could not start ({})", SDL_GetError());
+    return false;
+  }
+
+  int w = std::max(1, options.width), h = std::max(1, options.height);
+  SDL_Rect usable;
+  if (!HeadlessVideo() && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
+    // A small desktop: the same shape, inside nine tenths of it.
+    double fit = std::min({1.0, 0.9 * usable.h / h, 0.9 * usable.w / w});
+    w = std::max(1, int(w * fit));
+    h = std::max(1, int(h * fit));
+  }
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    Log::Errorf("video: no window ({})", SDL_GetError());
+    SDL_Quit();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 120, 200);
+  CreateRenderer();
+  if (!renderer_) {
+    Log::Errorf("video: no renderer ({})", SDL_GetError());
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_Quit();
+    return false;
+  }
+
+  ttf_ = TTF_Init() == 0;
+  if (!ttf_) Log::Errorf("text: SDL_ttf could not start ({}); texts are not drawn", TTF_GetError());
+  if (!options.assetDir.empty()) SetAssetDir(options.assetDir);
+  sceneRenderer_ = std::make_unique<SceneRenderer>(renderer_);
+
+  if (options.audio) {
+    audio_ = SdlAudioDevice::Open();
+    if (audio_) AudioDevice::SetCurrent(audio_.get());
+  }
+  ApplyDeviceLanguage();
+
+  engine_ = std::make_unique<Engine>();
+  engine_->drawHook = [this] { sceneRenderer_->Draw(*engine_); };
+  UpdateViewport();
+  if (!options.firstScene.empty()) {
+    if (!SceneManager::IsRegistered(options.firstScene)) {
+      Log::Errorf("start: scene {} is not registered", options.firstScene);
+    } else {
+      SceneManager::LoadScene(options.firstScene);
+    }
+  }
+  return true;
+}
+
+void App::CreateRenderer() {
+  vsync_ = false;
+  if (!SoftwareAsked()) {
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (!renderer_ && options_.vsync) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) Log::Debugf("video: no accelerated renderer ({}), drawing in software", SDL_GetError());
+  }
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) return;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    // The software renderer reports vsync but does not wait for the display.
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && SDL_strcasecmp(info.name, "software") != 0;
+    Log::Debugf("video: {} renderer{}", info.name, vsync_ ? " with vsync" : "");
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void App::UpdateViewport() {
+  if (!window_ || !renderer_) return;
+  SDL_GetWindowSize(window_, &viewport_.windowWidth, &viewport_.windowHeight);
+  int dw = 0, dh = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &dw, &dh) != 0 || dw <= 0 || dh <= 0) {
+    dw = viewport_.windowWidth;
+    dh = viewport_.windowHeight;
+  }
+  viewport_.drawableWidth = std::max(1, dw);
+  viewport_.drawableHeight = std::max(1, dh);
+  // The camera keeps its height; a wider window sees more of the world to the sides.
+  Screen::SetSize(viewport_.drawableWidth, viewport_.drawableHeight);
+}
+
+void App::StepFrame(double delta) {
+  if (!engine_) return;
+  pump_.Pump(viewport_);
+  if (pump_.TakeRenderReset()) sceneRenderer_->DropCaches();
+  UpdateViewport();
+  engine_->Step(delta);
+}
+
+bool App::Frame() {
+  if (!engine_) return false;
+  unsigned long long now = SDL_GetPerformanceCounter();
+  if (!running_) {
+    running_ = true;
+    runStart_ = now;
+    lastFrame_ = now - SDL_GetPerformanceFrequency() / 60;
+  }
+  double delta = Seconds(lastFrame_, now);
+  lastFrame_ = now;
+
+  pump_.Pump(viewport_);
+  if (pump_.TakeRenderReset()) sceneRenderer_->DropCaches();
+  UpdateViewport();      // every frame: a move to a denser display changes pixels, not points
+  engine_->Step(delta);  // draws through the hook
+
+  bool timeUp =
+      options_.quitAfter >= 0 && Seconds(runStart_, SDL_GetPerformanceCounter()) >= options_.quitAfter;
+  bool last = pump_.quitRequested() || timeUp;
+  if (last && !options_.screenshotPath.empty() && !SaveScreenshot(options_.screenshotPath)) exitCode_ = 1;
+  SDL_RenderPresent(renderer_);
+
+  // Without vsync, cap the rate; with it, a looser cap for when it does not hold the frame
+  // (a hidden or minimized window).
+  double frameTime = Seconds(now, SDL_GetPerformanceCounter());
+  double fps = vsync_ ? options_.maxFps * 2 : options_.maxFps;
+  double target = fps > 0 ? 1.0 / fps : 0;
+  if (!last && frameTime < target) SDL_Delay(Uint32((target - frameTime) * 1000));
+  return !last;
+}
+
+int App::Run() {
+  if (!engine_) return 1;
+  running_ = false;
+  std::uint64_t frames = 0;
+  while (Frame()) ++frames;
+  Log::Debugf("run: {} frames in {:.2f} s", frames + 1, Seconds(runStart_, SDL_GetPerformanceCounter()));
+  running_ = false;
+  return exitCode_;
+}
+
+Image App::ReadPixels() const {
+  Image img;
+  if (!renderer_) return img;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return img;
+  img.width = w;
+  img.height = h;
+  img.pixels.assign(size_t(w) * size_t(h), 0);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, img.pixels.data(), w * 4) != 0) {
+    Log::Errorf("read pixels: {}", SDL_GetError());
+    return Image{};
+  }
+  return img;
+}
+
+bool App::SaveScreenshot(const std::string& path) const {
+  Image img = ReadPixels();
+  if (img.pixels.empty()) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(img.pixels.data(), img.width, img.height, 32,
+                                                      img.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) {
+    Log::Errorf("screenshot: {}", SDL_GetError());
+    return false;
+  }
+  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok) Log::Errorf("screenshot: cannot write {} ({})", path, IMG_GetError());
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+void App::Shutdown() {
+  engine_.reset();  // scene objects go first: their audio sources stop
+  Input::Clear();
+  if (audio_) {
+    if (&AudioDevice::Current() == audio_.get()) AudioDevice::SetCurrent(nullptr);
+    audio_.reset();
+  }
+  sceneRenderer_.reset();
+  if (!options_.assetDir.empty()) SetAssetDir({});
+  if (ttf_) TTF_Quit();
+  ttf_ = false;
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_Quit();
+  }
+  running_ = false;
+}
+
+}  // namespace nw::sdl

@@ -1,0 +1,350 @@
+#include "platform/sdl/scene_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/audio/asset_dir.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/render.h"
+#include "platform/engine/scene.h"
+
+namespace nw::sdl {
+namespace {
+
+constexpr int kMaxTexture = 4096;
+constexpr int kMaxFontPoints = 512;
+constexpr std::uint64_t kPurgeEvery = 60;   // frames
+constexpr std::uint64_t kKeepUnused = 300;  // frames an unused texture stays cached
+
+int SizeBucket(float px) {
+  int n = int(std::ceil(px / float(kSpriteSizeStep))) * kSpriteSizeStep;
+  return std::clamp(n, kSpriteSizeStep, kMaxTexture);
+}
+
+Uint8 Channel(float v) {
+  if (!std::isfinite(v)) return 0;
+  return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+
+bool Finite(float v) {
+  return std::isfinite(v);
+}
+
+void Tint(SDL_Texture* t, const Color& c) {
+  SDL_SetTextureColorMod(t, Channel(c.r), Channel(c.g), Channel(c.b));
+  SDL_SetTextureAlphaMod(t, Channel(c.a));
+}
+
+bool ReadFile(const std::filesystem::path& p, std::string& out) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return !out.empty();
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+SceneRenderer::~SceneRenderer() {
+  DropCaches();
+  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+}
+
+void SceneRenderer::DropCaches() {
+  for (auto& [key, c] : sprites_) SDL_DestroyTexture(c.texture);
+  for (auto& [key, c] : texts_) SDL_DestroyTexture(c.texture);
+  sprites_.clear();
+  texts_.clear();
+  svgFiles_.clear();
+  missing_.clear();
+}
+
+std::string SceneRenderer::FindFont(bool bold) {
+  if (const char* env = std::getenv("NECTARWHIRL_FONT"); env && env[0] != '\0') return env;
+  const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+  std::error_code ec;
+  for (const char* dir :
+       {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/local/share/fonts/dejavu"}) {
+    std::filesystem::path p = std::filesystem::path(dir) / file;
+    if (std::filesystem::is_regular_file(p, ec)) return p.string();
+  }
+  // Elsewhere under the system's font folder.
+  std::filesystem::recursive_directory_iterator it(
+      "/usr/share/fonts", std::filesystem::directory_options::skip_permission_denied, ec);
+  for (int seen = 0; !ec && it != std::filesystem::recursive_directory_iterator() && seen < 20000; ++seen) {
+    if (it->path().filename() == file) return it->path().string();
+    it.increment(ec);
+  }
+  return {};
+}
+
+// ---- collection ----
+
+void SceneRenderer::Collect(GameObject* obj) {
+  if (!obj || obj->IsDestroyed() || !obj->activeInHierarchy()) return;
+  for (const auto& c : obj->components()) {
+    Component* comp = c.get();
+    if (comp->IsDestroyed() || !comp->enabled()) continue;
+    if (auto* s = dynamic_cast<SpriteRenderer*>(comp)) {
+      items_.push_back({SortingLayers::Index(s->sortingLayerName), s->sortingOrder,
+                        std::uint32_t(items_.size()), comp, false});
+    } else if (auto* t = dynamic_cast<TextRenderer*>(comp)) {
+      items_.push_back({SortingLayers::Index(t->sortingLayerName), t->sortingOrder,
+                        std::uint32_t(items_.size()), comp, true});
+    }
+  }
+  for (const auto& child : obj->children()) Collect(child.get());
+}
+
+void SceneRenderer::Draw(Engine& engine) {
+  ++frame_;
+  stats_.sprites = stats_.texts = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width_, &height_) != 0 || width_ <= 0 || height_ <= 0) return;
+
+  Camera* cam = Camera::main();
+  Color bg = cam ? cam->backgroundColor : Color::black();
+  SDL_SetRenderDrawColor(renderer_, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
+  SDL_RenderClear(renderer_);
+  if (!cam || !Finite(cam->orthographicSize) || cam->orthographicSize <= 0) {
+    if (!noCameraLogged_) Log::Error("draw: no main camera with a positive size; nothing is drawn");
+    noCameraLogged_ = true;
+    return;
+  }
+  noCameraLogged_ = false;
+
+  items_.clear();
+  for (Scene* scene : {engine.activeScene(), engine.persistentScene()}) {
+    if (!scene) continue;
+    for (const auto& root : scene->roots()) Collect(root.get());
+  }
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.seq < b.seq;
+  });
+
+  float ppu = float(height_) / (2.f * cam->orthographicSize);
+  Vec2 camPos = cam->gameObject()->position().xy();
+  for (const Item& item : items_) {
+    if (item.text) {
+      DrawText(*static_cast<const TextRenderer*>(item.component), ppu, camPos);
+    } else {
+      DrawSprite(*static_cast<const SpriteRenderer*>(item.component), ppu, camPos);
+    }
+  }
+  if (frame_ % kPurgeEvery == 0) Purge();
+  stats_.spriteTextures = sprites_.size();
+  stats_.textTextures = texts_.size();
+}
+
+// ---- sprites ----
+
+void SceneRenderer::DrawSprite(const SpriteRenderer& s, float ppu, Vec2 camPos) {
+  if (s.sprite.empty() || s.color.a <= 0) return;
+  GameObject* obj = s.gameObject();
+  Vec3 pos = obj->position();
+  Vec3 scale = obj->lossyScale();
+  float w = s.size.x * scale.x, h = s.size.y * scale.y;
+  float wpx = std::fabs(w) * ppu, hpx = std::fabs(h) * ppu;
+  if (!Finite(wpx) || !Finite(hpx) || !Finite(pos.x) || !Finite(pos.y) || wpx < 0.5f || hpx < 0.5f) return;
+  if (wpx > MaxDrawn() || hpx > MaxDrawn()) return;  // nothing sensible is that large
+  float cx = float(width_) / 2 + (pos.x - camPos.x) * ppu;
+  float cy = float(height_) / 2 - (pos.y - camPos.y) * ppu;
+  float radius = 0.5f * std::sqrt(wpx * wpx + hpx * hpx);
+  if (cx + radius < 0 || cx - radius > float(width_) || cy + radius < 0 || cy - radius > float(height_))
+    return;
+
+  SDL_FRect dst{cx - wpx / 2, cy - hpx / 2, wpx, hpx};
+  SDL_Texture* tex = SpriteTexture(s.sprite, SizeBucket(wpx), SizeBucket(hpx));
+  if (!tex) {
+    if (markMissingSprites) {
+      SDL_SetRenderDrawColor(renderer_, 255, 0, 255, 255);
+      SDL_RenderDrawRectF(renderer_, &dst);
+    }
+    return;
+  }
+  int flip = SDL_FLIP_NONE;
+  if (s.flipX != (w < 0)) flip |= SDL_FLIP_HORIZONTAL;
+  if (s.flipY != (h < 0)) flip |= SDL_FLIP_VERTICAL;
+  float rot = obj->rotation();
+  Tint(tex, s.color);
+  // The engine turns counter-clockwise with y up; SDL turns clockwise with y down.
+  SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, Finite(rot) ? -double(rot) : 0.0, nullptr,
+                    SDL_RendererFlip(flip));
+  ++stats_.sprites;
+}
+
+SDL_Texture* SceneRenderer::SpriteTexture(const std::string& name, int width, int height) {
+  std::string key = name + '#' + std::to_string(width) + 'x' + std::to_string(height);
+  if (auto it = sprites_.find(key); it != sprites_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  if (missing_.count(name)) return nullptr;
+  auto file = svgFiles_.find(name);
+  if (file == svgFiles_.end()) {
+    std::filesystem::path p = AssetPath("sprites", name, ".svg");
+    std::string bytes;
+    if (p.empty() || !ReadFile(p, bytes)) {
+      Log::Errorf("sprite \"{}\": no file {}", name, p.empty() ? std::string("(bad name)") : p.string());
+      missing_.insert(name);
+      return nullptr;
+    }
+    file = svgFiles_.emplace(name, std::move(bytes)).first;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(file->second.data(), int(file->second.size()));
+  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!surface) {
+    Log::Errorf("sprite \"{}\": cannot rasterize ({})", name, IMG_GetError());
+    missing_.insert(name);
+    return nullptr;
+  }
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  if (!tex) {
+    Log::Errorf("sprite \"{}\": no texture ({})", name, SDL_GetError());
+    missing_.insert(name);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  sprites_[key] = Cached{tex, width, height, 0, frame_};
+  return tex;
+}
+
+// ---- texts ----
+
+TTF_Font* SceneRenderer::Font(bool bold, int ptSize) {
+  if (!TTF_WasInit() || fontMissingLogged_) return nullptr;
+  int key = (ptSize << 1) | (bold ? 1 : 0);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  std::string& path = fontPath_[bold ? 1 : 0];
+  if (path.empty()) path = FindFont(bold);
+  TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), ptSize);
+  if (!font) {
+    if (!fontMissingLogged_)
+      Log::Errorf("text: no font{} ({}); texts are not drawn", path.empty() ? "" : " " + path,
+                  TTF_GetError());
+    fontMissingLogged_ = true;
+    return nullptr;
+  }
+  if (bold && std::getenv("NECTARWHIRL_FONT")) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  // Many sizes at once (a text growing in a tween): keep the set small.
+  if (fonts_.size() >= 48) {
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    fonts_.clear();
+    for (auto& [k, c] : texts_) SDL_DestroyTexture(c.texture);
+    texts_.clear();
+  }
+  fonts_[key] = font;
+  return font;
+}
+
+float SceneRenderer::PointsPerPixel(bool bold) {
+  float& ratio = pointsPerPixel_[bold ? 1 : 0];
+  if (ratio > 0) return ratio;
+  TTF_Font* ref = Font(bold, 100);
+  int h = ref ? TTF_FontHeight(ref) : 0;
+  if (h <= 0) return 0;
+  ratio = 100.f / float(h);
+  return ratio;
+}
+
+const SceneRenderer::Cached* SceneRenderer::TextTexture(const std::string& text, bool bold, int ptSize,
+                                                        int align) {
+  std::string key = std::to_string(ptSize) + (bold ? "b" : "r") + std::to_string(align) + '|' + text;
+  if (auto it = texts_.find(key); it != texts_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  TTF_Font* font = Font(bold, ptSize);
+  if (!font) return nullptr;
+  // White, tinted at draw time: a colour or fade tween reuses the texture.
+  SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* surface = nullptr;
+  if (text.find('\n') != std::string::npos) {
+    TTF_SetFontWrappedAlign(font, align);
+    surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
+  } else {
+    surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+  }
+  if (!surface) return nullptr;  // nothing to draw (blank text)
+  SDL_Texture* tex = nullptr;
+  if (surface->w <= kMaxTexture * 2 && surface->h <= kMaxTexture * 2)
+    tex = SDL_CreateTextureFromSurface(renderer_, surface);
+  Cached c{tex, surface->w, surface->h, TTF_FontHeight(font), frame_};
+  SDL_FreeSurface(surface);
+  if (!tex) return nullptr;
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  return &(texts_[key] = c);
+}
+
+void SceneRenderer::DrawText(const TextRenderer& t, float ppu, Vec2 camPos) {
+  if (t.text.empty() || t.color.a <= 0) return;
+  GameObject* obj = t.gameObject();
+  Vec3 pos = obj->position();
+  Vec3 scale = obj->lossyScale();
+  float linePx = t.fontSize * std::fabs(scale.y) * ppu;
+  if (!Finite(linePx) || !Finite(pos.x) || !Finite(pos.y) || linePx < 1.f || linePx > MaxDrawn()) return;
+  float ratio = PointsPerPixel(t.bold);
+  if (ratio <= 0) return;
+  int pt = std::clamp(int(std::lround(linePx * ratio)), 1, kMaxFontPoints);
+  int align = t.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+              : t.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                            : TTF_WRAPPED_ALIGN_CENTER;
+  const Cached* c = TextTexture(t.text, t.bold, pt, align);
+  if (!c || c->lineHeight <= 0) return;
+
+  float f = linePx / float(c->lineHeight);
+  float sx = scale.y != 0 ? std::fabs(scale.x / scale.y) : 0.f;
+  float w = float(c->width) * f * sx, h = float(c->height) * f;
+  if (w < 0.5f || !Finite(w) || w > MaxDrawn() * 4) return;
+  float ax = float(width_) / 2 + (pos.x - camPos.x) * ppu;
+  float ay = float(height_) / 2 - (pos.y - camPos.y) * ppu;
+  float left = t.align == TextAlign::Left ? ax : t.align == TextAlign::Right ? ax - w : ax - w / 2;
+  SDL_FRect dst{left, ay - h / 2, w, h};
+  float radius = std::sqrt(w * w + h * h);
+  if (ax + radius < 0 || ax - radius > float(width_) || ay + radius < 0 || ay - radius > float(height_))
+    return;
+  int flip = SDL_FLIP_NONE;
+  if (scale.x < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if (scale.y < 0) flip |= SDL_FLIP_VERTICAL;
+  SDL_FPoint pivot{ax - left, h / 2};  // turns about the object's position
+  float rot = obj->rotation();
+  Tint(c->texture, t.color);
+  SDL_RenderCopyExF(renderer_, c->texture, nullptr, &dst, Finite(rot) ? -double(rot) : 0.0, &pivot,
+                    SDL_RendererFlip(flip));
+  ++stats_.texts;
+}
+
+void SceneRenderer::Purge() {
+  auto purge = [&](std::unordered_map<std::string, Cached>& cache) {
+    for (auto it = cache.begin(); it != cache.end();) {
+      if (frame_ - it->second.lastUsed > kKeepUnused) {
+        SDL_DestroyTexture(it->second.texture);
+        it = cache.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  purge(sprites_);
+  purge(texts_);
+}
+
+}  // namespace nw::sdl

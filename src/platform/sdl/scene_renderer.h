@@ -1,0 +1,110 @@
+#pragma once
+// Draws the loaded scenes through the main camera: sprites rasterized from SVG files at the size
+// they are drawn, and texts through SDL2_ttf.
+//
+// Order: sorting layer (nw::SortingLayers::Index), then sortingOrder, then scene order (the active
+// scene, then the persistent one; depth first, components in their order).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/engine/math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace nw {
+class Engine;
+class Component;
+class GameObject;
+class Scene;
+class Camera;
+class SpriteRenderer;
+class TextRenderer;
+}  // namespace nw
+
+namespace nw::sdl {
+
+// Texture sizes are rounded up to multiples of this many pixels so that nearby sizes share one.
+inline constexpr int kSpriteSizeStep = 8;
+
+class SceneRenderer {
+ public:
+  explicit SceneRenderer(SDL_Renderer* renderer);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Clears to the main camera's background colour and draws every active, enabled sprite and
+  // text of the engine's loaded scenes.
+  void Draw(Engine& engine);
+  // Drops every cached texture (the renderer lost them, or the asset folder changed).
+  void DropCaches();
+
+  // A magenta box where a sprite file is missing (on by default in debug builds).
+  bool markMissingSprites =
+#ifdef NDEBUG
+      false;
+#else
+      true;
+#endif
+
+  struct Stats {
+    int sprites = 0, texts = 0;                   // drawn in the last Draw
+    size_t spriteTextures = 0, textTextures = 0;  // cached now
+  };
+  const Stats& stats() const {
+    return stats_;
+  }
+
+  // The DejaVu font files ($NECTARWHIRL_FONT overrides both; bold is then made by the style).
+  static std::string FindFont(bool bold);
+
+ private:
+  struct Item {
+    int layer;
+    int order;
+    std::uint32_t seq;
+    Component* component;
+    bool text;
+  };
+  struct Cached {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    int lineHeight = 0;
+    std::uint64_t lastUsed = 0;
+  };
+
+  void Collect(GameObject* obj);
+  void DrawSprite(const SpriteRenderer& s, float ppu, Vec2 cameraPos);
+  void DrawText(const TextRenderer& t, float ppu, Vec2 cameraPos);
+  SDL_Texture* SpriteTexture(const std::string& name, int width, int height);
+  const Cached* TextTexture(const std::string& text, bool bold, int ptSize, int align);
+  TTF_Font* Font(bool bold, int ptSize);
+  float PointsPerPixel(bool bold);
+  void Purge();
+  float MaxDrawn() const {
+    return 16.f * float(width_ > height_ ? width_ : height_);
+  }
+
+  SDL_Renderer* renderer_;
+  int width_ = 1, height_ = 1;
+  std::uint64_t frame_ = 0;
+  std::vector<Item> items_;
+  std::unordered_map<std::string, std::string> svgFiles_;  // name -> file bytes
+  std::unordered_set<std::string> missing_;                // sprites logged once
+  std::unordered_map<std::string, Cached> sprites_;
+  std::unordered_map<std::string, Cached> texts_;
+  std::unordered_map<int, TTF_Font*> fonts_;  // (pt << 1) | bold
+  float pointsPerPixel_[2] = {0, 0};
+  std::string fontPath_[2];
+  bool fontMissingLogged_ = false;
+  bool noCameraLogged_ = false;
+  Stats stats_;
+};
+
+}  // namespace nw::sdl

@@ -1,0 +1,310 @@
+// Drawing: sprites and texts land where the camera says, in sorting order, tinted and turned.
+#include "platform/engine/render.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/engine/log.h"
+#include "platform/engine/screen.h"
+#include "platform/sdl/scene_renderer.h"
+#include "sdl_fixture.h"
+
+using namespace nw;
+using nw::test::Near;
+using nw::test::Rgb;
+using nw::test::RgbOf;
+
+namespace {
+
+const Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kBlack{0, 0, 0}, kWhite{255, 255, 255};
+
+SpriteRenderer* Sprite(const char* sprite, Vec3 at, Vec2 size = {1, 1}, GameObject* parent = nullptr) {
+  auto* o = GameObject::Create(sprite, parent);
+  o->SetLocalPosition(at);
+  auto* s = o->AddComponent<SpriteRenderer>();
+  s->sprite = sprite;
+  s->size = size;
+  return s;
+}
+
+class Drawing : public test::SdlApp {
+ protected:
+  void SetUp() override {
+    assets.Write("sprites/red.svg", test::SquareSvg("#ff0000"));
+    assets.Write("sprites/blue.svg", test::SquareSvg("#0000ff"));
+    assets.Write("sprites/white.svg", test::SquareSvg("#ffffff"));
+    assets.Write("sprites/halves.svg", test::SquareSvg("#ff0000", "#0000ff"));
+  }
+  sdl::Image Frame() {
+    app.StepFrame();
+    return app.ReadPixels();
+  }
+};
+
+TEST_F(Drawing, TwoSpritesAppearWhereTheCameraPutsThem) {
+  Start(
+      [] {
+        Sprite("red", {-1, 2, 0});
+        Sprite("blue", {1.25f, -2.5f, 0})->gameObject()->SetLocalScale({2, 1, 1});
+      },
+      200, 400, {{0.5f, -0.5f, -10}, 5, Color::black()});
+  sdl::Image img = Frame();
+  ASSERT_EQ(img.width, 200);
+  ASSERT_EQ(img.height, 400);
+  struct Probe {
+    Vec2 world;
+    Rgb expected;
+  };
+  // Red covers x -1.5..-0.5, y 1.5..2.5; blue is 2 wide: x 0.25..2.25, y -3..-2.
+  for (Probe p : {Probe{{-1, 2}, kRed},
+                  {{-1.4f, 1.6f}, kRed},
+                  {{-0.4f, 2}, kBlack},
+                  {{-1, 2.6f}, kBlack},
+                  Probe{{1.25f, -2.5f}, kBlue},
+                  {{0.35f, -2.5f}, kBlue},
+                  {{2.15f, -2.1f}, kBlue},
+                  {{0.1f, -2.5f}, kBlack},
+                  {{1.25f, -1.9f}, kBlack}}) {
+    EXPECT_TRUE(Near(ColorAt(img, p.world), p.expected))
+        << "at (" << p.world.x << "," << p.world.y << "): " << ColorAt(img, p.world);
+  }
+}
+
+TEST_F(Drawing, LayerThenOrderThenSceneOrderDecideWhatIsOnTop) {
+  struct Case {
+    const char* name;
+    const char* firstLayer;
+    int firstOrder;
+    const char* secondLayer;
+    int secondOrder;
+    Rgb top;  // first is red, second is blue
+  };
+  const Case cases[] = {
+      {"layer beats order", "Tile", 0, "Default", 9, kRed},
+      {"higher order on the same layer", "Grid", 3, "Grid", 1, kRed},
+      {"later in the scene when tied", "Grid", 2, "Grid", 2, kBlue},
+      {"unknown layer counts as the first", "NoSuchLayer", 0, "bg0", 0, kBlue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start([&] {
+      auto* a = Sprite("red", {0, 0, 0});
+      a->sortingLayerName = c.firstLayer;
+      a->sortingOrder = c.firstOrder;
+      auto* b = Sprite("blue", {0.2f, 0, 0});
+      b->sortingLayerName = c.secondLayer;
+      b->sortingOrder = c.secondOrder;
+    });
+    EXPECT_TRUE(Near(ColorAt(Frame(), {0.1f, 0}), c.top));
+    app.Shutdown();
+  }
+}
+
+TEST_F(Drawing, FlipRotationScaleAndTintFollowTheObject) {
+  struct Case {
+    const char* name;
+    std::function<void(SpriteRenderer*)> set;
+    Rgb left, right, top, bottom;  // probes 0.3 from the centre
+  };
+  const Rgb kHalfGreen{0, 128, 0};
+  const Case cases[] = {
+      {"plain", [](SpriteRenderer*) {}, kRed, kBlue, {}, {}},
+      {"flipX", [](SpriteRenderer* s) { s->flipX = true; }, kBlue, kRed, {}, {}},
+      {"negative x scale flips",
+       [](SpriteRenderer* s) {
+         s->gameObject()->SetLocalScale({-1, 1, 1});
+       },
+       kBlue,
+       kRed,
+       {},
+       {}},
+      {"flipX and negative scale cancel",
+       [](SpriteRenderer* s) {
+         s->flipX = true;
+         s->gameObject()->SetLocalScale({-1, 1, 1});
+       },
+       kRed,
+       kBlue,
+       {},
+       {}},
+      // Counter-clockwise: the left (red) half turns to the bottom.
+      {"rotation 90", [](SpriteRenderer* s) { s->gameObject()->SetLocalRotation(90); }, {}, {}, kBlue, kRed},
+      {"rotation from the parent",
+       [](SpriteRenderer* s) { s->gameObject()->parent()->SetLocalRotation(-90); },
+       {},
+       {},
+       kRed,
+       kBlue},
+      {"tint",
+       [](SpriteRenderer* s) {
+         s->sprite = "white";
+         s->color = {0, 1, 0, 1};
+       },
+       kGreen, kGreen, kGreen, kGreen},
+      {"alpha over black",
+       [](SpriteRenderer* s) {
+         s->sprite = "white";
+         s->color = {0, 1, 0, 0.5f};
+       },
+       kHalfGreen, kHalfGreen, kHalfGreen, kHalfGreen},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start([&] {
+      auto* parent = GameObject::Create("parent");
+      parent->SetLocalPosition({1, 1, 0});
+      c.set(Sprite("halves", {0, 0, 0}, {2, 2}, parent));
+    });
+    sdl::Image img = Frame();
+    auto check = [&](Vec2 at, Rgb expected, const char* where) {
+      if (expected.r || expected.g || expected.b) {
+        EXPECT_TRUE(Near(ColorAt(img, at), expected, 32)) << where << ": " << ColorAt(img, at);
+      }
+    };
+    check({0.7f, 1}, c.left, "left");
+    check({1.3f, 1}, c.right, "right");
+    check({1, 1.3f}, c.top, "top");
+    check({1, 0.7f}, c.bottom, "bottom");
+    app.Shutdown();
+  }
+}
+
+TEST_F(Drawing, InactiveObjectsAndDisabledRenderersAreNotDrawn) {
+  Start([] {
+    Sprite("red", {-1, 0, 0})->gameObject()->SetActive(false);
+    Sprite("red", {1, 0, 0})->SetEnabled(false);
+    auto* parent = GameObject::Create("off");
+    parent->SetActive(false);
+    Sprite("red", {0, 2, 0}, {1, 1}, parent);
+  });
+  sdl::Image img = Frame();
+  for (Vec2 at : {Vec2{-1, 0}, Vec2{1, 0}, Vec2{0, 2}}) EXPECT_TRUE(Near(ColorAt(img, at), kBlack));
+  EXPECT_EQ(app.sceneRenderer().stats().sprites, 0);
+}
+
+TEST_F(Drawing, AWiderWindowShowsMoreOfTheWorldAtTheSameHeight) {
+  Start([] {
+    Sprite("red", {0, 4.5f, 0});
+    Sprite("blue", {4, 0, 0});  // beyond the sides of a 1:2 window
+  });
+  sdl::Image img = Frame();
+  EXPECT_TRUE(Near(ColorAt(img, {0, 4.5f}), kRed));
+  EXPECT_EQ(app.sceneRenderer().stats().sprites, 1);
+
+  SDL_SetWindowSize(app.window(), 400, 400);
+  img = Frame();
+  ASSERT_EQ(img.width, 400);
+  EXPECT_EQ(Screen::width(), 400);
+  EXPECT_TRUE(Near(ColorAt(img, {0, 4.5f}), kRed));
+  EXPECT_TRUE(Near(ColorAt(img, {4, 0}), kBlue));
+  // Touch coordinates follow: the window's right edge is x = 5 in the world.
+  EXPECT_NEAR(Camera::main()->ScreenToWorldPoint({400, 200}).x, 5.f, 1e-3f);
+}
+
+TEST_F(Drawing, NearbySizesShareOneTextureAndMissingSpritesLogOnce) {
+  LogCapture log;
+  SpriteRenderer* s = nullptr;
+  Start([&] {
+    s = Sprite("red", {0, 0, 0}, {33.f / 40, 33.f / 40});  // 40 px per unit here
+    Sprite("nothing-here", {0, 3, 0});
+  });
+  Frame();
+  s->size = {37.f / 40, 37.f / 40};
+  Frame();
+  EXPECT_EQ(app.sceneRenderer().stats().spriteTextures, 1u);
+  s->size = {2, 2};
+  Frame();
+  EXPECT_EQ(app.sceneRenderer().stats().spriteTextures, 2u);
+  int missing = 0;
+  for (const LogLine& l : log.Lines()) missing += l.text.find("nothing-here") != std::string::npos;
+  EXPECT_EQ(missing, 1);
+}
+
+TEST_F(Drawing, BadSpriteNamesAndBrokenFilesDrawNothingAndKeepGoing) {
+  assets.Write("sprites/broken.svg", "this is not an svg");
+  LogCapture log;
+  Start([] {
+    Sprite("../red", {0, 0, 0});
+    Sprite("broken", {0, 2, 0});
+    Sprite("red", {0, -2, 0})->gameObject()->SetLocalScale({1e30f, 1e30f, 1});
+    Sprite("red", {0, -3, 0})->size = {0, 0};
+  });
+  app.sceneRenderer().markMissingSprites = false;
+  sdl::Image img = Frame();
+  EXPECT_TRUE(Near(ColorAt(img, {0, 0}), kBlack));
+  EXPECT_TRUE(Near(ColorAt(img, {0, 2}), kBlack));
+  EXPECT_TRUE(log.Contains("../red"));
+}
+
+// Texts: white glyphs on black, anchored by their alignment at the object's position.
+TEST_F(Drawing, TextsAreDrawnAtTheirAnchorAndHeight) {
+  struct Case {
+    TextAlign align;
+    float minX, maxX;  // where lit pixels may be, world x
+  };
+  for (Case c : {Case{TextAlign::Left, 0.f, 5.f}, Case{TextAlign::Right, -5.f, 0.f},
+                 Case{TextAlign::Center, -2.f, 2.f}}) {
+    SCOPED_TRACE(int(c.align));
+    Start(
+        [&] {
+          auto* o = GameObject::Create("text");
+          auto* t = o->AddComponent<TextRenderer>();
+          t->text = "HHHH";
+          t->fontSize = 0.5f;
+          t->align = c.align;
+          t->bold = c.align == TextAlign::Center;
+        },
+        400, 400);
+    sdl::Image img = Frame();
+    int lit = 0, minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x)
+        if (RgbOf(img.At(x, y)).r > 128) {
+          ++lit;
+          minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y),
+          maxY = std::max(maxY, y);
+        }
+    ASSERT_GT(lit, 50);
+    auto anchor = PixelOf({0, 0});
+    auto lo = PixelOf({c.minX, 0}), hi = PixelOf({c.maxX, 0});
+    EXPECT_GE(minX, lo.x - 1);
+    EXPECT_LE(maxX, hi.x + 1);
+    // Capitals fill most of the line height (0.5 units = 20 px) around the anchor.
+    EXPECT_GE(maxY - minY, 10);
+    EXPECT_LE(maxY - minY, 22);
+    EXPECT_LE(minY, anchor.y);
+    EXPECT_GE(maxY, anchor.y - 2);
+    app.Shutdown();
+  }
+}
+
+TEST_F(Drawing, TheFontCanBeChosenAndAMissingFontOnlyLosesTheTexts) {
+  struct Case {
+    const char* font;
+    bool drawn;
+  };
+  for (Case c :
+       {Case{"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", true}, {"/no/such/font.ttf", false}}) {
+    SCOPED_TRACE(c.font);
+    test::EnvScope env("NECTARWHIRL_FONT", c.font);
+    LogCapture log;
+    Start([] {
+      Sprite("red", {0, 3, 0});
+      for (bool bold : {false, true}) {
+        auto* t = GameObject::Create("text")->AddComponent<TextRenderer>();
+        t->text = "Score";
+        t->bold = bold;
+      }
+    });
+    sdl::Image img = Frame();
+    Frame();
+    EXPECT_EQ(app.sceneRenderer().stats().texts, c.drawn ? 2 : 0);
+    EXPECT_TRUE(Near(ColorAt(img, {0, 3}), kRed));
+    int lines = 0;
+    for (const LogLine& l : log.Lines()) lines += l.text.find("no font") != std::string::npos;
+    EXPECT_EQ(lines, c.drawn ? 0 : 1);
+    app.Shutdown();
+  }
+}
+
+}  // namespace
