@@ -8,6 +8,8 @@
 #include "app/options.h"
 #include "platform/engine/random.h"
 #include "platform/prefs/data_dir.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/prefs/sqlite_prefs.h"
 #include "platform/sdl/app.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +24,9 @@ int main(int argc, char** argv) {
   if (!launch.dataDir.empty()) setenv(nw::kDataDirEnv, launch.dataDir.c_str(), 1);
   if (launch.seed) nw::Random::Seed(*launch.seed);
   app::SetLaunch(launch);
+  // Stored settings: the player's data folder (a damaged file is set aside, never fatal).
+  std::unique_ptr<nw::PlayerPrefs> prefs = nw::OpenPlayerPrefs(launch.dataDir);
+  nw::Prefs::SetStore(prefs.get());
 
   app::RegisterDemoScene();
   nw::sdl::AppOptions options;
@@ -33,5 +38,6 @@ int main(int argc, char** argv) {
   if (!game.Init(options)) return 1;
   int code = game.Run();
   game.Shutdown();
+  nw::Prefs::SetStore(nullptr);
   return code;
 }
