@@ -1,0 +1,153 @@
+#include "board/border.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "board/grid.h"
+#include "services/zel_debug.h"
+
+void Border::OnCloned(const nw::CloneMap& map) { render = map.Remap(render); }
+
+void Border::SetProperties(BorderData::BorderType type, const std::string& sprite) {
+  using T = BorderData::BorderType;
+  borderType = type;
+  struct Placement {
+    int layer;
+    nw::Vec3 position;
+    nw::Vec3 scale;
+  };
+  Placement p{};
+  switch (type) {
+    case T::BORDER_CORNER_TOP_LEFT:
+      p = {BorderData::CORNER_LAYER, BorderData::BORDER_CORNER_TOP_LEFT_POSITION, BorderData::BORDER_CORNER_SCALE};
+      break;
+    case T::BORDER_CORNER_TOP_RIGHT:
+      p = {BorderData::CORNER_LAYER, BorderData::BORDER_CORNER_TOP_RIGHT_POSITION, BorderData::BORDER_CORNER_SCALE};
+      break;
+    case T::BORDER_CORNER_BOTTOM_RIGHT:
+      p = {BorderData::CORNER_LAYER, BorderData::BORDER_CORNER_BOTTOM_RIGHT_POSITION,
+           BorderData::BORDER_CORNER_SCALE};
+      break;
+    case T::BORDER_CORNER_BOTTOM_LEFT:
+      p = {BorderData::CORNER_LAYER, BorderData::BORDER_CORNER_BOTTOM_LEFT_POSITION,
+           BorderData::BORDER_CORNER_SCALE};
+      break;
+    case T::INNER_CORNER_TOP_LEFT:
+      p = {BorderData::CORNER_LAYER, BorderData::INNER_CORNER_TOP_LEFT_POSITION, BorderData::INNER_CORNER_SCALE};
+      break;
+    case T::INNER_CORNER_TOP_RIGHT:
+      p = {BorderData::CORNER_LAYER, BorderData::INNER_CORNER_TOP_RIGHT_POSITION, BorderData::INNER_CORNER_SCALE};
+      break;
+    case T::INNER_CORNER_BOTTOM_RIGHT:
+      p = {BorderData::CORNER_LAYER, BorderData::INNER_CORNER_BOTTOM_RIGHT_POSITION,
+           BorderData::INNER_CORNER_SCALE};
+      break;
+    case T::INNER_CORNER_BOTTOM_LEFT:
+      p = {BorderData::CORNER_LAYER, BorderData::INNER_CORNER_BOTTOM_LEFT_POSITION,
+           BorderData::INNER_CORNER_SCALE};
+      break;
+    case T::BORDER_TOP:
+      p = {BorderData::BORDER_LINE_LAYER, BorderData::BORDER_TOP_POSITION, BorderData::BORDER_LINE_X_SCALE};
+      break;
+    case T::BORDER_BOTTOM:
+      p = {BorderData::BORDER_LINE_LAYER, BorderData::BORDER_BOTTOM_POSITION, BorderData::BORDER_LINE_X_SCALE};
+      break;
+    case T::BORDER_RIGHT:
+      p = {BorderData::BORDER_LINE_LAYER, BorderData::BORDER_RIGHT_POSITION, BorderData::BORDER_LINE_Y_SCALE};
+      break;
+    case T::BORDER_LEFT:
+      p = {BorderData::BORDER_LINE_LAYER, BorderData::BORDER_LEFT_POSITION, BorderData::BORDER_LINE_Y_SCALE};
+      break;
+    default:
+      return;
+  }
+  SetRender(sprite, true, p.layer);
+  SetLocalPosition(p.position);
+  SetLocalScale(p.scale);
+}
+
+void Border::SetRender(const std::string& sprite, bool enable, int layer) {
+  nw::SpriteRenderer* r = render.Get();
+  if (!r) return;
+  r->SetEnabled(enable);
+  r->sprite = sprite;
+  r->sortingOrder = layer;
+  r->sortingLayerName = BorderData::SORTING_LAYER;
+}
+
+void Border::SetLocalPosition(nw::Vec3 position) {
+  localPosition = position;
+  if (gameObject()) gameObject()->SetLocalPosition(position);
+}
+
+void Border::SetLocalScale(nw::Vec3 scale) {
+  localScale = scale;
+  if (gameObject()) gameObject()->SetLocalScale(scale);
+}
+
+// ---- BorderPainter ----
+
+std::vector<std::string> BorderPainter::DefaultSprites() {
+  return {"border_corner_top_left",   "border_corner_top_right",  "border_corner_bottom_right",
+          "border_corner_bottom_left", "inner_corner_top_left",    "inner_corner_top_right",
+          "inner_corner_bottom_right", "inner_corner_bottom_left", "border_top",
+          "border_right",              "border_bottom",            "border_left"};
+}
+
+void BorderPainter::CreateBorders(const std::vector<Ref<Grid>>& gridList) {
+  for (const Ref<Grid>& g : gridList) CreateBorder(g.Get());
+}
+
+Border* BorderPainter::CreateNewBorder() {
+  try {
+    nw::GameObject* templ = borderPrefab.Get();
+    if (!templ) throw std::runtime_error("BorderPainter: the frame template is missing");
+    nw::GameObject* copy = nw::GameObject::Instantiate(templ);
+    if (!copy) throw std::runtime_error("BorderPainter: the frame template could not be copied");
+    copy->SetActive(true);
+    copy->SetPosition(nw::Vec3::zero());
+    copy->SetLocalRotation(0.f);
+    Border* border = copy->GetComponent<Border>();
+    if (!border) {
+      nw::GameObject::Destroy(copy);
+      throw std::runtime_error("BorderPainter: the frame template carries no Border");
+    }
+    return border;
+  } catch (const std::exception& e) {
+    ZelDebug::LogError(e.what());
+    return nullptr;
+  }
+}
+
+void BorderPainter::AddBorder(Grid* grid, BorderData::BorderType type) {
+  Border* border = CreateNewBorder();
+  if (!border) return;
+  grid->SetBorder(border);
+  int index = static_cast<int>(type);
+  const std::string* sprite = index >= 0 && index < static_cast<int>(borderSprite.size())
+                                  ? &borderSprite[static_cast<size_t>(index)]
+                                  : nullptr;
+  border->SetProperties(type, sprite ? *sprite : std::string());
+}
+
+void BorderPainter::CreateBorder(Grid* grid) {
+  using T = BorderData::BorderType;
+  using D = Grid::Direction;
+  if (!grid) return;
+  auto has = [grid](D d) { return grid->HasGridInDir(d); };
+  if (grid->gridData.gridType == GridData::GridType::NULL_GRID) {
+    if (has(D::LEFT) && has(D::TOP)) AddBorder(grid, T::INNER_CORNER_TOP_LEFT);
+    if (has(D::RIGHT) && has(D::TOP)) AddBorder(grid, T::INNER_CORNER_TOP_RIGHT);
+    if (has(D::RIGHT) && has(D::BOTTOM)) AddBorder(grid, T::INNER_CORNER_BOTTOM_RIGHT);
+    if (has(D::LEFT) && has(D::BOTTOM)) AddBorder(grid, T::INNER_CORNER_BOTTOM_LEFT);
+    return;
+  }
+  if (!has(D::LEFT) && !has(D::TOP_LEFT) && !has(D::TOP)) AddBorder(grid, T::BORDER_CORNER_TOP_LEFT);
+  if (!has(D::RIGHT) && !has(D::TOP_RIGHT) && !has(D::TOP)) AddBorder(grid, T::BORDER_CORNER_TOP_RIGHT);
+  if (!has(D::RIGHT) && !has(D::BOTTOM_RIGHT) && !has(D::BOTTOM)) AddBorder(grid, T::BORDER_CORNER_BOTTOM_RIGHT);
+  if (!has(D::LEFT) && !has(D::BOTTOM_LEFT) && !has(D::BOTTOM)) AddBorder(grid, T::BORDER_CORNER_BOTTOM_LEFT);
+  if (!has(D::TOP)) AddBorder(grid, T::BORDER_TOP);
+  if (!has(D::RIGHT)) AddBorder(grid, T::BORDER_RIGHT);
+  if (!has(D::BOTTOM)) AddBorder(grid, T::BORDER_BOTTOM);
+  if (!has(D::LEFT)) AddBorder(grid, T::BORDER_LEFT);
+}

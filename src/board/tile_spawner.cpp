@@ -1,0 +1,322 @@
+// The piece factory: piece objects, colour words, main sprites, overlays and the ready-match test.
+#include "board/tile_spawner.h"
+
+#include <stdexcept>
+
+#include "board/board_tween.h"
+#include "board/contance.h"
+#include "board/game_constants.h"
+#include "board/grid.h"
+#include "board/sprite_names.h"
+#include "board/tile.h"
+#include "level/level_records.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "services/zel_debug.h"
+#include "turn/game_play_controller.h"
+#include "turn/map_condition_checker.h"
+#include "turn/map_controller.h"
+
+namespace {
+
+using T = TileData::TileType;
+
+const std::string& At(const std::vector<std::string>& list, int index, const char* what) {
+  if (index < 0 || index >= static_cast<int>(list.size()))
+    throw std::out_of_range(std::string("SetTileMainRender: no sprite ") + std::to_string(index) + " in " + what);
+  return list[static_cast<size_t>(index)];
+}
+
+// Turns the piece into a plain piece of the colour, flags included, without disturbing a
+// movement, clear or transformation that is running on it.
+void BecomePlain(Tile* tile, TileData::TileColor color) {
+  const bool moving = tile->isMoving, clearing = tile->isOnClearingProcess, transforming = tile->isTransforming;
+  MoveAction action = tile->moveAction;
+  Ref<Tile> target = tile->combinedTarget;
+  tile->tileData = TileData(T::match_object, TileData::TileModifierType::none, color, 0);
+  tile->SetTileType(T::match_object);
+  tile->isMoving = moving;
+  tile->isOnClearingProcess = clearing;
+  tile->isTransforming = transforming;
+  tile->moveAction = action;
+  tile->combinedTarget = target;
+}
+
+nw::GameObject* OverlayObject(const Tile* tile) {
+  nw::SpriteRenderer* r = tile->enhanceRender.Get();
+  return r ? r->gameObject() : nullptr;
+}
+
+// The animation object of a cow or rainbow overlay: the first child of the overlay's first child.
+nw::GameObject* OverlayAnimation(nw::GameObject* overlay) {
+  if (!overlay) throw std::runtime_error("SetTileEnhanceRender: the piece has no overlay renderer");
+  nw::GameObject* first = overlay->GetChild(0);
+  return first ? first->GetChild(0) : nullptr;
+}
+
+}  // namespace
+
+TileSpawner* TileSpawner::Current() {
+  GamePlayController* gp = GamePlayController::Get();
+  MapController* mc = gp ? gp->mapController.Get() : nullptr;
+  return mc ? mc->tileSpawner.Get() : nullptr;
+}
+
+void TileSpawner::LoadDefaultSprites() {
+  const BoardSpriteTable& t = DefaultBoardSprites();
+  matchObjectSprite = t.matchObjectSprite;
+  rowBreakerSprite = t.rowBreakerSprite;
+  columnBreakerSprite = t.columnBreakerSprite;
+  bombBreakerSprite = t.bombBreakerSprite;
+  xBreakerSprite = t.xBreakerSprite;
+  sugarSprite = t.sugarSprite;
+  muffinSprite = t.muffinSprite;
+  fountainSprite = t.fountainSprite;
+  honeyCombSprite = t.honeyCombSprite;
+  browniePlate = t.browniePlate;
+  coconutSprite = t.coconutSprite;
+  cowSprite = t.cowSprite;
+  beeSprite = t.beeSprite;
+  iceCubeSprite = t.iceCubeSprite;
+  yogurtCupSprite = t.yogurtCupSprite;
+  yogurtSprite = t.yogurtSprite;
+  rainbowSprite = t.rainbowSprite;
+  magnetSprite = t.magnetSprite;
+  xRainbowSprite = t.xRainbowSprite;
+  bombRainbowSprite = t.bombRainbowSprite;
+  colorPie5Sprite = t.colorPie5Sprite;
+  colorPieSprite = t.colorPieSprite;
+  iceCageSprite = t.iceCageSprite;
+}
+
+Grid* TileSpawner::GridAt(int index) const {
+  MapController* mc = mapController.Get();
+  if (!mc || index < 0 || index >= static_cast<int>(mc->gridList.size())) return nullptr;
+  return mc->gridList[static_cast<size_t>(index)].Get();
+}
+
+// ---- pieces ----
+
+Tile* TileSpawner::CreateNewTile() {
+  Tile* templ = tilePrefab.Get();
+  if (!templ || !templ->gameObject()) {
+    nw::Log::Error("TileSpawner::CreateNewTile: the piece template is missing");
+    return nullptr;
+  }
+  nw::GameObject* obj = nw::GameObject::Instantiate(templ->gameObject(), nullptr);
+  if (!obj) return nullptr;
+  obj->SetActive(true);
+  obj->SetPosition(nw::Vec3::zero());
+  obj->SetLocalRotation(0.f);
+  return obj->GetComponent<Tile>();
+}
+
+Tile* TileSpawner::CreateNewTile(Grid* grid, const P_Object& pObject, nw::Vec3 position) {
+  if (!grid || WordText(pObject.type_Object).empty()) return nullptr;
+  Tile* tile = CreateNewTile();
+  if (!tile) return nullptr;
+  nw::GameObject* obj = tile->gameObject();
+  obj->SetPosition(position);
+  nw::GameObject* container = grid->dynamicComponents ? grid->dynamicComponents.Get() : grid->gameObject();
+  if (container) obj->SetParent(container, true);
+  P_Object resolved = pObject;
+  resolved.color_Object = GetRandomTileColor(WordText(pObject.color_Object));
+  tile->SetTileData(resolved);
+  SetTileMainRender(tile);
+  SetTileEnhanceRender(tile);
+  return tile;
+}
+
+void TileSpawner::ReSetTileData(Grid* grid, const P_Object& pObject) {
+  if (!grid || WordText(pObject.type_Object).empty()) return;
+  Tile* tile = grid->GetTile();
+  if (!tile) return;
+  P_Object resolved = pObject;
+  resolved.color_Object = GetRandomTileColor(WordText(pObject.color_Object));
+  tile->SetTileData(resolved);
+  SetTileMainRender(tile);
+  SetTileEnhanceRender(tile);
+}
+
+std::string TileSpawner::GetRandomTileColor(const std::string& randomName) {
+  try {
+    std::string word = TrimLevelWord(randomName);
+    const bool uniform = word.empty() || word == GameConstants::any_tile_color;
+    if (!uniform && word.rfind(GameConstants::random_tile_color, 0) != 0) return word;
+    if (uniform) {
+      const auto& colors = Entries(Contance::LIST_COLOR);
+      if (colors.empty()) throw std::runtime_error("GetRandomTileColor: the level has no colours");
+      return WordText(colors[static_cast<size_t>(nw::Random::Range(0, static_cast<int>(colors.size())))].color);
+    }
+    auto it = randomTileColorDict.find(word);
+    if (it != randomTileColorDict.end()) return it->second;
+    if (randomTileColorList.empty()) throw std::runtime_error("GetRandomTileColor: no colour left for " + word);
+    size_t i = static_cast<size_t>(nw::Random::Range(0, static_cast<int>(randomTileColorList.size())));
+    std::string color = randomTileColorList[i];
+    randomTileColorList.erase(randomTileColorList.begin() + static_cast<std::ptrdiff_t>(i));
+    randomTileColorDict[word] = color;
+    return color;
+  } catch (const std::exception& e) {
+    ZelDebug::LogError(e.what());
+    return "";
+  }
+}
+
+void TileSpawner::SetTileMainRender(Tile* tile) {
+  if (!tile) return;
+  TileData& d = tile->tileData;
+  const int color = static_cast<int>(d.tileColor);
+  try {
+    std::string sprite;
+    switch (d.tileType) {
+      case T::match_object: sprite = At(matchObjectSprite, color, "matchObjectSprite"); break;
+      case T::sugar: sprite = At(sugarSprite, d.data > 0 ? d.data - 1 : d.data, "sugarSprite"); break;
+      case T::bee: sprite = beeSprite; break;
+      case T::ice_cube: sprite = iceCubeSprite; break;
+      case T::muffin: sprite = At(muffinSprite, d.data > 0 ? d.data - 1 : d.data, "muffinSprite"); break;
+      case T::cow: sprite = At(cowSprite, 0, "cowSprite"); break;
+      case T::fountain:
+        if (d.data < 1) d.data = 1;
+        sprite = At(fountainSprite, d.data + color * GameConstants::numberStateFountain - 1, "fountainSprite");
+        break;
+      case T::coconut_1: sprite = At(coconutSprite, 0, "coconutSprite"); break;
+      case T::coconut_2: sprite = At(coconutSprite, 1, "coconutSprite"); break;
+      case T::yogurt_cup: sprite = yogurtCupSprite; break;
+      case T::yogurt: sprite = yogurtSprite; break;
+      case T::row_breaker: sprite = At(rowBreakerSprite, color, "rowBreakerSprite"); break;
+      case T::column_breaker: sprite = At(columnBreakerSprite, color, "columnBreakerSprite"); break;
+      case T::bomb_breaker: sprite = At(bombBreakerSprite, color, "bombBreakerSprite"); break;
+      case T::x_breaker: sprite = At(xBreakerSprite, color, "xBreakerSprite"); break;
+      case T::rainbow: sprite = rainbowSprite; break;
+      case T::magnet: sprite = magnetSprite; break;
+      case T::x_rainbow: sprite = xRainbowSprite; break;
+      case T::bomb_rainbow: sprite = bombRainbowSprite; break;
+      case T::honeycomb:
+        if (d.data < 1) d.data = 1;
+        sprite = At(honeyCombSprite, d.data - 1, "honeyCombSprite");
+        break;
+      case T::brownie_plate:
+        if (d.data < 1) return;
+        sprite = At(browniePlate, d.data - 1, "browniePlate");
+        if (auto* r = tile->mainRender.Get())
+          if (r->gameObject()) r->gameObject()->SetLocalPosition(GameConstants::BROWNIE_PLATE_RENDER_POSITION);
+        break;
+      case T::color_pie_5: sprite = colorPie5Sprite; break;
+      case T::color_pie: sprite = colorPieSprite; break;
+      default:
+        // A kind with no look of its own (empty, invisible brick) becomes a blue plain piece.
+        sprite = At(matchObjectSprite, 0, "matchObjectSprite");
+        BecomePlain(tile, TileData::TileColor::blue);
+        break;
+    }
+    tile->SetMainRender(sprite);
+  } catch (const std::exception& e) {
+    // A piece that cannot be drawn becomes a plain piece of a random colour, flags included, so
+    // that it never looks like fruit and behaves like an obstacle.
+    nw::Log::Debug(e.what());
+    BecomePlain(tile, static_cast<TileData::TileColor>(nw::Random::Range(0, TileData::TILE_COLOR_COUNT)));
+    const int c = static_cast<int>(tile->tileData.tileColor);
+    tile->SetMainRender(c < static_cast<int>(matchObjectSprite.size()) ? matchObjectSprite[static_cast<size_t>(c)]
+                                                                       : std::string());
+  }
+}
+
+void TileSpawner::MakeOverlay(Tile* tile, const nw::Handle<nw::GameObject>& prefab) {
+  nw::GameObject* overlay = OverlayObject(tile);
+  if (!overlay) return;
+  if (!prefab) {
+    nw::Log::Debug("SetTileEnhanceRender: the overlay template is missing");
+    return;
+  }
+  nw::GameObject* copy = nw::GameObject::Instantiate(prefab.Get(), overlay);
+  if (!copy) return;
+  copy->SetActive(true);
+  copy->SetLocalPosition(nw::Vec3::zero());
+  copy->SetLocalScale(nw::Vec3::one());
+}
+
+void TileSpawner::SetTileEnhanceRender(Tile* tile) {
+  if (!tile) return;
+  TileData& d = tile->tileData;
+  switch (d.tileType) {
+    case T::cow: {
+      nw::GameObject* anim = nullptr;
+      try {
+        anim = OverlayAnimation(OverlayObject(tile));
+      } catch (const std::exception& e) {
+        nw::Log::Debug(e.what());
+      }
+      if (anim) {
+        if (anim->parent()) anim->parent()->SetActive(true);
+        anim->SetActive(true);
+        return;
+      }
+      MakeOverlay(tile, cowPrefab);
+      break;
+    }
+    case T::rainbow:
+    case T::magnet: {
+      nw::GameObject* anim = nullptr;
+      try {
+        anim = OverlayAnimation(OverlayObject(tile));
+      } catch (const std::exception&) {
+      }
+      if (anim) return;
+      MakeOverlay(tile, rainbowEffectPrefab);
+      break;
+    }
+    case T::brownie_plate: {
+      if (d.data < 1) break;
+      nw::GameObject* overlay = OverlayObject(tile);
+      if (!overlay) {
+        nw::Log::Debug("SetTileEnhanceRender: the piece has no overlay renderer");
+        break;
+      }
+      if (overlay->GetChild(0)) return;
+      MakeOverlay(tile, browniePlateTransformsPrefab);
+      break;
+    }
+    case T::color_pie_5:
+    case T::color_pie: {
+      nw::GameObject* overlay = OverlayObject(tile);
+      nw::GameObject* pie = overlay ? overlay->GetChild(0) : nullptr;
+      if (!overlay) nw::Log::Debug("SetTileEnhanceRender: the piece has no overlay renderer");
+      if (pie) {
+        d.data = d.tileType == T::color_pie_5 ? GameConstants::COLOR_PIE_5_DATA : GameConstants::COLOR_PIE_DATA;
+        pie->SetActive(true);
+        return;
+      }
+      MakeOverlay(tile, d.tileType == T::color_pie_5 ? colorPie5Prefab : colorPiePrefab);
+      d.data = d.tileType == T::color_pie_5 ? GameConstants::COLOR_PIE_5_DATA : GameConstants::COLOR_PIE_DATA;
+      break;
+    }
+    default:
+      break;
+  }
+  if (d.tileModifierType == TileData::TileModifierType::ice_cage) {
+    tile->SetEnhanceRender(iceCageSprite, true);
+    if (auto* r = tile->enhanceRender.Get()) BoardTween::FadeTo(r, 1.f, 0.01f);
+  }
+}
+
+bool TileSpawner::CheckInitialMatch() {
+  MapController* mc = mapController.Get();
+  if (!mc) {
+    nw::Log::Error("TileSpawner::CheckInitialMatch: no turn controller");
+    return false;
+  }
+  IMapConditionChecker* match3 = mc->mapConditionChecker.get();
+  IMapConditionChecker* match2x2 = mc->mapConditionCheckerMatch2x2.get();
+  if (!match3 && !match2x2) {
+    nw::Log::Error("TileSpawner::CheckInitialMatch: no move rules; the board is taken as it is");
+    return false;
+  }
+  for (const Ref<Grid>& ref : mc->gridList) {
+    Grid* g = ref.Get();
+    if (!g) continue;
+    if ((match3 && match3->CheckHitInGrid(g)) || (match2x2 && match2x2->CheckHitInGrid(g))) return true;
+  }
+  const bool move3 = match3 && match3->CheckAvailableMove();
+  const bool move2x2 = !move3 && match2x2 && match2x2->CheckAvailableMove();
+  return !move3 && !move2x2;
+}

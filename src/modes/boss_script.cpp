@@ -1,0 +1,34 @@
+#include "modes/boss_script.h"
+
+#include "board/contance.h"
+#include "board/game_manager.h"
+#include "board/tile.h"
+#include "pieces/fountain.h"
+
+nw::Sequence BossScript::HandleEffectGoal(std::string type, Tile*) {
+  nw::GameObject* icons = Goal_Boss.Get();
+  if (!icons) co_return;
+  for (size_t i = 0; i < icons->childCount() && i < listGoal.size(); ++i) {
+    if (Contance::GAME_WIN || Contance::bossMaxHealth <= 0) co_return;
+    nw::GameObject* icon = icons->GetChild(i);
+    if (!icon || icon->name().find(type) == std::string::npos) continue;
+    Contance::bossMaxHealth -= static_cast<float>(listGoal[i].value_Goal_Object);
+    if (Contance::bossMaxHealth <= 0) Contance::GAME_WIN = true;
+    co_await nw::WaitSeconds{1.f};
+    co_return;
+  }
+}
+
+void BossScript::AnimationWinOrLose(nw::GameObject*, const std::string&, bool) {}
+
+void BossScript::BossDropObstacle_Blocker() {
+  if (Contance::bossScripts.quantity_B <= 0 || GameManager::MOVE <= 0 || Contance::GAME_WIN) return;
+}
+
+void BossScript::AddColorOfGoal() {
+  for (const auto& g : listGoal) {
+    if (TrimLevelWord(WordText(g.object_type_Goal_Object)) != "match_object") continue;
+    TileData::TileColor c;
+    if (Tile::TryParseTileColor(WordText(g.color_Goal_Object), c)) Fountain::exceptColorList.push_back(c);
+  }
+}

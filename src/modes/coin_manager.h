@@ -1,0 +1,54 @@
+#pragma once
+// The level score: points for cleared, hit and upgraded pieces, counted up on the score label, and
+// the star bar that fills toward the level's three thresholds.
+#include "board/ref.h"
+#include "platform/engine/object.h"
+#include "platform/engine/render.h"
+
+class Tile;
+
+class CountStarLevel : public nw::Component {
+ public:
+  CountStarLevel() = default;
+  CountStarLevel(const CountStarLevel&) = default;
+
+  nw::Handle<nw::GameObject> star1, star2, star3;
+  nw::Handle<nw::GameObject> effectstar;
+  float fillAmount = 0.f;  // the bar, 0 empty to 1 full
+
+  // Moves the bar by an award of score points.
+  void CountStar(int score);
+  // The pop of a star that is not shown yet.
+  void CreateEffect(nw::GameObject* obj);
+
+ private:
+  void Show(nw::GameObject* obj, bool pop);
+};
+
+class CoinManager : public nw::Component {
+ public:
+  static inline Ref<CoinManager> coinManager;
+
+  CoinManager() = default;
+  CoinManager(const CoinManager&) = default;
+  void Awake() override;
+  void OnDestroy() override;
+
+  Ref<CountStarLevel> countStarLevel;
+  nw::Handle<nw::TextRenderer> score;
+
+  // Points by kind of a cleared piece, of a piece next to a clear, of an upgrade.
+  static int ClearPoints(const Tile* tile);
+  static int NearPoints(const Tile* tile);
+  static int UpgradePoints(const Tile* tile);
+
+  void CoinClearTile(const Tile* tile);
+  void CoinNearTile(const Tile* tile);
+  void CoinUpgradeTile(const Tile* tile);
+  void CoinBonusStar();
+  void CoinCollectCrackerAndPopsicle(int points);
+
+ private:
+  void Award(int points);
+  void StartCountUp();
+};

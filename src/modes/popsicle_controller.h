@@ -1,0 +1,50 @@
+#pragma once
+// The popsicle mode: popsicles under ice, freed when none of their cells has ice left.
+#include <string>
+#include <vector>
+
+#include "board/ref.h"
+#include "platform/engine/object.h"
+#include "platform/engine/render.h"
+
+class Grid;
+class MapController;
+struct P_Popsicle;
+
+class Popsicle : public nw::Component {
+ public:
+  enum class PopsicleType { SET_1x1 = 0, SET_2x2, SET_3x3, SET_4x4, SET_1x2, SET_2x1, SET_2x4, SET_4x2, SET_3x5 };
+
+  Popsicle() = default;
+  Popsicle(const Popsicle&) = default;
+  void OnCloned(const nw::CloneMap& map) override;
+
+  PopsicleType popsicleType = PopsicleType::SET_1x1;
+  std::vector<Ref<Grid>> gridList;
+  bool collected = false;
+  nw::Handle<nw::SpriteRenderer> render;
+
+  // The shape of a data word ("set_2x4"), false for another word; columns and rows it covers.
+  static bool ParseType(const std::string& word, PopsicleType& type, int& columns, int& rows);
+  // True when none of its cells still has an ice layer.
+  bool IsFree() const;
+};
+
+class PopsicleController : public nw::Component {
+ public:
+  PopsicleController() = default;
+  PopsicleController(const PopsicleController&) = default;
+
+  nw::Handle<nw::GameObject> popsicleTemplate;
+  Ref<MapController> mapController;
+  std::vector<Ref<Popsicle>> popsicleList;
+  int posicleCollect = 0;
+  nw::Handle<nw::GameObject> ObjectPopsicle;
+
+  // One popsicle of a level record; none when its type or data word is empty.
+  Popsicle* CreateNewPopsicle(const P_Popsicle& record);
+  // After an ice hit: every popsicle whose cells have no ice left is collected.
+  void HandlePopsicle();
+  void MoveObjectCollected(nw::GameObject* obj);
+  void Popsicle_Lose();
+};

@@ -1,0 +1,22 @@
+#include "pieces/bee.h"
+
+#include "board/board_tween.h"
+#include "board/game_constants.h"
+#include "board/grid.h"
+#include "board/grid_spawner.h"
+#include "board/tile.h"
+#include "board/tile_spawner.h"
+#include "frontend/sound_controller.h"
+#include "pieces/effect_controller.h"
+#include "pieces/piece_common.h"
+#include "turn/game_play_controller.h"
+
+void Bee::OnCreated(Tile*) {}
+void Bee::OnUpgrade(Tile*) {}
+void Bee::OnTurnEnded(Tile*) {}
+void Bee::UpdateGraphic(Tile* tile) { PieceCommon::Redraw(tile); }
+
+void Bee::OnClear(Grid*, Tile* tile) {
+  PieceCommon::Shrink(tile, 0.125f);
+  if (SoundController* s = PieceCommon::Sound()) s->HitBee(0.25f);
+}

@@ -1,0 +1,44 @@
+#include "pieces/coconut1.h"
+
+#include "board/board_tween.h"
+#include "board/game_constants.h"
+#include "board/grid.h"
+#include "board/grid_spawner.h"
+#include "board/tile.h"
+#include "board/tile_spawner.h"
+#include "frontend/sound_controller.h"
+#include "pieces/effect_controller.h"
+#include "pieces/piece_common.h"
+#include "turn/game_play_controller.h"
+
+void Coconut1::OnCreated(Tile*) {}
+void Coconut1::OnTurnEnded(Tile*) {}
+void Coconut1::Activate(Grid*) {}
+float Coconut1::TransformProcess(Tile*) { return GameConstants::TIME_TRANSFORM_PROCESS; }
+void Coconut1::UpdateGraphic(Tile* tile) { PieceCommon::Redraw(tile); }
+
+float Coconut1::OnClear(Tile* tile) {
+  PieceCommon::Shrink(tile, GameConstants::TIME_CLEAR_TILE);
+  return GameConstants::TIME_CLEAR_TILE;
+}
+
+void Coconut1::OnUpgrade(Tile* tile) {
+  if (!tile) return;
+  tile->isTransforming = true;
+  Ref<Tile> tr(tile);
+  const float t = GameConstants::TIME_TRANSFORM_PROCESS;
+  auto crack = [tr, t] {
+    Tile* p = tr.Get();
+    if (!p) return;
+    p->SetProperties(TileData::TileType::coconut_2, p->tileData.tileColor, 0);
+    p->isTransforming = true;
+    auto done = [tr] {
+      Tile* q = tr.Get();
+      if (!q) return;
+      q->isTransforming = false;
+      if (GamePlayController* gp = GamePlayController::Get()) gp->OnTileFinishedMoving();
+    };
+    if (!BoardTween::FadeTo(p->mainRender.Get(), 1.f, t / 2, done)) BoardTween::Delay(p->gameObject(), t / 2, done);
+  };
+  if (!BoardTween::FadeTo(tile->mainRender.Get(), 0.2f, t, crack)) BoardTween::Delay(tile->gameObject(), t, crack);
+}

@@ -1,0 +1,30 @@
+#include "pieces/coconut2.h"
+
+#include "board/board_tween.h"
+#include "board/game_constants.h"
+#include "board/grid.h"
+#include "board/grid_spawner.h"
+#include "board/tile.h"
+#include "board/tile_spawner.h"
+#include "frontend/sound_controller.h"
+#include "pieces/effect_controller.h"
+#include "pieces/piece_common.h"
+#include "turn/game_play_controller.h"
+
+void Coconut2::OnCreated(Tile*) {}
+void Coconut2::OnUpgrade(Tile*) {}
+void Coconut2::OnTurnEnded(Tile*) {}
+void Coconut2::Activate(Grid*) {}
+float Coconut2::TransformProcess(Tile*) { return GameConstants::TIME_TRANSFORM_PROCESS; }
+void Coconut2::UpdateGraphic(Tile* tile) { PieceCommon::Redraw(tile); }
+
+float Coconut2::OnClear(Tile* tile) {
+  PieceCommon::Shrink(tile, GameConstants::TIME_CLEAR_TILE);
+  Ref<Tile> tr(tile);
+  BoardTween::Delay(nullptr, 0.125f, [tr] {
+    Tile* t = tr.Get();
+    EffectController* fx = PieceCommon::Effects();
+    if (t && fx) fx->CreateEffectTileType(t);
+  });
+  return GameConstants::TIME_CLEAR_TILE;
+}

@@ -1,0 +1,39 @@
+#include "pieces/ice_cage.h"
+
+#include "board/board_tween.h"
+#include "board/game_constants.h"
+#include "board/grid.h"
+#include "board/grid_spawner.h"
+#include "board/tile.h"
+#include "board/tile_spawner.h"
+#include "frontend/sound_controller.h"
+#include "pieces/effect_controller.h"
+#include "pieces/piece_common.h"
+#include "turn/game_play_controller.h"
+
+void IceCage::OnCreated(Tile*) {}
+void IceCage::OnTurnEnded(Tile*) {}
+void IceCage::Activate(Grid*) {}
+float IceCage::TransformProcess(Tile*) { return GameConstants::TIME_TRANSFORM_PROCESS; }
+float IceCage::OnClear(Tile*) { return GameConstants::TIME_CLEAR_TILE; }
+void IceCage::UpdateGraphic(Tile* tile) { PieceCommon::Redraw(tile); }
+
+void IceCage::OnUpgrade(Tile* tile) {
+  if (!tile) return;
+  tile->isTransforming = true;
+  Ref<Tile> tr(tile);
+  auto removed = [tr] {
+    Tile* p = tr.Get();
+    if (!p) return;
+    if (auto* r = p->enhanceRender.Get()) {
+      r->sprite.clear();
+      r->color = nw::Color::white();
+    }
+    p->tileData.tileModifierType = TileData::TileModifierType::none;
+    p->SetTileType(p->tileData.tileType);
+    p->isTransforming = false;
+    if (GamePlayController* gp = GamePlayController::Get()) gp->OnTileFinishedMoving();
+  };
+  if (!BoardTween::FadeTo(tile->enhanceRender.Get(), 0.3f, 0.315f, removed))
+    BoardTween::Delay(tile->gameObject(), 0.315f, removed);
+}

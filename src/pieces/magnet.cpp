@@ -1,0 +1,27 @@
+#include "pieces/magnet.h"
+
+#include "board/board_tween.h"
+#include "board/game_constants.h"
+#include "board/grid.h"
+#include "board/grid_spawner.h"
+#include "board/tile.h"
+#include "board/tile_spawner.h"
+#include "frontend/sound_controller.h"
+#include "pieces/effect_controller.h"
+#include "pieces/piece_common.h"
+#include "turn/game_play_controller.h"
+
+void Magnet::OnCreated(Tile*) {}
+void Magnet::OnUpgrade(Tile*) {}
+void Magnet::OnTurnEnded(Tile*) {}
+void Magnet::Activate(Grid*) {}
+
+float Magnet::TransformProcess(Tile*) { return GameConstants::TIME_TRANSFORM_PROCESS; }
+
+float Magnet::OnClear(Tile* tile) {
+  PieceCommon::Shrink(tile, GameConstants::TIME_CLEAR_TILE);
+  if (SoundController* s = PieceCommon::Sound()) s->ExplodeMagnet(0.25f);
+  return GameConstants::TIME_CLEAR_TILE;
+}
+
+void Magnet::UpdateGraphic(Tile* tile) { PieceCommon::Redraw(tile); }

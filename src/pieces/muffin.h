@@ -1,0 +1,17 @@
+#pragma once
+// The muffin. Static operations only.
+#include "board/tile_data.h"
+
+class Tile;
+class Grid;
+
+class Muffin {
+ public:
+  Muffin() = delete;
+  static void OnCreated(Tile* tile);
+  static void OnUpgrade(Tile* tile);
+  static void OnTurnEnded(Tile* tile);
+  static void UpdateGraphic(Tile* tile);
+  static float OnClear(Tile* tile);
+  static void HandleEffectYollowData(Tile* tile);
+};

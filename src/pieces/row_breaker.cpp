@@ -1,0 +1,31 @@
+#include "pieces/row_breaker.h"
+
+#include "board/board_tween.h"
+#include "board/game_constants.h"
+#include "board/grid.h"
+#include "board/grid_spawner.h"
+#include "board/tile.h"
+#include "board/tile_spawner.h"
+#include "frontend/sound_controller.h"
+#include "pieces/effect_controller.h"
+#include "pieces/piece_common.h"
+#include "turn/game_play_controller.h"
+
+void RowBreaker::OnCreated(Tile*) {}
+void RowBreaker::OnUpgrade(Tile*) {}
+void RowBreaker::OnTurnEnded(Tile*) {}
+
+float RowBreaker::TransformProcess(Tile* tile) {
+  PieceCommon::ColorShockLater(tile, GameConstants::TIME_TRANSFORM_PROCESS);
+  return GameConstants::TIME_TRANSFORM_PROCESS;
+}
+
+float RowBreaker::OnClear(Tile* tile) {
+  PieceCommon::Shrink(tile, GameConstants::TIME_CLEAR_TILE);
+  if (PieceCommon::Effects()) PieceCommon::Effects()->CreateEffectTileColor(tile);
+  return GameConstants::TIME_CLEAR_TILE;
+}
+
+void RowBreaker::UpdateGraphic(Tile* tile) { PieceCommon::Redraw(tile); }
+
+void RowBreaker::Activate(Grid*, bool, int) {}

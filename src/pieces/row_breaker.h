@@ -1,0 +1,18 @@
+#pragma once
+// The row breaker: fires along its row. Static operations only.
+#include "board/tile_data.h"
+
+class Tile;
+class Grid;
+
+class RowBreaker {
+ public:
+  RowBreaker() = delete;
+  static void OnCreated(Tile* tile);
+  static void OnUpgrade(Tile* tile);
+  static void OnTurnEnded(Tile* tile);
+  static float TransformProcess(Tile* tile);
+  static float OnClear(Tile* tile);
+  static void UpdateGraphic(Tile* tile);
+  static void Activate(Grid* grid, bool showEffect, int scale);
+};

@@ -1,0 +1,41 @@
+#pragma once
+// Small helpers shared by the two move-rule sets.
+#include <algorithm>
+#include <vector>
+
+#include "board/game_manager.h"
+#include "board/grid.h"
+#include "board/tile.h"
+#include "turn/map_controller.h"
+
+namespace move_rules {
+
+// A cell that exists and is not a hole.
+inline bool IsReal(const Grid* g) {
+  return g && g->gridData.gridType != GridData::GridType::NULL_GRID;
+}
+
+inline bool IsRainbowOrMagnet(const Tile* t) {
+  return t->tileData.tileType == TileData::TileType::rainbow ||
+         t->tileData.tileType == TileData::TileType::magnet;
+}
+
+inline bool InGroup(const std::vector<Grid*>& group, const Grid* g) {
+  return std::find(group.begin(), group.end(), g) != group.end();
+}
+
+// Adds a piece to the move hint once.
+inline void AddHelpTile(MapController& mc, Tile* t) {
+  if (!t) return;
+  for (const Ref<Tile>& r : mc.helpTileList)
+    if (r.Get() == t) return;
+  mc.helpTileList.emplace_back(t);
+}
+
+// In the popsicle and clear-juice modes the replaced piece's cell also counts toward the goals.
+inline bool OddCellCounts() {
+  return GameManager::gameMode == GameManager::GameMode::popsicle ||
+         GameManager::gameMode == GameManager::GameMode::clear_juice;
+}
+
+}  // namespace move_rules

@@ -1,0 +1,182 @@
+#pragma once
+// A small game board built by hand through the game's own factories, with the scene controllers
+// the board talks to, on a headless engine with a silent audio device.
+#include <string>
+#include <vector>
+
+#include "board/contance.h"
+#include "board/game_manager.h"
+#include "board/grid.h"
+#include "board/grid_spawner.h"
+#include "board/pooling_manager.h"
+#include "board/templates.h"
+#include "board/tile.h"
+#include "board/tile_manager_match3.h"
+#include "board/tile_spawner.h"
+#include "frontend/daily_gift_handler.h"
+#include "frontend/sound_controller.h"
+#include "modes/coin_manager.h"
+#include "modes/popsicle_controller.h"
+#include "pieces/effect_controller.h"
+#include "pieces/fountain.h"
+#include "pieces/honey_comb.h"
+#include "pieces/yogurt.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "services/zel_debug.h"
+#include "support/headless.h"
+#include "turn/game_play_controller.h"
+#include "turn/map_controller.h"
+
+namespace nw::test {
+
+// How many entries of a list equal a value.
+inline long CountOf(const std::vector<std::string>& list, const std::string& value) {
+  long n = 0;
+  for (const auto& e : list) n += e == value;
+  return n;
+}
+
+class BoardFixture {
+ public:
+  explicit BoardFixture(std::uint32_t seed = 1) : h(seed) {
+    Contance::ResetAllForTests();
+    ZelDebug::InitItemCounter();
+    Fountain::ResetData();
+    Fountain::activedQueue.clear();
+    HoneyComb::ResetData();
+    HoneyComb::activedQueue.clear();
+    Yogurt::convertedThisTurn = false;
+    DailyGiftHandler::quantityOfTask = 0;
+    DailyGiftHandler::quantityOfTaskCompleted = 0;
+
+    scene = GameObject::Create("GamePlay");
+    templates = GameObject::Create("Templates", scene);
+
+    auto* soundObj = GameObject::Create("Sound", scene);
+    sound = soundObj->AddComponent<SoundController>();
+    sound->audioSource = soundObj->AddComponent<AudioSource>();
+    sound->LoadDefaultClips();
+
+    auto* flow = GameObject::Create("GamePlayController", scene);
+    gp = flow->AddComponent<GamePlayController>();
+    auto* board = GameObject::Create("Board", scene);
+    mc = board->AddComponent<MapController>();
+    gs = board->AddComponent<GridSpawner>();
+    ts = board->AddComponent<TileSpawner>();
+    SetUpGridSpawner(*gs, templates);
+    SetUpTileSpawner(*ts, templates);
+    mc->gridSpawner = gs;
+    mc->tileSpawner = ts;
+    mc->tileManager = std::make_shared<TileManagerMatch3>();
+    ts->mapController = mc;
+    gp->mapController = mc;
+
+    auto* fxObj = GameObject::Create("Effects", scene);
+    fx = fxObj->AddComponent<EffectController>();
+    gp->effectControll = fx;
+
+    auto* poolObj = GameObject::Create("Pools", scene);
+    pool = poolObj->AddComponent<PoolingManager>();
+    pool->tilePooling = GameObject::Create("TilePooling", poolObj);
+    pool->tilePooling->SetLocalPosition({100, 100, 0});
+    pool->effectPooling = GameObject::Create("EffectPooling", poolObj);
+
+    auto* scoreObj = GameObject::Create("Score", scene);
+    coins = scoreObj->AddComponent<CoinManager>();
+    coins->score = scoreObj->AddComponent<TextRenderer>();
+    coins->score->text = "0";
+
+    auto* popsicleObj = GameObject::Create("Popsicles", scene);
+    popsicles = popsicleObj->AddComponent<PopsicleController>();
+    popsicles->mapController = mc;
+    gp->popsicleControll = popsicles;
+  }
+
+  BoardFixture(const BoardFixture&) = delete;
+  BoardFixture& operator=(const BoardFixture&) = delete;
+
+  // Cells from text rows, top row first: '.' a cell, '#' a hole. Made bottom row first, as the
+  // board builder does, and linked through the cell factory.
+  void Build(const std::vector<std::string>& rowsTopFirst) {
+    height = static_cast<int>(rowsTopFirst.size());
+    width = height ? static_cast<int>(rowsTopFirst[0].size()) : 0;
+    Contance::width = width;
+    Contance::height = height;
+    GridArray array(static_cast<size_t>(width), std::vector<Ref<Grid>>(static_cast<size_t>(height)));
+    mc->gridList.clear();
+    for (int row = 0; row < height; ++row)
+      for (int col = 0; col < width; ++col) {
+        Grid* g = gs->CreateNewGrid(mc->gameObject(), Vec3(float(col), float(row), 0), (col + row) % 2);
+        g->SetGridPosition(GridPosition(row, col));
+        gs->CreateGridConnectedList(g, array, width, height, col, row);
+        char c = rowsTopFirst[static_cast<size_t>(height - 1 - row)][static_cast<size_t>(col)];
+        if (c == '#')
+          g->SetGridData(GridData::GridType::NULL_GRID, GridData::GridStaticType::NORMAL_GRID,
+                         GridData::GridDynamicType::NORMAL_GRID);
+        mc->gridList.emplace_back(g);
+      }
+  }
+
+  Grid* At(int col, int row) const {
+    if (col < 0 || row < 0 || col >= width || row >= height) return nullptr;
+    return mc->gridList[static_cast<size_t>(col + row * width)].Get();
+  }
+
+  // A piece from the pool, set up and put into the cell's centre.
+  Tile* Put(int col, int row, TileData::TileType type, TileData::TileColor color = TileData::TileColor::red,
+            int data = 0) {
+    Tile* t = pool->GetTile();
+    TileData d(type, TileData::TileModifierType::none, color, data);
+    t->SetTileData(d);
+    t->UpdateTileDisplay();
+    At(col, row)->SetTile(t, true);
+    return t;
+  }
+
+  // Layer on a cell, drawn by the cell factory.
+  void Layer(int col, int row, GridData::GridDynamicType type, int strength) {
+    Grid* g = At(col, row);
+    GridData d = g->gridData;
+    d.gridDynamicType = type;
+    d.gridDynamicData = strength;
+    gs->SetGridProperties(g, d);
+  }
+
+  // Steps frames until the engine's clock reaches t seconds.
+  void StepTo(double t) {
+    while (h.engine().time + 1e-9 < t) h.engine().Step(1.0 / 60);
+  }
+  double Now() { return h.engine().time; }
+
+  // The clips the sound player started, oldest first.
+  std::vector<std::string> Played() const {
+    std::vector<std::string> out;
+    for (const auto& s : audio.started()) out.push_back(s.clip);
+    return out;
+  }
+
+  // The silent device is current while the engine lives and is put back after it.
+  struct CurrentDevice {
+    explicit CurrentDevice(AudioDevice* d) { AudioDevice::SetCurrent(d); }
+    ~CurrentDevice() { AudioDevice::SetCurrent(nullptr); }
+  };
+  SilentAudioDevice audio;
+  CurrentDevice currentDevice{&audio};
+  Headless h;
+  GameObject* scene = nullptr;
+  GameObject* templates = nullptr;
+  SoundController* sound = nullptr;
+  GamePlayController* gp = nullptr;
+  MapController* mc = nullptr;
+  GridSpawner* gs = nullptr;
+  TileSpawner* ts = nullptr;
+  EffectController* fx = nullptr;
+  PoolingManager* pool = nullptr;
+  CoinManager* coins = nullptr;
+  PopsicleController* popsicles = nullptr;
+  int width = 0, height = 0;
+};
+
+}  // namespace nw::test

@@ -1,0 +1,258 @@
+#pragma once
+// A board written as text, built headless through the real cell factory and templates, with
+// pieces (copies of the piece template) set by kind and colour. Rows are given top row first; tokens are
+// separated by blanks:
+//
+//   R G B O P Y        plain pieces (red, green, blue, orange, purple, yellow)
+//   .                  an empty cell
+//   #                  a hole
+//   S                  an empty spawner cell
+//   kind or kind/C     a piece of that kind (a level word), coloured C when given:
+//                      "row_breaker/R", "rainbow", "bee", "coconut_1"
+//   ...+cage           the piece is in an ice cage
+//   ...@ice ...@honey ...@cracker   the cell has that layer (strength 1), e.g. "R@ice", ".@honey"
+//
+//   test::BoardText board({"R G R",
+//                          "G R G"});
+//   board.At(0, 0)       // column 0, row 0 (bottom left)
+//   board.ToText()       // the board back as text, top row first
+//
+// Header only, so that benchmarks can use it too.
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/contance.h"
+#include "board/grid.h"
+#include "board/grid_spawner.h"
+#include "board/templates.h"
+#include "board/tile.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/object.h"
+#include "platform/engine/render.h"
+#include "turn/map_controller.h"
+
+namespace test {
+
+class BoardText {
+ public:
+  // The engine must exist (nw::test::Headless or an nw::Engine) while the board lives.
+  explicit BoardText(const std::vector<std::string>& rowsTopFirst) { Build(rowsTopFirst); }
+  BoardText(const BoardText&) = delete;
+  BoardText& operator=(const BoardText&) = delete;
+  ~BoardText() {
+    if (nw::GameObject* b = board_.Get()) nw::GameObject::DestroyImmediate(b);
+    if (nw::GameObject* t = template_.Get()) nw::GameObject::DestroyImmediate(t);
+  }
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  MapController* map() const { return map_.Get(); }
+  GridSpawner* gridSpawner() const { return gridSpawner_.Get(); }
+  const std::vector<Ref<Grid>>& gridList() const { return map_->gridList; }
+
+  // Column, row from the bottom left; none off the board.
+  Grid* At(int column, int row) const {
+    if (column < 0 || row < 0 || column >= width_ || row >= height_) return nullptr;
+    return map_->gridList[column + row * width_].Get();
+  }
+  Tile* TileAt(int column, int row) const {
+    Grid* g = At(column, row);
+    return g ? g->GetTile() : nullptr;
+  }
+
+  // Puts a new piece of the token's kind and colour into the cell (replacing any piece).
+  Tile* Put(int column, int row, std::string_view token) {
+    Grid* g = At(column, row);
+    if (!g) return nullptr;
+    if (Tile* old = g->GetTile()) {
+      g->SetTile(nullptr, false);
+      nw::GameObject::DestroyImmediate(old->gameObject());
+    }
+    return MakePiece(g, token);
+  }
+
+  // The board as text, top row first, one token per cell (kinds other than plain written long).
+  std::string ToText() const {
+    std::ostringstream out;
+    for (int row = height_ - 1; row >= 0; --row) {
+      for (int col = 0; col < width_; ++col) {
+        if (col) out << ' ';
+        out << TokenOf(At(col, row));
+      }
+      out << '\n';
+    }
+    return out.str();
+  }
+
+  static std::string TokenOf(const Grid* g) {
+    if (!g) return "?";
+    if (g->gridData.gridType == GridData::GridType::NULL_GRID) return "#";
+    const Tile* t = g->GetTile();
+    if (!t) return g->gridData.gridStaticType == GridData::GridStaticType::SPAWNER_GRID ? "S" : ".";
+    static constexpr const char* kLetters = "BGOPRY";
+    const char letter = kLetters[static_cast<int>(t->tileData.tileColor) % 6];
+    if (t->tileData.tileType == TileData::TileType::match_object) return std::string(1, letter);
+    std::string s = KindWord(t->tileData.tileType);
+    if (t->isColored) s += std::string("/") + letter;
+    return s;
+  }
+
+ private:
+  static std::vector<std::string> Split(const std::string& row) {
+    std::vector<std::string> out;
+    std::istringstream in(row);
+    for (std::string tok; in >> tok;) out.push_back(tok);
+    return out;
+  }
+
+  static bool ColorOfLetter(char c, TileData::TileColor& out) {
+    switch (c) {
+      case 'B':
+        out = TileData::TileColor::blue;
+        return true;
+      case 'G':
+        out = TileData::TileColor::green;
+        return true;
+      case 'O':
+        out = TileData::TileColor::orange;
+        return true;
+      case 'P':
+        out = TileData::TileColor::purple;
+        return true;
+      case 'R':
+        out = TileData::TileColor::red;
+        return true;
+      case 'Y':
+        out = TileData::TileColor::yellow;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  static const char* KindWord(TileData::TileType t) {
+    static constexpr const char* kWords[] = {
+        "empty",        "invisible_brick", "match_object",  "sugar",       "bee",
+        "ice_cube",     "muffin",          "cow",           "fountain",    "coconut_1",
+        "coconut_2",    "yogurt_cup",      "yogurt",        "row_breaker", "column_breaker",
+        "bomb_breaker", "rainbow",         "x_breaker",     "magnet",      "x_rainbow",
+        "bomb_rainbow", "honeycomb",       "brownie_plate", "color_pie_5", "color_pie"};
+    const int i = static_cast<int>(t);
+    return i >= 0 && i < TileData::TILE_TYPE_COUNT ? kWords[i] : "?";
+  }
+
+  static bool KindOfWord(std::string_view w, TileData::TileType& out) {
+    for (int i = 0; i < TileData::TILE_TYPE_COUNT; ++i) {
+      if (w == KindWord(static_cast<TileData::TileType>(i))) {
+        out = static_cast<TileData::TileType>(i);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Splits "piece+cage@layer" into its parts.
+  struct Parsed {
+    std::string piece;
+    bool cage = false;
+    GridData::GridDynamicType layer = GridData::GridDynamicType::NORMAL_GRID;
+  };
+  static Parsed Parse(std::string_view token) {
+    Parsed p;
+    std::string s(token);
+    if (auto at = s.find('@'); at != std::string::npos) {
+      const std::string layer = s.substr(at + 1);
+      s.resize(at);
+      if (layer == "ice") p.layer = GridData::GridDynamicType::ICE_GRID;
+      if (layer == "honey") p.layer = GridData::GridDynamicType::HONEY_GRID;
+      if (layer == "cracker") p.layer = GridData::GridDynamicType::CRACKER_GRID;
+    }
+    if (auto plus = s.find("+cage"); plus != std::string::npos) {
+      p.cage = true;
+      s.resize(plus);
+    }
+    p.piece = s;
+    return p;
+  }
+
+  Tile* MakePiece(Grid* g, std::string_view token) {
+    const Parsed p = Parse(token);
+    TileData::TileType kind = TileData::TileType::match_object;
+    TileData::TileColor color = TileData::TileColor::blue;
+    if (p.piece.size() == 1 && ColorOfLetter(p.piece[0], color)) {
+      kind = TileData::TileType::match_object;
+    } else {
+      std::string word = p.piece;
+      if (auto slash = word.find('/'); slash != std::string::npos) {
+        if (slash + 1 < word.size()) ColorOfLetter(word[slash + 1], color);
+        word.resize(slash);
+      }
+      if (!KindOfWord(word, kind)) return nullptr;
+    }
+    nw::GameObject* obj = nw::GameObject::Instantiate(tileTemplate_->gameObject(), board_.Get());
+    obj->SetActive(true);
+    Tile* t = obj->GetComponent<Tile>();
+    t->SetTileType(kind);
+    t->tileData.tileColor = color;
+    if (p.cage) t->SetTileModifierType("ice_cage");
+    g->SetTile(t, true);
+    return t;
+  }
+
+  void Build(const std::vector<std::string>& rowsTopFirst) {
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& r : rowsTopFirst) rows.push_back(Split(r));
+    height_ = static_cast<int>(rows.size());
+    width_ = 0;
+    for (const auto& r : rows) width_ = std::max(width_, static_cast<int>(r.size()));
+    Contance::width = width_;
+    Contance::height = height_;
+
+    nw::GameObject* templ = nw::GameObject::Create("Templates");
+    template_ = templ;
+    tileTemplate_ = MakeTileTemplate(templ);
+    nw::GameObject* board = nw::GameObject::Create("Board");
+    board_ = board;
+    map_ = board->AddComponent<MapController>();
+    GridSpawner* spawner = board->AddComponent<GridSpawner>();
+    gridSpawner_ = spawner;
+    SetUpGridSpawner(*spawner, templ);
+    map_->gridSpawner = spawner;
+
+    GridArray array(static_cast<size_t>(width_), std::vector<Ref<Grid>>(static_cast<size_t>(height_)));
+    for (int row = 0; row < height_; ++row) {
+      // Rows of the text run top first.
+      const std::vector<std::string>& tokens = rows[static_cast<size_t>(height_ - 1 - row)];
+      for (int col = 0; col < width_; ++col) {
+        const std::string token = col < static_cast<int>(tokens.size()) ? tokens[col] : "#";
+        Grid* g = spawner->CreateNewGrid(board, nw::Vec3{float(col), float(row), 0.f}, (col + row) % 2);
+        if (!g) continue;
+        g->SetGridPosition(GridPosition(row, col));
+        spawner->CreateGridConnectedList(g, array, width_, height_, col, row);
+        map_->gridList.emplace_back(g);
+
+        const Parsed p = Parse(token);
+        auto type = GridData::GridType::NORMAL_GRID;
+        auto staticType = GridData::GridStaticType::NORMAL_GRID;
+        if (p.piece == "#") type = GridData::GridType::NULL_GRID;
+        if (p.piece == "S") staticType = GridData::GridStaticType::SPAWNER_GRID;
+        g->gridData =
+            GridData(type, staticType, p.layer, p.layer == GridData::GridDynamicType::NORMAL_GRID ? 0 : 1);
+        if (p.piece != "#" && p.piece != "S" && p.piece != ".") MakePiece(g, token);
+      }
+    }
+  }
+
+  int width_ = 0, height_ = 0;
+  nw::Handle<nw::GameObject> template_;
+  nw::Handle<nw::GameObject> board_;
+  Ref<MapController> map_;
+  Ref<GridSpawner> gridSpawner_;
+  Ref<Tile> tileTemplate_;
+};
+
+}  // namespace test

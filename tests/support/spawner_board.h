@@ -1,0 +1,344 @@
+#pragma once
+// A game board for the refill tests: the cells of support/board_text.h (real cell factory), the
+// pieces made by the real piece factory from level records, portals, the scene's flow and turn
+// controllers, the tile spawner, the piece pool, the move rules and the spawn decision — the
+// objects the board builder wires up for a level, built headless.
+//
+// Tokens, rows top first, as in board_text.h:
+//   R G B O P Y   plain pieces      .  empty cell     #  hole     S  empty spawner
+//   kind or kind/C (any level kind word), ...+cage (caged), ...@ice/@honey/@cracker (layer)
+// plus cell marks after a colon:
+//   :S      the cell is a spawner (e.g. "R:S", a spawner holding a red piece)
+//   :in1    the cell holds the inlet of portal pair 1;  :out1  the outlet of pair 1
+//
+//   nw::test::Headless h(7);
+//   test::SpawnerBoard board({"S S", ". R", "G B"});
+//   board.spawner()->SpawnTiles(Grid::BOTTOM);
+//
+// Header only, so that benchmarks can use it too.
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/contance.h"
+#include "board/grid.h"
+#include "board/grid_spawner.h"
+#include "board/pooling_manager.h"
+#include "board/sprite_names.h"
+#include "board/templates.h"
+#include "board/tile.h"
+#include "board/tile_manager_match3.h"
+#include "board/tile_spawner.h"
+#include "level/level_records.h"
+#include "pieces/portal.h"
+#include "platform/engine/object.h"
+#include "platform/engine/render.h"
+#include "support/board_text.h"
+#include "turn/game_play_controller.h"
+#include "turn/map_condition_checker.h"
+#include "turn/map_controller.h"
+
+namespace test {
+
+class SpawnerBoard {
+ public:
+  struct Options {
+    std::vector<std::string> colors{"blue", "green", "orange", "purple", "red", "yellow"};
+    bool fillPool = true;  // the builder's InitPool (100 parked pieces)
+  };
+
+  explicit SpawnerBoard(const std::vector<std::string>& rowsTopFirst) : SpawnerBoard(rowsTopFirst, Options{}) {}
+  SpawnerBoard(const std::vector<std::string>& rowsTopFirst, const Options& options) {
+    std::vector<std::vector<Token>> rows;
+    std::vector<std::string> cellRows;
+    for (const std::string& r : rowsTopFirst) {
+      std::vector<Token> tokens;
+      std::string cells;
+      std::istringstream in(r);
+      for (std::string tok; in >> tok;) {
+        tokens.push_back(ParseToken(tok));
+        if (!cells.empty()) cells += ' ';
+        cells += tokens.back().cell;
+      }
+      rows.push_back(std::move(tokens));
+      cellRows.push_back(cells);
+    }
+
+    Contance::LIST_COLOR = std::vector<P_Color>{};
+    for (const std::string& c : options.colors) Contance::LIST_COLOR->emplace_back(c, 1.f / options.colors.size());
+
+    // The flow controller first, so that every cell and piece finds the scene's controllers.
+    nw::GameObject* flowObj = nw::GameObject::Create("GamePlayController");
+    flowRoot_ = flowObj;
+    flow_ = flowObj->AddComponent<GamePlayController>();
+    GamePlayController::gamePlayController = flow_.Get();
+
+    cells_ = std::make_unique<BoardText>(cellRows);
+    MapController* mc = cells_->map();
+    flow_->mapController = mc;
+    MakeTemplates();
+
+    auto* tileSpawner = flowObj->AddComponent<TileSpawner>();
+    spawner_ = tileSpawner;
+    tileSpawner->mapController = mc;
+    SetUpTileSpawner(*tileSpawner, templates_.Get());
+    tileSpawner->cowPrefab = overlayTemplate_;
+    tileSpawner->rainbowEffectPrefab = overlayTemplate_;
+    tileSpawner->browniePlateTransformsPrefab = overlayTemplate_;
+    tileSpawner->colorPie5Prefab = overlayTemplate_;
+    tileSpawner->colorPiePrefab = overlayTemplate_;
+    mc->tileSpawner = tileSpawner;
+    mc->gridSpawner->portalPrefab = MakePortalTemplate(templates_.Get());
+    mc->gridSpawner->staticSpriteGrid = DefaultBoardSprites().staticSpriteGrid;
+
+    nw::GameObject* poolObj = nw::GameObject::Create("PoolingManager");
+    nw::GameObject* parking = nw::GameObject::Create("TilePooling", poolObj);
+    parking->SetPosition(kParking);
+    pool_ = poolObj->AddComponent<PoolingManager>();
+    PoolingManager::poolingManager = pool_.Get();
+    pool_->tilePooling = parking;
+    pool_->effectPooling = nw::GameObject::Create("EffectPooling", poolObj);
+
+    mc->mapConditionChecker = std::make_shared<MapConditionCheckerMatch3>(mc);
+    mc->mapConditionCheckerMatch2x2 = std::make_shared<MapConditionCheckerMatch2x2>(mc);
+    mc->tileManager = std::make_shared<TileManagerMatch3>();
+
+    // The builder's colour list, then the level's pieces, devices and spawners.
+    ResetColorWords();
+    const int h = static_cast<int>(rows.size());
+    std::map<int, std::pair<Portal*, Portal*>> pairs;
+    for (int r = 0; r < h; ++r) {
+      const int row = h - 1 - r;
+      for (int col = 0; col < static_cast<int>(rows[static_cast<size_t>(r)].size()); ++col) {
+        const Token& t = rows[static_cast<size_t>(r)][static_cast<size_t>(col)];
+        Grid* g = At(col, row);
+        if (!g) continue;
+        if (t.spawner) g->gridData.gridStaticType = GridData::GridStaticType::SPAWNER_GRID;
+        if (t.portalPair > 0) {
+          P_Portal rec;
+          rec.row = row;
+          rec.colum = col;
+          rec.data = t.portalPair;
+          rec.type = t.inlet ? "portal_inlet" : "portal_outlet";
+          if (Portal* p = mc->gridSpawner->CreateNewPortal(g, rec)) {
+            g->gridData.gridStaticType = GridData::GridStaticType::PORTAL_GRID;
+            (t.inlet ? pairs[t.portalPair].first : pairs[t.portalPair].second) = p;
+          }
+        }
+        if (!t.piece.empty()) Place(g, t.piece);
+      }
+    }
+    for (auto& [n, pair] : pairs) {
+      if (!pair.first || !pair.second) continue;
+      pair.first->SetPortalMatched(pair.second);
+      pair.second->SetPortalMatched(pair.first);
+    }
+    mc->tileManager->InitData();
+    tileSpawner->InitProcessData();
+    if (options.fillPool) pool_->InitPool();
+  }
+
+  SpawnerBoard(const SpawnerBoard&) = delete;
+  SpawnerBoard& operator=(const SpawnerBoard&) = delete;
+  ~SpawnerBoard() {
+    cells_.reset();
+    for (nw::Handle<nw::GameObject>* h : {&flowRoot_, &templates_})
+      if (nw::GameObject* o = h->Get()) nw::GameObject::DestroyImmediate(o);
+    if (pool_ && pool_->gameObject()) nw::GameObject::DestroyImmediate(pool_->gameObject());
+    if (GamePlayController::gamePlayController == flow_.Get()) GamePlayController::gamePlayController.Reset();
+  }
+
+  // The parking place of pooled pieces, far off the board.
+  static constexpr nw::Vec3 kParking{-100.f, -100.f, 0.f};
+
+  TileSpawner* spawner() const { return spawner_.Get(); }
+  PoolingManager* pool() const { return pool_.Get(); }
+  GamePlayController* flow() const { return flow_.Get(); }
+  MapController* map() const { return cells_->map(); }
+  BoardText& cells() const { return *cells_; }
+  int width() const { return cells_->width(); }
+  int height() const { return cells_->height(); }
+  Grid* At(int column, int row) const { return cells_->At(column, row); }
+  Tile* TileAt(int column, int row) const { return cells_->TileAt(column, row); }
+  nw::GameObject* tileTemplate() const {
+    Tile* t = spawner_->tilePrefab.Get();
+    return t ? t->gameObject() : nullptr;
+  }
+
+  // A level piece through the piece factory, centred in the cell (replacing any piece).
+  Tile* Place(Grid* g, const std::string& pieceToken) {
+    if (!g) return nullptr;
+    if (Tile* old = g->GetTile()) Take(g, old);
+    P_Object rec = RecordOf(pieceToken);
+    rec.row_Object = g->gridPosition.row;
+    rec.col_Object = g->gridPosition.column;
+    Tile* t = spawner_->CreateNewTile(g, rec, nw::Vec3::zero());
+    if (t) g->SetTile(t, true);
+    return t;
+  }
+  Tile* Place(int column, int row, const std::string& pieceToken) { return Place(At(column, row), pieceToken); }
+
+  // Takes the cell's piece off the board and back to the pool, as a finished clear does.
+  void Remove(int column, int row) {
+    Grid* g = At(column, row);
+    if (Tile* t = g ? g->GetTile() : nullptr) Take(g, t);
+  }
+  // Every piece of the board back to the pool.
+  void RemoveAll() {
+    for (int row = 0; row < height(); ++row)
+      for (int col = 0; col < width(); ++col) Remove(col, row);
+  }
+
+  // The board as text, top row first (board_text.h tokens; empty spawners read "S").
+  std::string ToText() const { return cells_->ToText(); }
+  std::vector<std::string> Rows() const {
+    std::vector<std::string> out;
+    std::istringstream in(ToText());
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  }
+
+  // The board builder's InitTileColorList.
+  void ResetColorWords() {
+    spawner_->randomTileColorList.clear();
+    spawner_->randomTileColorDict.clear();
+    for (const P_Color& c : Entries(Contance::LIST_COLOR)) spawner_->randomTileColorList.push_back(WordText(c.color));
+  }
+
+  // The level record a piece token stands for.
+  static P_Object RecordOf(const std::string& token) {
+    P_Object rec;
+    std::string s = token;
+    if (auto plus = s.find("+cage"); plus != std::string::npos) {
+      rec.modifierType_Object = "ice_cage";
+      s.resize(plus);
+    }
+    static const std::map<char, const char*> kColorWords{{'B', "blue"},   {'G', "green"}, {'O', "orange"},
+                                                         {'P', "purple"}, {'R', "red"},   {'Y', "yellow"}};
+    if (s.size() == 1 && kColorWords.count(s[0])) {
+      rec.type_Object = "match_object";
+      rec.color_Object = kColorWords.at(s[0]);
+      return rec;
+    }
+    std::string color;
+    if (auto slash = s.find('/'); slash != std::string::npos) {
+      color = s.substr(slash + 1);
+      s.resize(slash);
+      if (color.size() == 1 && kColorWords.count(color[0])) color = kColorWords.at(color[0]);
+    }
+    if (auto colon = s.find('='); colon != std::string::npos) {  // kind=counter
+      rec.data_Object = std::stoi(s.substr(colon + 1));
+      s.resize(colon);
+    }
+    rec.type_Object = s;
+    rec.color_Object = color;
+    return rec;
+  }
+
+ private:
+  struct Token {
+    std::string cell;   // what board_text.h builds: ".", "#", "S" plus any layer
+    std::string piece;  // the piece token, "" for none
+    bool spawner = false;
+    bool inlet = false;
+    int portalPair = 0;
+  };
+
+  static Token ParseToken(const std::string& tok) {
+    Token t;
+    std::string s = tok;
+    std::string marks;
+    if (auto colon = s.find(':'); colon != std::string::npos) {
+      marks = s.substr(colon + 1);
+      s.resize(colon);
+    }
+    std::string layer;
+    if (auto at = s.find('@'); at != std::string::npos) {
+      layer = s.substr(at);
+      s.resize(at);
+    }
+    if (marks == "S") t.spawner = true;
+    if (marks.rfind("in", 0) == 0) {
+      t.inlet = true;
+      t.portalPair = std::stoi(marks.substr(2));
+    } else if (marks.rfind("out", 0) == 0) {
+      t.portalPair = std::stoi(marks.substr(3));
+    }
+    if (s == "#" || s == "." || s == "S") {
+      t.cell = s + layer;
+    } else {
+      t.cell = "." + layer;
+      t.piece = s;
+    }
+    return t;
+  }
+
+  // The game's templates (board/templates.h) and an overlay of the shape the piece factory looks
+  // for: a root whose first child is the animation.
+  void MakeTemplates() {
+    nw::GameObject* parent = nw::GameObject::Create("Templates");
+    parent->SetActive(false);
+    templates_ = parent;
+    nw::GameObject* overlay = nw::GameObject::Create("OverlayTemplate", parent);
+    nw::GameObject* anim = nw::GameObject::Create("Animation", overlay);
+    anim->AddComponent<nw::SpriteRenderer>();
+    overlayTemplate_ = overlay;
+  }
+
+  std::unique_ptr<BoardText> cells_;
+  nw::Handle<nw::GameObject> flowRoot_, templates_, overlayTemplate_;
+  Ref<GamePlayController> flow_;
+  Ref<TileSpawner> spawner_;
+  Ref<PoolingManager> pool_;
+
+  void Take(Grid* g, Tile* t) {
+    g->SetTile(nullptr, false);
+    t->grid.Reset();
+    if (PoolingManager* p = pool_.Get()) {
+      p->AddTileToPool(t);
+    } else if (t->gameObject()) {
+      nw::GameObject::DestroyImmediate(t->gameObject());
+    }
+  }
+};
+
+// Steps the engine in dt steps until every watched piece has moved and landed (at most
+// maxSeconds) and returns, per piece, the time since the call at which it landed: the first frame
+// at which it no longer moves and stands at its cell's centre (-1: it never moved, or did not
+// land). A move that starts after a wait is driven from the frame its wait ends, so it may arrive
+// up to one frame after its nominal time.
+struct Landing {
+  double time = -1;
+  bool centred = false;
+};
+template <class Harness>
+std::vector<Landing> RunUntilLanded(Harness& h, const std::vector<Tile*>& pieces, double maxSeconds = 3,
+                                    double dt = 1.0 / 240) {
+  std::vector<Ref<Tile>> refs(pieces.begin(), pieces.end());
+  std::vector<Landing> out(pieces.size());
+  std::vector<bool> moved(pieces.size(), false);
+  const double start = h.engine().time;
+  for (double t = 0; t <= maxSeconds; t += dt) {
+    bool all = true;
+    for (size_t i = 0; i < refs.size(); ++i) {
+      if (out[i].time >= 0) continue;
+      Tile* p = refs[i].Get();
+      if (p && p->isMoving) moved[i] = true;
+      if (p && moved[i] && !p->isMoving && p->gameObject() &&
+          nw::NearlyEqual(p->gameObject()->localPosition(), nw::Vec3::zero())) {
+        out[i].time = h.engine().time - start;
+        out[i].centred = true;
+      } else {
+        all = false;
+      }
+    }
+    if (all) break;
+    h.engine().Step(dt);
+  }
+  return out;
+}
+
+}  // namespace test
