@@ -1,5 +1,8 @@
 #include "modes/boss_script.h"
 
+#include "turn/game_play_controller.h"
+#include "turn/map_controller.h"
+
 #include "board/contance.h"
 #include "board/game_manager.h"
 #include "board/tile.h"
@@ -23,6 +26,16 @@ void BossScript::AnimationWinOrLose(nw::GameObject*, const std::string&, bool) {
 
 void BossScript::BossDropObstacle_Blocker() {
   if (Contance::bossScripts.quantity_B <= 0 || GameManager::MOVE <= 0 || Contance::GAME_WIN) return;
+  // No throw yet: the drop ends at once, and the board goes back to its turn as after a throw.
+  GamePlayController* gp = GamePlayController::Get();
+  if (!gp) return;
+  if (MapController* mc = gp->mapController.Get()) {
+    mc->HideHelp();
+    mc->isProcessing = true;
+  }
+  gp->helpDelay = 3.6f;
+  gp->cascadeFlag = true;
+  Contance::BOSS_DROP_BLOCK = false;
 }
 
 void BossScript::AddColorOfGoal() {

@@ -4,6 +4,22 @@
 
 #include "board/contance.h"
 #include "modes/character_script.h"
+#include "tutorial/help_game.h"
+#include "turn/game_play_controller.h"
+#include "turn/map_controller.h"
+
+void LoadModeGame::Start() {
+  GamePlayController* gp = GamePlayController::Get();
+  MapController* mc = gp ? gp->mapController.Get() : nullptr;
+  if (!mc) return;
+  mc->GoPlay();
+  // The flow stays gated until the intro sets PLAYING; the board then settles and its first
+  // turn end computes the hint.
+  HelpGame::started = true;
+  gp->dropFlag = true;
+  mc->isProcessing = true;
+  gp->isReceivingInput = true;
+}
 
 void CharacterScript::SetName(const std::string& type) {
   if (auto* o = gameObject()) o->SetName("Goal " + type);

@@ -19,6 +19,10 @@ class LoadModeGame : public nw::Component {
   int countOrderFinish = 0;
   Ref<HelpGame> helpGame;
 
+  // The level's start once the board is built: the board's intro, then input and the first
+  // processing phase (the target panel is not shown yet).
+  void Start() override;
+
   // A goal piece of kind `type` was cleared at `piece`.
   void CheckHaveOrder(const std::string& type, Tile* piece);
   // Counts a finished order and sets the win flag when every order is done.

@@ -1,4 +1,5 @@
 #include "modes/popsicle_controller.h"
+#include "modes/popsicle_controller_create.h"
 
 #include <cstdio>
 
@@ -39,26 +40,7 @@ bool Popsicle::IsFree() const {
 }
 
 Popsicle* PopsicleController::CreateNewPopsicle(const P_Popsicle& record) {
-  const std::string type = TrimLevelWord(WordText(record.type_Popsicle));
-  const std::string data = TrimLevelWord(WordText(record.data_Popsicle));
-  if (type.empty() || data.empty()) return nullptr;
-  nw::GameObject* obj = popsicleTemplate ? nw::GameObject::Instantiate(popsicleTemplate.Get(), gameObject())
-                                         : nw::GameObject::Create("Popsicle", gameObject());
-  if (!obj) return nullptr;
-  obj->SetActive(true);
-  Popsicle* p = obj->GetComponent<Popsicle>();
-  if (!p) p = obj->AddComponent<Popsicle>();
-  int columns = 1, rows = 1;
-  Popsicle::ParseType(data, p->popsicleType, columns, rows);
-  if (auto* mc = mapController.Get()) {
-    for (int c = record.col_Popsicle; c < record.col_Popsicle + columns; ++c)
-      for (int r = record.row_Popsicle; r < record.row_Popsicle + rows; ++r) {
-        if (c < 0 || r < 0 || c >= Contance::width || r >= Contance::height) continue;
-        size_t i = static_cast<size_t>(c + r * Contance::width);
-        if (i < mc->gridList.size() && mc->gridList[i]) p->gridList.push_back(mc->gridList[i]);
-      }
-  }
-  return p;
+  return popsicle_build::CreateNewPopsicle(*this, record);
 }
 
 void PopsicleController::HandlePopsicle() {

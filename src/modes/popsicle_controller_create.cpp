@@ -130,12 +130,10 @@ Popsicle* CreateNewPopsicle(PopsicleController& controller, const P_Popsicle& pP
   const std::string& data = WordText(pPopsicle.data_Popsicle);
   if (type.empty() || data.empty()) return nullptr;
 
+  // Without a template the popsicle is made as the default template would make it.
   nw::GameObject* templ = controller.popsicleTemplate.Get();
-  if (!templ) {
-    nw::Log::Debug("CreateNewPopsicle: the popsicle template is missing");
-    return nullptr;
-  }
-  nw::GameObject* obj = nw::GameObject::Instantiate(templ, controller.gameObject());
+  nw::GameObject* obj = templ ? nw::GameObject::Instantiate(templ, controller.gameObject())
+                              : MakePopsicleTemplate(controller.gameObject());
   if (!obj) return nullptr;
   obj->SetPosition(nw::Vec3::zero());
   obj->SetLocalRotation(0.f);

@@ -48,8 +48,9 @@ void GetPopsicleSize(std::string_view data, int& width, int& height);
 void SetProperties(Popsicle& popsicle, Popsicle::PopsicleType type, const std::string& sprite);
 
 // One popsicle of a level record, placed on its anchor cell of the controller's board, with the
-// cells it covers; none when the type or data word is empty, there is no template, or the shape
-// word is none of the nine. Cells off the board are skipped with a log line.
+// cells it covers; none when the type or data word is empty, the template has no Popsicle, or
+// the shape word is none of the nine. Without a template the default one's shape is made. Cells
+// off the board are skipped with a log line.
 Popsicle* CreateNewPopsicle(PopsicleController& controller, const P_Popsicle& pPopsicle,
                             const std::vector<std::string>& popsicleSprites = DefaultSprites());
 

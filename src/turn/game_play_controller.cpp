@@ -1,7 +1,31 @@
 #include "turn/game_play_controller.h"
 
+#include <exception>
+
+#include <fmt/format.h>
+
 #include "board/contance.h"
+#include "board/game_constants.h"
+#include "board/game_manager.h"
+#include "board/grid.h"
+#include "board/tile.h"
+#include "frontend/popup_manager.h"
+#include "frontend/sound_controller.h"
+#include "modes/boss_script.h"
+#include "modes/clear_juice_script.h"
+#include "modes/coin_manager.h"
+#include "modes/popsicle_controller.h"
+#include "modes/popup_game.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/time.h"
+#include "platform/tween/tween.h"
+#include "services/zel_debug.h"
+#include "services/zel_lib.h"
+#include "tutorial/help_game.h"
 #include "turn/map_controller.h"
+#include "turn/map_controller_stand_ins.h"
 
 void GamePlayController::Awake() {
   gamePlayController = this;
@@ -13,8 +37,118 @@ void GamePlayController::OnDestroy() {
   if (gamePlayController.Get() == this) gamePlayController.Reset();
 }
 
+void GamePlayController::Start() {
+  isReceivingInput = dropFlag = dropDiagonalFlag = executeFlag = isSwapFlag = false;
+  finalTryFlag = bonusingFlag = noAnyMove = false;
+  cascadeFlag = true;
+  gameInterceptorCount = 0;
+  executionDelay = -1.f;
+  helpDelay = HELP_DELAY;
+
+  HelpGame::started = false;
+  if (MapController* mc = mapController.Get()) mc->isProcessing = false;
+
+  GameManager::gameState = GameManager::GameState::LOADING;
+  GameManager::MOVE = Contance::LIMIT;
+
+  UpdateMoveDisplay();
+  ZelDebug::InitItemCounter();
+
+  try {
+    LogData();
+  } catch (const std::exception& e) {
+    nw::Log::Debug(e.what());
+  } catch (...) {
+    nw::Log::Debug("LogData failed");
+  }
+
+  if (ZelLib* lib = ZelLib::zelLib.Get())
+    lib->SendLogScreen(fmt::format("Game Play - Level {:02d}", Contance::NUMBER_LEVEL));
+}
+
+float GamePlayController::FrameTime() { return nw::Time::deltaTime(); }
+
+bool GamePlayController::IsFlowOpen() const {
+  if (GameManager::gameState != GameManager::GameState::PLAYING) return false;
+  if (gameInterceptorCount > 0) return false;
+  if (PopupManager* pm = PopupManager::poupManager.Get())
+    if (pm->IsShowingPopup()) return false;
+  return true;
+}
+
+void GamePlayController::Update() {
+  if (!IsFlowOpen()) return;
+  if (isReceivingInput)
+    if (MapController* mc = mapController.Get()) mc->ReadTouchInput();
+  UpdateGameFlow(FrameTime());
+}
+
+void GamePlayController::UpdateGameFlow() { UpdateGameFlow(FrameTime()); }
+
+void GamePlayController::UpdateGameFlow(float dt) {
+  MapController* mc = mapController.Get();
+  if (!mc) return;
+  if (!mc->isProcessing) {
+    if (helpDelay > 0.f) {
+      helpDelay -= dt;
+      if (helpDelay <= 0.f) mc->ShowHelp();
+    }
+    return;
+  }
+  if (executeFlag) {
+    mc->HideHelp();
+    helpDelay = HELP_DELAY;
+    executeFlag = false;
+    if (executionDelay < MIN_WAIT_BELOW) executionDelay = MIN_WAIT;
+    dropFlag = true;
+  }
+  if (executionDelay >= 0.f) {
+    executionDelay -= dt;
+    return;
+  }
+  if (!UpdateDrop() && !mc->HasProcessingGrids()) UpdateCascade();
+}
+
+bool GamePlayController::UpdateDrop() {
+  MapController* mc = mapController.Get();
+  if (!mc) return false;
+  if (dropFlag) {
+    dropFlag = false;
+    dropDiagonalFlag = true;
+    float d = mc->Drop();
+    if (d > 0.f) {
+      SetExecutionDelay(d);
+      return true;
+    }
+    cascadeFlag = true;
+  }
+  if (!dropDiagonalFlag) return false;
+  dropDiagonalFlag = false;
+  float d = mc->DropDiagonal();
+  if (!(d > 0.f)) {
+    cascadeFlag = true;
+    return false;
+  }
+  SetExecutionDelay(d);
+  dropFlag = true;
+  return true;
+}
+
+void GamePlayController::UpdateCascade() {
+  if (!cascadeFlag) return;
+  cascadeFlag = false;
+  MapController* mc = mapController.Get();
+  if (!mc) return;
+  if (mc->Cascade()) {
+    dropFlag = true;
+    if (executionDelay < MIN_WAIT_BELOW) executionDelay = MIN_WAIT;
+  } else {
+    mc->FinishProcessingPhase(true);
+  }
+}
+
 void GamePlayController::SetExecutionDelay(float t) {
-  if (executionDelay < t) executionDelay = t + 0.05f;
+  if (executionDelay < t) executionDelay = t + EXECUTION_MARGIN;
 }
 
 void GamePlayController::OnTileCleared(nw::Vec3) {
@@ -27,4 +161,234 @@ void GamePlayController::OnTileFinishedMoving() {
   MapController* mc = mapController.Get();
   if (mc && !mc->isProcessing) mc->StartProcessingPhase(false);
   if (!dropFlag && !dropDiagonalFlag) dropDiagonalFlag = true;
+}
+
+// ---- moves counter and play log ----
+
+void GamePlayController::UpdateMoveDisplay() {
+  ScaleTextMove();
+  if (GameManager::MOVE <= 9) StateOrderSOS();
+  if (nw::TextRenderer* t = moves.Get()) t->text = std::to_string(GameManager::MOVE);
+  if (Contance::GAME_WIN) isReceivingInput = false;
+}
+
+void GamePlayController::ScaleTextMove() {
+  nw::TextRenderer* t = moves.Get();
+  nw::GameObject* obj = t ? t->gameObject() : nullptr;
+  if (!obj) return;
+  nw::tween::Scale(obj, nw::Vec3(1.3f, 1.3f, 1.f), 0.1f);
+  nw::Handle<nw::GameObject> h(obj);
+  nw::tween::Call(0.1f, [h] {
+    if (nw::GameObject* o = h.Get()) nw::tween::Scale(o, nw::Vec3(1.f, 1.f, 1.f), 0.1f);
+  }).Target(obj);
+}
+
+void GamePlayController::LogData() {
+  ++ZelDebug::stepInGameNumber;
+  ZelLib* lib = ZelLib::zelLib.Get();
+  ZelDebug* dbg = lib ? lib->zelDebug.Get() : nullptr;
+  if (!dbg) return;
+  dbg->AddStepGameLog(dbg->GetSceneNameLoaded(), ZelDebug::stepInGameNumber);
+}
+
+// ---- end of level ----
+// The character animations, the banner's slides and the bonus stars' flight belong to the game
+// modes and effects; here the flags, the timings and the popups they lead to.
+
+nw::Sequence GamePlayController::CheckStateGame() {
+  nw::Handle<GamePlayController> self(this);
+  if (Contance::GAME_WIN || GameManager::MOVE < 1 || noAnyMove) isReceivingInput = false;
+  if (GameManager::MOVE == 10 && !LoadSOS && !Contance::GAME_WIN) {
+    LoadSOS = true;
+    if (nw::TextRenderer* t = moves.Get()) t->color = nw::Color(1, 0, 0, 1);
+    StateOrderSOS();
+  }
+  if (GameManager::MOVE < 1 || noAnyMove) {
+    co_await nw::WaitSeconds{time};
+    GamePlayController* gp = self.Get();
+    if (!gp) co_return;
+    if (gp->noAnyMove) {
+      if (nw::TextRenderer* t = gp->moves.Get()) t->color = nw::Color::white();
+      gp->StateLoseCharacter();
+      Contance::GAME_LOSE = true;
+      co_await nw::WaitSeconds{0.5f};
+      if (GamePlayController* g = self.Get())
+        if (PopupGame* p = g->popupGame.Get()) p->Lose();
+    } else if (Contance::GAME_WIN) {
+      if (nw::GameObject* o = gp->particleScore.Get()) o->SetActive(true);
+      gp->AutoEatSpecial();
+    } else {
+      if (nw::TextRenderer* t = gp->moves.Get()) t->color = nw::Color::white();
+      gp->StateLoseCharacter();
+      Contance::GAME_LOSE = true;
+      co_await nw::WaitSeconds{0.5f};
+      if (GamePlayController* g = self.Get())
+        if (PopupGame* p = g->popupGame.Get()) p->ShowPopupOutOfMove();
+    }
+    co_return;
+  }
+  if (Contance::GAME_WIN && !Contance::GAME_PAUSE) {
+    if (nw::TextRenderer* t = moves.Get()) t->color = nw::Color::white();
+    if (GameManager::gameMode == GameManager::GameMode::popsicle ||
+        GameManager::gameMode == GameManager::GameMode::clear_juice)
+      time += 1.f;
+    co_await nw::WaitSeconds{time + 0.5f};
+    GamePlayController* gp = self.Get();
+    if (!gp) co_return;
+    if (nw::GameObject* o = gp->girl.Get()) o->SetActive(true);
+    if (nw::GameObject* o = gp->particleScore.Get()) o->SetActive(true);
+    nw::Engine::Current().scheduler().Start(gp->SetTileType(), gp->gameObject());
+  }
+}
+
+nw::Sequence GamePlayController::SetTileType() {
+  nw::Handle<GamePlayController> self(this);
+  co_await nw::WaitSeconds{0.5f};
+  if (!self.Get()) co_return;
+  const int bonus = GameManager::MOVE;
+  listTemp.clear();
+  for (int i = 0; i < bonus; ++i) {
+    GamePlayController* gp = self.Get();
+    if (!gp) co_return;
+    if (GameManager::MOVE > 0) {
+      --GameManager::MOVE;
+      if (CoinManager* coins = CoinManager::coinManager.Get()) coins->CoinBonusStar();
+      gp->ScaleTextMove();
+    }
+    if (nw::TextRenderer* t = gp->moves.Get()) t->text = std::to_string(GameManager::MOVE);
+    MapController* mc = gp->mapController.Get();
+    // The star's flight takes 0.35 s; a move without a target piece is still spent and scored.
+    if (Tile* p = mc ? gp->GetRandomTile(mc->gridList) : nullptr) {
+      Ref<Tile> target(p);
+      nw::Engine::Current().scheduler().DelayedCall(
+          0.35f,
+          [self, target] {
+            if (GamePlayController* g = self.Get())
+              if (Tile* t = target.Get()) g->RandomTileType(t);
+          },
+          gp->gameObject());
+    }
+    co_await nw::WaitSeconds{0.2f};
+  }
+  co_await nw::WaitSeconds{0.4f};
+  if (GamePlayController* gp = self.Get()) {
+    gp->AutoEatSpecial();
+    gp->time = 0.f;
+  }
+}
+
+Tile* GamePlayController::GetRandomTile(const std::vector<Ref<Grid>>& containsList) {
+  if (containsList.empty()) return nullptr;
+  const int count = static_cast<int>(containsList.size());
+  for (int i = 0; i < GameConstants::MAX_RESET; ++i) {
+    Grid* g = containsList[static_cast<size_t>(nw::Random::Range(0, count))].Get();
+    if (!g || g->gridData.gridType == GridData::GridType::NULL_GRID) continue;
+    bool taken = false;
+    for (const Ref<Grid>& r : listTemp) taken = taken || r.Get() == g;
+    if (taken) continue;
+    Tile* t = g->GetTile();
+    if (!t || t->tileData.tileType != TileData::TileType::match_object) continue;
+    listTemp.emplace_back(g);
+    return t;
+  }
+  return nullptr;
+}
+
+void GamePlayController::AutoEatSpecial() {
+  isSwapFlag = true;
+  MapController* mc = mapController.Get();
+  bool found = false;
+  if (mc) {
+    for (const Ref<Grid>& r : mc->gridList) {
+      Grid* g = r.Get();
+      if (!g || g->gridData.gridType == GridData::GridType::NULL_GRID) continue;
+      Tile* t = g->GetTile();
+      if (!t || !t->isSpecialActivable) continue;
+      found = true;
+      if (t->tileData.tileType == TileData::TileType::rainbow || t->tileData.tileType == TileData::TileType::magnet)
+        CombineBoosterActiveWithNearTile(mc, t);
+      else
+        mc->ExecuteTile(t, g, false, true, 0.f);
+    }
+  }
+  if (found) return;
+  SetExecutionDelay(0.5f);
+  nw::Handle<GamePlayController> self(this);
+  nw::Engine::Current().scheduler().DelayedCall(
+      0.5f,
+      [self] {
+        if (GamePlayController* g = self.Get()) g->ShowPopupFinish(GameManager::gameMode);
+        if (SoundController* s = SoundController::sound.Get()) s->ShowTarget();
+      },
+      gameObject());
+}
+
+void GamePlayController::RandomTileType(Tile* tile) {
+  if (!tile) return;
+  TileData::TileType kind;
+  switch (GameManager::gameMode) {
+    case GameManager::GameMode::order_fulfillment:
+    case GameManager::GameMode::boss_battle:
+      kind = nw::Random::Range(0, 2) == 1 ? TileData::TileType::column_breaker : TileData::TileType::row_breaker;
+      break;
+    case GameManager::GameMode::popsicle:
+      kind = TileData::TileType::bomb_rainbow;
+      break;
+    case GameManager::GameMode::clear_juice:
+      kind = TileData::TileType::x_rainbow;
+      break;
+    default:
+      return;
+  }
+  tile->TransformInto(TileData(kind, tile->tileData.tileColor));
+}
+
+void GamePlayController::ShowPopupFinish(GameManager::GameMode) {
+  if (nw::GameObject* o = popupFinish.Get()) o->SetActive(true);
+  nw::Handle<GamePlayController> self(this);
+  // Banner in after 0.5 s (0.4 s), out 1.5 s later (0.2 s), then the popup.
+  nw::Engine::Current().scheduler().DelayedCall(
+      0.5f + 0.4f + 1.5f + 0.2f + 0.4f,
+      [self] {
+        GamePlayController* g = self.Get();
+        if (!g) return;
+        if (PopupGame* p = g->popupGame.Get()) p->CheckRateGame();
+        if (nw::GameObject* o = g->popupFinish.Get()) nw::GameObject::Destroy(o);
+      },
+      gameObject());
+}
+
+void GamePlayController::StateOrderSOS() {}
+
+void GamePlayController::StateLoseCharacter() {
+  switch (GameManager::gameMode) {
+    case GameManager::GameMode::boss_battle:
+      if (BossScript* b = bossScript.Get()) b->AnimationWinOrLose(b->gameObject(), std::string(Contance::THANG), true);
+      break;
+    case GameManager::GameMode::popsicle:
+      if (PopsicleController* p = popsicleControll.Get()) p->Popsicle_Lose();
+      break;
+    case GameManager::GameMode::clear_juice:
+      if (Clear_JuiceScript* c = clearJuice.Get()) c->Clear_Juice_Lose();
+      break;
+    default:
+      break;
+  }
+}
+
+void GamePlayController::BossDropBlocker() {
+  if (GameManager::gameMode != GameManager::GameMode::boss_battle) return;
+  const int spawnTime = Contance::bossScripts.spawn_time_B;
+  if (spawnTime <= 0) return;
+  // A boss that throws nothing never clears the pending drop, which would turn off the move
+  // check for the rest of the level: such a boss does not drop.
+  if (Contance::bossScripts.quantity_B <= 0) return;
+  if (GameManager::SPAW_TIME == spawnTime) {
+    Contance::BOSS_DROP_BLOCK = true;
+    if (BossScript* b = bossScript.Get()) b->BossDropObstacle_Blocker();
+    GameManager::SPAW_TIME = 0;
+  } else if (GameManager::SPAW_TIME + 1 == spawnTime) {
+    if (SoundController* s = SoundController::sound.Get()) s->BossPrepareDropItem();
+    if (BossScript* b = bossScript.Get()) b->AnimationWinOrLose(b->gameObject(), std::string(Contance::HAPPY), true);
+  }
 }

@@ -1,13 +1,20 @@
 #pragma once
 // The game scene's flow controller, published as the scene singleton through which every board
-// class reaches the other controllers of the scene. It keeps the turn flags, the interceptor
-// counter that running effects raise and lower, and takes the reports of cleared and moved pieces.
+// class reaches the other controllers of the scene. Once per frame it opens the gate (game state
+// PLAYING, no effect holding the flow, no popup shown), reads the touch while input is on and
+// advances the turn: execute, straight drop with spawn, diagonal drop, cascade check and turn
+// end, each phase waited for as long as its animations take. While the board is idle it counts
+// down the hint delay. It keeps the interceptor counter that running effects raise and lower,
+// takes the reports of cleared and moved pieces, shows the moves left and runs the end-of-level
+// checks.
 #include <vector>
 
+#include "board/game_manager.h"
 #include "board/ref.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/engine/render.h"
+#include "platform/engine/scheduler.h"
 
 class MapController;
 class EffectController;
@@ -17,13 +24,24 @@ class Clear_JuiceScript;
 class PopupGame;
 class ComboController;
 class Grid;
+class Tile;
 
 class GamePlayController : public nw::Component {
  public:
+  // Timing of the flow (seconds).
+  static constexpr float HELP_DELAY = 3.6f;          // idle time before the hint
+  static constexpr float EXECUTION_MARGIN = 0.05f;   // added to every phase's wait
+  static constexpr float MIN_WAIT_BELOW = 0.25f;     // after an execution or a cascade, a wait
+  static constexpr float MIN_WAIT = 0.3f;            //   below 0.25 becomes 0.3
+
   GamePlayController() = default;
   GamePlayController(const GamePlayController&) = default;
 
   void Awake() override;
+  // The scene-start reset (flags, game state LOADING, moves, play log, analytics screen).
+  void Start() override;
+  // The frame gate and one frame of the turn flow.
+  void Update() override;
   void OnDestroy() override;
 
   // ---- fields, in order ----
@@ -60,6 +78,16 @@ class GamePlayController : public nw::Component {
   float time = 1.1f;
   std::vector<Ref<Grid>> listTemp;
 
+  // ---- the flow ----
+  // True when the frame gate is open: PLAYING, no interceptor, no popup shown.
+  bool IsFlowOpen() const;
+  // One frame of the turn flow (dt: the frame's duration).
+  void UpdateGameFlow();
+  void UpdateGameFlow(float dt);
+  // The drop phases; true when a drop was started this frame.
+  bool UpdateDrop();
+  // The cascade check, or the turn end when it finds nothing.
+  void UpdateCascade();
   // Asks for a wait before the next phase; a longer pending wait is never shortened.
   void SetExecutionDelay(float time);
   // A piece was cleared (the position is not used).
@@ -73,6 +101,33 @@ class GamePlayController : public nw::Component {
     if (gameInterceptorCount > 0) --gameInterceptorCount;
   }
 
+  // ---- moves counter and play log ----
+  void UpdateMoveDisplay();
+  void ScaleTextMove();
+  void LogData();
+
+  // ---- end of level ----
+  // The state check after a turn with a move: win bonus, out of moves, no move left.
+  nw::Sequence CheckStateGame();
+  // The win bonus: the moves left become bonus specials.
+  nw::Sequence SetTileType();
+  // A plain piece for a bonus star, not chosen before in this bonus; none after 200 draws.
+  Tile* GetRandomTile(const std::vector<Ref<Grid>>& containsList);
+  // Fires every special on the board.
+  void AutoEatSpecial();
+  // Turns a piece into the mode's bonus special.
+  void RandomTileType(Tile* tile);
+  // The goal-complete banner, then the rate or win popup.
+  void ShowPopupFinish(GameManager::GameMode gameMode);
+  void StateOrderSOS();
+  void StateLoseCharacter();
+  // The boss's drop timing, at each turn end that is neither won nor lost.
+  void BossDropBlocker();
+
   // The scene's flow controller, or none.
   static GamePlayController* Get() { return gamePlayController.Get(); }
+
+ private:
+  // The frame duration the flow subtracts (scaled delta).
+  static float FrameTime();
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/contance.h"
+#include "build_command.h"
 #include "command.h"
 #include "level/level_file.h"
 #include "level/level_read_error.h"
@@ -138,6 +139,7 @@ int RunCheck(const std::vector<std::string>& args) {
       ++warnings;
       std::printf("level %d: warning: %s\n", number, warning.c_str());
     }
+    errors += CheckBuild(levels[i], number, warnings);
   }
   std::printf("%zu levels, %d with errors, %d warnings\n", levels.size(), errors, warnings);
   return errors > 0 ? kExitFailed : kExitOk;

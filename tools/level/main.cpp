@@ -4,7 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "build_command.h"
 #include "command.h"
+#include "play_command.h"
 
 namespace level_tool {
 namespace {
@@ -13,6 +15,8 @@ namespace {
 const Command kCommands[] = {
     {"read", "read one level and print the level state as JSON", kReadUsage, RunRead},
     {"check", "read every level of a level file and list them", kCheckUsage, RunCheck},
+    {"build", "build the starting board of one level and print it", kBuildUsage, RunBuild},
+    {"play", "play one level headless by given swaps or by the hint", kPlayUsage, RunPlay},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -1,0 +1,228 @@
+#include "frontend/scenes/game_play_scene.h"
+
+#include <utility>
+
+#include "board/border.h"
+#include "board/grid_spawner.h"
+#include "board/map_data_base.h"
+#include "board/pooling_manager.h"
+#include "board/templates.h"
+#include "board/tile_spawner.h"
+#include "frontend/read_json_map.h"
+#include "frontend/sound_controller.h"
+#include "level/cut_data_map.h"
+#include "level/level_file.h"
+#include "level/map_building.h"
+#include "level/read_json.h"
+#include "level/read_json1.h"
+#include "modes/boss_script.h"
+#include "modes/clear_juice_script.h"
+#include "modes/coin_manager.h"
+#include "modes/load_mode_game.h"
+#include "modes/popsicle_controller.h"
+#include "modes/popsicle_controller_create.h"
+#include "modes/popup_game.h"
+#include "pieces/conveyor_belt_controller.h"
+#include "pieces/effect_controller.h"
+#include "pieces/portal.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/log.h"
+#include "platform/engine/render.h"
+#include "platform/engine/scene.h"
+#include "turn/game_play_controller.h"
+#include "turn/map_controller.h"
+#include "turn/touch_input_handler.h"
+#include "tutorial/help_game.h"
+
+namespace {
+
+// Half the visible height: nine columns and a margin fit the portrait screen.
+constexpr float kCameraSize = 8.5f;
+// Where parked pieces and effects wait, far from the camera.
+constexpr nw::Vec3 kParking{100.f, 100.f, 0.f};
+
+GamePlayScene::LevelSource& Source() {
+  static GamePlayScene::LevelSource source;
+  return source;
+}
+
+nw::GameObject* Make(const char* name, nw::GameObject* parent = nullptr) {
+  return nw::GameObject::Create(name, parent);
+}
+
+// The frame piece template: a Border with its renderer.
+nw::GameObject* MakeBorderTemplate(nw::GameObject* parent) {
+  nw::GameObject* obj = Make("Border", parent);
+  auto* border = obj->AddComponent<Border>();
+  auto* render = obj->AddComponent<nw::SpriteRenderer>();
+  render->sortingLayerName = BorderData::SORTING_LAYER;
+  border->render = render;
+  return obj;
+}
+
+template <class T>
+T* RootComponent(nw::Scene* scene, const char* name) {
+  nw::GameObject* obj = scene ? scene->FindRoot(name) : nullptr;
+  return obj ? obj->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+void GamePlayScene::SetLevelSource(LevelSource source) {
+  Source() = std::move(source);
+}
+
+GamePlayScene::LevelSource GamePlayScene::TextsSource(std::vector<std::string> texts) {
+  return [texts = std::move(texts)](CutDataMap& store) {
+    for (size_t i = 0; i < texts.size() && i < store.listLevel.size(); ++i)
+      store.AddDataToListLevel(static_cast<int>(i), texts[i]);
+  };
+}
+
+GamePlayScene::LevelSource GamePlayScene::FileSource(std::string path) {
+  return [path = std::move(path)](CutDataMap& store) { LevelFile::TryLoadStore(store, path); };
+}
+
+void GamePlayScene::Build(nw::Scene&) {
+  // ---- board ----
+  // The builder comes first: its Awake reads the level before any other component wakes, and its
+  // Start builds the board before any other component starts.
+  nw::GameObject* boardObj = Make("MapController");
+  auto* builder = boardObj->AddComponent<MapBuilding>();
+  auto* mc = boardObj->AddComponent<MapController>();
+  auto* gs = boardObj->AddComponent<GridSpawner>();
+  auto* ts = boardObj->AddComponent<TileSpawner>();
+  auto* touch = boardObj->AddComponent<TouchInputHandler>();
+  auto* belts = boardObj->AddComponent<ConveyorBeltController>();
+  auto* portals = boardObj->AddComponent<PortalController>();
+  auto* painter = boardObj->AddComponent<BorderPainter>();
+  nw::GameObject* gridContainer = Make("GridContainer", boardObj);
+  nw::GameObject* templates = Make("Templates", boardObj);
+  templates->SetActive(false);
+  SetUpGridSpawner(*gs, templates);
+  SetUpTileSpawner(*ts, templates);
+  painter->borderPrefab = MakeBorderTemplate(templates);
+  painter->borderSprite = BorderPainter::DefaultSprites();
+  mc->gridSpawner = gs;
+  mc->tileSpawner = ts;
+  mc->conveyorBeltController = belts;
+  mc->touchInputHandler = touch;
+  ts->mapController = mc;
+
+  // ---- camera ----
+  nw::GameObject* cameraObj = Make("Main Camera");
+  cameraObj->SetLocalPosition({0, 0, -10});
+  auto* camera = cameraObj->AddComponent<nw::Camera>();
+  camera->orthographicSize = kCameraSize;
+
+  // ---- flow controller ----
+  nw::GameObject* flowObj = Make("GamePlayController");
+  auto* gp = flowObj->AddComponent<GamePlayController>();
+  nw::GameObject* movesObj = Make("Moves", flowObj);
+  gp->moves = movesObj->AddComponent<nw::TextRenderer>();
+
+  // ---- level texts ----
+  nw::GameObject* levelObj = Make("LevelData");
+  auto* store = levelObj->AddComponent<CutDataMap>();
+  auto* reader = levelObj->AddComponent<ReadJson1>();
+  auto* twin = levelObj->AddComponent<ReadJson>();
+  auto* modes = levelObj->AddComponent<MapDataBase>();
+  auto* levelFile = levelObj->AddComponent<ReadJsonMap>();
+  reader->cutDataMap = store;
+  try {
+    if (Source())
+      Source()(*store);
+    else
+      LevelFile::TryLoadStore(*store, LevelFile::DefaultPath());
+  } catch (const std::exception& e) {
+    nw::Log::Errorf("GamePlay: the level texts could not be stored: {}", e.what());
+  }
+
+  // ---- pools ----
+  nw::GameObject* poolObj = Make("PoolingManager");
+  auto* pool = poolObj->AddComponent<PoolingManager>();
+  nw::GameObject* tilePooling = Make("TilePooling", poolObj);
+  nw::GameObject* effectPooling = Make("EffectPooling", poolObj);
+  tilePooling->SetLocalPosition(kParking);
+  effectPooling->SetLocalPosition(kParking);
+  pool->tilePooling = tilePooling;
+  pool->effectPooling = effectPooling;
+
+  // ---- modes, effects, popsicles ----
+  auto* loadMode = Make("LoadModeGame")->AddComponent<LoadModeGame>();
+  auto* boss = Make("BossScript")->AddComponent<BossScript>();
+  auto* clearJuice = Make("ClearJuice")->AddComponent<Clear_JuiceScript>();
+  auto* popupGame = Make("PopupGame")->AddComponent<PopupGame>();
+  auto* help = Make("HelpGame")->AddComponent<HelpGame>();
+  loadMode->helpGame = help;
+  mc->helpGame = help;
+
+  auto* fx = Make("EffectController")->AddComponent<EffectController>();
+  fx->loadModeGame = loadMode;
+  fx->bossScript = boss;
+  fx->clear_Juice = clearJuice;
+
+  nw::GameObject* popsicleObj = Make("PopsicleController");
+  auto* popsicles = popsicleObj->AddComponent<PopsicleController>();
+  popsicles->popsicleTemplate = popsicle_build::MakePopsicleTemplate(templates);
+  popsicles->mapController = mc;
+
+  nw::GameObject* scoreObj = Make("Score");
+  auto* coins = scoreObj->AddComponent<CoinManager>();
+  coins->score = scoreObj->AddComponent<nw::TextRenderer>();
+  coins->score->text = "0";
+
+  // The sound player normally outlives the scenes; a scene started on its own gets one.
+  if (!SoundController::sound) {
+    nw::GameObject* soundObj = Make("SoundController");
+    auto* sound = soundObj->AddComponent<SoundController>();
+    sound->audioSource = soundObj->AddComponent<nw::AudioSource>();
+    sound->LoadDefaultClips();
+  }
+
+  gp->mapController = mc;
+  gp->effectControll = fx;
+  gp->popsicleControll = popsicles;
+  gp->bossScript = boss;
+  gp->clearJuice = clearJuice;
+  gp->popupGame = popupGame;
+
+  builder->mapController = mc;
+  builder->jsonParser = twin;
+  builder->jsonParser1 = reader;
+  builder->gridSpawner = gs;
+  builder->tileSpawner = ts;
+  builder->conveyorBeltController = belts;
+  builder->popsicleController = popsicles;
+  builder->portalController = portals;
+  builder->borderPainter = painter;
+  builder->gridContainer = gridContainer;
+  builder->readJsonMap = levelFile;
+  builder->mapDataBase = modes;
+}
+
+GamePlayScene::Objects GamePlayScene::Find() {
+  Objects o;
+  nw::Scene* scene = nw::SceneManager::GetActiveScene();
+  if (!scene || scene->name() != NAME) return o;
+  o.camera = RootComponent<nw::Camera>(scene, "Main Camera");
+  o.gamePlayController = RootComponent<GamePlayController>(scene, "GamePlayController");
+  o.mapController = RootComponent<MapController>(scene, "MapController");
+  o.mapBuilding = RootComponent<MapBuilding>(scene, "MapController");
+  o.gridSpawner = RootComponent<GridSpawner>(scene, "MapController");
+  o.tileSpawner = RootComponent<TileSpawner>(scene, "MapController");
+  o.conveyorBeltController = RootComponent<ConveyorBeltController>(scene, "MapController");
+  o.portalController = RootComponent<PortalController>(scene, "MapController");
+  o.borderPainter = RootComponent<BorderPainter>(scene, "MapController");
+  o.cutDataMap = RootComponent<CutDataMap>(scene, "LevelData");
+  o.readJson1 = RootComponent<ReadJson1>(scene, "LevelData");
+  o.poolingManager = RootComponent<PoolingManager>(scene, "PoolingManager");
+  o.effectController = RootComponent<EffectController>(scene, "EffectController");
+  o.popsicleController = RootComponent<PopsicleController>(scene, "PopsicleController");
+  return o;
+}
+
+void RegisterGamePlayScene() {
+  nw::SceneManager::Register(GamePlayScene::NAME, &GamePlayScene::Build);
+}

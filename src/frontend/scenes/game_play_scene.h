@@ -1,0 +1,92 @@
+#pragma once
+// The game scene "GamePlay", built in code: the objects the board builder and the board need,
+// with their fields set as the scene editor would set them.
+//
+//   "MapController"       MapBuilding (first, so that it reads the level and builds the board
+//                         before any other component wakes or starts), MapController,
+//                         GridSpawner, TileSpawner, TouchInputHandler, ConveyorBeltController,
+//                         PortalController, BorderPainter
+//     "GridContainer"     parent of every cell, the board centred on it
+//     "Templates"         inactive: cell, piece, device, frame and popsicle templates
+//   "Main Camera"         Camera
+//   "GamePlayController"  GamePlayController (the scene singleton); "Moves", the moves label
+//   "LevelData"           CutDataMap (the level text store), ReadJson1, ReadJson, MapDataBase,
+//                         ReadJsonMap
+//   "PoolingManager"      PoolingManager; "TilePooling" and "EffectPooling" parked far off screen
+//   "EffectController"    EffectController
+//   "PopsicleController"  PopsicleController
+//   "Score"               CoinManager and its label
+//   "LoadModeGame", "BossScript", "ClearJuice", "PopupGame", "HelpGame"
+//   "SoundController"     made only when no sound player lives yet
+//
+// The level text store is filled from the level source (the game's level file by default) when
+// the scene is built; Contance::NUMBER_LEVEL picks the level. The builder reads it when the scene
+// is built (Awake) and builds the board on the scene's first frame (Start).
+//
+// In the game:  RegisterGamePlayScene() once at start-up, then the loading handler loads "GamePlay".
+// In a test:    GamePlayScene::SetLevelSource(GamePlayScene::TextsSource({levelText}));
+//               Contance::NUMBER_LEVEL = 1; RegisterGamePlayScene();
+//               nw::SceneManager::LoadScene("GamePlay"); engine.Step(1.0 / 60);
+//               GamePlayScene::Objects o = GamePlayScene::Find();  // o.mapController->gridList ...
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace nw {
+class Scene;
+class Camera;
+}  // namespace nw
+class CutDataMap;
+class GamePlayController;
+class MapController;
+class MapBuilding;
+class GridSpawner;
+class TileSpawner;
+class ConveyorBeltController;
+class PortalController;
+class BorderPainter;
+class PoolingManager;
+class EffectController;
+class PopsicleController;
+class ReadJson1;
+
+class GamePlayScene {
+ public:
+  GamePlayScene() = delete;
+
+  static constexpr const char* NAME = "GamePlay";
+
+  // Fills the scene's level text store.
+  using LevelSource = std::function<void(CutDataMap&)>;
+  // None: the game's level file (LevelFile::DefaultPath()).
+  static void SetLevelSource(LevelSource source);
+  // A source that stores these texts, level 1 in entry 0.
+  static LevelSource TextsSource(std::vector<std::string> texts);
+  // A source that loads a whole level file.
+  static LevelSource FileSource(std::string path);
+
+  // The scene builder registered under "GamePlay".
+  static void Build(nw::Scene& scene);
+
+  // The main components of the active GamePlay scene; none where the scene lacks them.
+  struct Objects {
+    nw::Camera* camera = nullptr;
+    GamePlayController* gamePlayController = nullptr;
+    MapController* mapController = nullptr;
+    MapBuilding* mapBuilding = nullptr;
+    GridSpawner* gridSpawner = nullptr;
+    TileSpawner* tileSpawner = nullptr;
+    ConveyorBeltController* conveyorBeltController = nullptr;
+    PortalController* portalController = nullptr;
+    BorderPainter* borderPainter = nullptr;
+    CutDataMap* cutDataMap = nullptr;
+    ReadJson1* readJson1 = nullptr;
+    PoolingManager* poolingManager = nullptr;
+    EffectController* effectController = nullptr;
+    PopsicleController* popsicleController = nullptr;
+  };
+  static Objects Find();
+};
+
+// Registers GamePlayScene::Build under "GamePlay" with nw::SceneManager.
+void RegisterGamePlayScene();

@@ -1,0 +1,374 @@
+// The turn engine played in the game scene: headless, simulated time, seeded, touches injected
+// at cells.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/contance.h"
+#include "board/game_manager.h"
+#include "board/grid.h"
+#include "board/tile.h"
+#include "frontend/popup_manager.h"
+#include "frontend/scenes/game_play_scene.h"
+#include "modes/popup_game.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/input.h"
+#include "platform/engine/render.h"
+#include "platform/engine/scene.h"
+#include "platform/tween/tween_manager.h"
+#include "services/zel_lib.h"
+#include "support/headless.h"
+#include "turn/game_play_controller.h"
+#include "turn/input_control_match3.h"
+#include "turn/input_processor_match3.h"
+#include "turn/map_condition_checker.h"
+#include "turn/map_controller.h"
+#include "turn/touch_input_handler.h"
+#include "tutorial/help_game.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+// A level of plain pieces: rows top first, one letter a cell (R G B O P Y, '?' a random colour,
+// '#' a hole); spawners on the top row.
+std::string PlainLevel(const std::vector<std::string>& rowsTopFirst, int moves) {
+  static const std::map<char, const char*> kColors{{'R', "red"},    {'G', "green"}, {'B', "blue"},
+                                                   {'O', "orange"}, {'P', "purple"}, {'Y', "yellow"}};
+  const int h = static_cast<int>(rowsTopFirst.size());
+  const int w = static_cast<int>(rowsTopFirst[0].size());
+  std::string objects, spawners;
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c) {
+      const char ch = rowsTopFirst[static_cast<size_t>(h - 1 - r)][static_cast<size_t>(c)];
+      if (!objects.empty()) objects += ",";
+      if (ch == '#') objects += fmt::format(R"("{}_{}": {{"type": "empty"}})", c, r);
+      else
+        objects += fmt::format(R"("{}_{}": {{"type": "match_object", "color": "{}"}})", c, r,
+                               ch == '?' ? "" : kColors.at(ch));
+    }
+  for (int c = 0; c < w; ++c) {
+    if (!spawners.empty()) spawners += ",";
+    spawners += fmt::format(R"("{}_{}": {{"type": "spawner", "data": {{"name": "empty"}}}})", c, h - 1);
+  }
+  return fmt::format(
+      R"({{"title": "Turn", "mode": "order_fulfillment", "width": {}, "height": {},
+          "limit": [{{"type": "move", "value": {}}}], "scores": [100, 200, 300],
+          "colors": {{"red": 0.2, "green": 0.2, "blue": 0.2, "yellow": 0.2, "purple": 0.2}},
+          "objects": {{{}}}, "layers": {{"18": {{{}}}}}}})",
+      w, h, moves, objects, spawners);
+}
+
+// A popup that only sits on the stack.
+class StubPopup : public nw::Component, public IPopupController {
+ public:
+  float OnShow() override { return 0; }
+  float OnHide() override { return 0; }
+  bool OnBack() override { return false; }
+  void OnMessage(const std::string&, const std::string&) override {}
+};
+
+class TurnPlay : public ::testing::Test {
+ protected:
+  explicit TurnPlay(std::uint32_t seed = 7) : h(seed) {}
+
+  void Load(const std::string& levelText, int level = 1) {
+    Contance::ResetAllForTests();
+    HelpGame::started = false;
+    Contance::NUMBER_LEVEL = level;
+    std::vector<std::string> texts(static_cast<size_t>(level), levelText);
+    GamePlayScene::SetLevelSource(GamePlayScene::TextsSource(texts));
+    RegisterGamePlayScene();
+    ASSERT_TRUE(nw::SceneManager::LoadScene(GamePlayScene::NAME));
+    GamePlayScene::SetLevelSource(nullptr);
+    o = GamePlayScene::Find();
+    gp = o.gamePlayController;
+    mc = o.mapController;
+    ASSERT_TRUE(gp && mc);
+    WireInput();
+    movesText = nw::GameObject::Create("Moves")->AddComponent<nw::TextRenderer>();
+    gp->moves = movesText;
+  }
+
+  // The swap input and the match processor, when the scene does not make them yet.
+  void WireInput() {
+    if (!mc->gameInputProcessor) mc->gameInputProcessor = std::make_shared<InputProcessorMatch3>(mc);
+    if (!mc->gameInputControl) mc->gameInputControl = std::make_shared<InputControlMatch3>(mc);
+    if (!mc->touchInputHandler) {
+      auto* handler = mc->gameObject()->AddComponent<TouchInputHandler>();
+      handler->inputReceiver = mc->gameInputControl;
+      mc->touchInputHandler = handler;
+    }
+  }
+
+  void Step(int n = 1) { h.Frames(n, kFrame); }
+  double Now() { return h.engine().time; }
+
+  bool Idle() const {
+    return GameManager::gameState == GameManager::GameState::PLAYING && !mc->isProcessing && !mc->isSwapping &&
+           gp->gameInterceptorCount <= 0 && !mc->HasProcessingGrids();
+  }
+  // Steps until the board is quiet for a few frames.
+  bool Settle(double maxSeconds = 60) {
+    int quiet = 0;
+    return h.Until([&] { return (quiet = Idle() ? quiet + 1 : 0) >= 3; }, maxSeconds, kFrame);
+  }
+
+  Grid* Cell(int c, int r) const {
+    const size_t i = static_cast<size_t>(c + r * Contance::width);
+    return i < mc->gridList.size() ? mc->gridList[i].Get() : nullptr;
+  }
+
+  static nw::Vec2 ScreenOf(const Grid* g) { return nw::Camera::main()->WorldToScreenPoint(g->gameObject()->position()); }
+  // Press on `from`, drag onto `to` (the swap starts in this second frame), lift.
+  void Drag(const Grid* from, const Grid* to) {
+    nw::Input::InjectTouch(nw::TouchPhase::Began, ScreenOf(from));
+    Step();
+    nw::Input::InjectTouch(nw::TouchPhase::Moved, ScreenOf(to));
+    Step();
+    nw::Input::InjectTouch(nw::TouchPhase::Ended, ScreenOf(to));
+    Step();
+  }
+
+  // The swap the game's hint shows.
+  bool HintSwap(Grid*& from, Grid*& to) {
+    const bool any = mc->mapConditionChecker->CheckAvailableMove() ||
+                     mc->mapConditionCheckerMatch2x2->CheckAvailableMove();
+    return any && mc->GetHelpSwap(from, to);
+  }
+
+  // What the player sees of the hint: the pieces' sprites pulse.
+  bool HintPulsing() const {
+    bool any = false;
+    for (const Ref<Tile>& t : mc->helpTileList)
+      if (t && t->mainRender) any = any || nw::Engine::Current().tweens().IsTweening(t->mainRender->gameObject());
+    return any;
+  }
+  float HintScale() const {
+    for (const Ref<Tile>& t : mc->helpTileList)
+      if (t && t->mainRender) return t->mainRender->gameObject()->localScale().x;
+    return 0.f;
+  }
+
+  std::vector<const Tile*> Pieces() const {
+    std::vector<const Tile*> out;
+    for (const Ref<Grid>& g : mc->gridList) out.push_back(g ? g->GetTile() : nullptr);
+    return out;
+  }
+
+  // Every real cell holds exactly one piece that belongs to it and stands in it; no piece is in
+  // two cells; no other piece is shown on the board.
+  void ExpectBoardSound(const std::string& when) const {
+    std::set<const Tile*> seen;
+    for (const Ref<Grid>& r : mc->gridList) {
+      const Grid* g = r.Get();
+      ASSERT_NE(g, nullptr) << when;
+      if (g->gridData.gridType == GridData::GridType::NULL_GRID) {
+        EXPECT_EQ(g->GetTile(), nullptr) << when;
+        continue;
+      }
+      const std::string key = fmt::format("{}_{} {}", g->gridPosition.Column(), g->gridPosition.Row(), when);
+      const Tile* t = g->GetTile();
+      ASSERT_NE(t, nullptr) << key;
+      EXPECT_EQ(t->grid.Get(), g) << key;
+      EXPECT_TRUE(seen.insert(t).second) << "a piece in two cells: " << key;
+      ASSERT_TRUE(t->gameObject() && t->gameObject()->activeInHierarchy()) << key;
+      const nw::Vec3 d = t->gameObject()->position() - g->gameObject()->position();
+      EXPECT_LT(std::abs(d.x) + std::abs(d.y), 1e-3f) << key;
+      EXPECT_FALSE(t->isMoving || t->isOnClearingProcess) << key;
+    }
+    for (const Tile* t : mc->gameObject()->GetComponentsInChildren<Tile>())
+      EXPECT_TRUE(seen.count(t)) << "a piece shown outside the cells " << when;
+  }
+
+  nw::test::Headless h;
+  GamePlayScene::Objects o;
+  GamePlayController* gp = nullptr;
+  MapController* mc = nullptr;
+  nw::TextRenderer* movesText = nullptr;
+};
+
+// A board whose only plain move is the swap of 2_1 with 2_0: G G G clears, column 0 then
+// falls into R R R, a cascade.
+const std::vector<std::string> kCascadeBoard = {
+    "RBY",
+    "RYB",
+    "GGB",
+    "RPG",
+};
+
+TEST_F(TurnPlay, StartsGatedThenPlaysTheIntroAndSettles) {
+  nw::GameObject* zel = nw::GameObject::Create("ZelLib");
+  auto* lib = zel->AddComponent<ZelLib>();
+  Load(PlainLevel(kCascadeBoard, 12), 7);
+  Step();
+  EXPECT_EQ(GameManager::MOVE, 12);
+  EXPECT_EQ(movesText->text, "12");
+  ASSERT_FALSE(lib->screensSent.empty());
+  EXPECT_EQ(lib->screensSent.back(), "Game Play - Level 07");
+  EXPECT_TRUE(HelpGame::started);
+  EXPECT_NE(GameManager::gameState, GameManager::GameState::PLAYING);  // the intro runs
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(gp->isReceivingInput);
+  ExpectBoardSound("after the intro");
+  EXPECT_FALSE(mc->helpTileList.empty()) << "the first turn end computes the hint";
+}
+
+TEST_F(TurnPlay, WholeTurnWithCascadeEndsIdleWithTheBoardFull) {
+  Load(PlainLevel(kCascadeBoard, 12));
+  ASSERT_TRUE(Settle());
+  Drag(Cell(2, 1), Cell(2, 0));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(GameManager::MOVE, 11);
+  EXPECT_EQ(movesText->text, "11");
+  EXPECT_GE(Contance::SCORE, 180) << "the swap's three and the cascade's three";
+  ExpectBoardSound("after the turn");
+  for (const Ref<Grid>& g : mc->gridList) EXPECT_FALSE(mc->mapConditionChecker->CheckHitInGrid(g.Get()));
+  EXPECT_FALSE(mc->isProcessing);
+  EXPECT_FALSE(mc->helpTileList.empty()) << "the turn end sets the next hint";
+}
+
+TEST_F(TurnPlay, TheMoveIsSpentWhenThePiecesArriveAfter0177s) {
+  Load(PlainLevel(kCascadeBoard, 12));
+  ASSERT_TRUE(Settle());
+  nw::Input::InjectTouch(nw::TouchPhase::Began, ScreenOf(Cell(2, 1)));
+  Step();
+  nw::Input::InjectTouch(nw::TouchPhase::Moved, ScreenOf(Cell(2, 0)));
+  Step();
+  const double start = Now();  // the swap started in this frame's update
+  double spentAt = -1;
+  while (Now() - start < 0.5) {
+    Step();
+    if (GameManager::MOVE == 11 && spentAt < 0) spentAt = Now() - start;
+    if (spentAt < 0) {
+      EXPECT_EQ(GameManager::MOVE, 12);
+    }
+  }
+  EXPECT_GE(spentAt, 0.177 - 1e-6);
+  EXPECT_LT(spentAt, 0.177 + kFrame);
+}
+
+TEST_F(TurnPlay, ASwapWithNoMoveLeftIsPlayedButSpendsNothingAndEndsInTheOutOfMovesOffer) {
+  Load(PlainLevel(kCascadeBoard, 12));
+  ASSERT_TRUE(Settle());
+  GameManager::MOVE = 0;
+  const std::vector<const Tile*> before = Pieces();
+  Drag(Cell(2, 1), Cell(2, 0));
+  ASSERT_TRUE(Settle());
+  EXPECT_NE(Pieces(), before) << "the swap was played";
+  EXPECT_EQ(GameManager::MOVE, 0);
+  EXPECT_FALSE(gp->isReceivingInput);
+  h.Seconds(2.0);
+  EXPECT_TRUE(Contance::GAME_LOSE);
+  ASSERT_NE(o.gamePlayController->popupGame.Get(), nullptr);
+  EXPECT_TRUE(gp->popupGame->outOfMoveShown);
+}
+
+TEST_F(TurnPlay, TheHintShowsOnceAfter36sOfIdle) {
+  Load(PlainLevel(kCascadeBoard, 12));
+  ASSERT_TRUE(h.Until([&] { return GameManager::gameState == GameManager::GameState::PLAYING; }));
+  ASSERT_TRUE(h.Until([&] { return !mc->isProcessing; }));
+  const double idleFrom = Now();
+  ASSERT_FALSE(mc->helpTileList.empty());
+  while (Now() - idleFrom < 3.6 - 1e-6) {
+    EXPECT_FALSE(HintPulsing()) << Now() - idleFrom;
+    Step();
+  }
+  Step();
+  EXPECT_TRUE(HintPulsing());
+  // One endless pulse: it reaches its top a pulse later and keeps going.
+  h.Seconds(0.354 - kFrame);
+  EXPECT_GT(HintScale(), 1.15f);
+  h.Seconds(10);
+  EXPECT_TRUE(HintPulsing());
+}
+
+// While an effect holds the flow, or a popup is shown, touches are not read and the hint
+// countdown stands; both go on where they were.
+enum class Freeze { Interceptor, Popup };
+class TurnPlayFreeze : public TurnPlay, public ::testing::WithParamInterface<Freeze> {};
+
+TEST_P(TurnPlayFreeze, InputAndHintCountdownStop) {
+  Load(PlainLevel(kCascadeBoard, 12));
+  ASSERT_TRUE(Settle());
+  nw::GameObject* pmObj = nw::GameObject::Create("PopupManager");
+  auto* pm = pmObj->AddComponent<PopupManager>();
+  auto* popup = pmObj->AddComponent<StubPopup>();
+  const double idleFrom = Now() - 3 * kFrame;
+  h.Seconds(1.0);
+
+  if (GetParam() == Freeze::Interceptor) gp->HoldFlow();
+  else pm->popupStack.emplace_back(popup);
+  const double frozenAt = Now();
+  const std::vector<const Tile*> before = Pieces();
+  Drag(Cell(2, 1), Cell(2, 0));
+  h.Seconds(6.0);
+  EXPECT_EQ(Pieces(), before);
+  EXPECT_EQ(GameManager::MOVE, 12);
+  EXPECT_FALSE(HintPulsing());
+
+  if (GetParam() == Freeze::Interceptor) gp->ReleaseFlow();
+  else pm->popupStack.clear();
+  const double frozen = Now() - frozenAt;
+  ASSERT_TRUE(h.Until([&] { return HintPulsing(); }, 5));
+  EXPECT_NEAR(Now() - idleFrom - frozen, 3.6, 3 * kFrame);
+  // Input is read again.
+  Drag(Cell(2, 1), Cell(2, 0));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(GameManager::MOVE, 11);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turn, TurnPlayFreeze, ::testing::Values(Freeze::Interceptor, Freeze::Popup),
+                         [](const auto& info) { return info.param == Freeze::Interceptor ? "Interceptor" : "Popup"; });
+
+TEST_F(TurnPlay, ABoardWithoutAMoveIsReshuffledAndPlayGoesOn) {
+  Load(PlainLevel({"RGB", "GBR", "BRG"}, 12));
+  ASSERT_TRUE(h.Until([&] { return gp->gameInterceptorCount > 0; }, 5)) << "the reshuffle holds the flow";
+  ASSERT_TRUE(Settle());
+  ExpectBoardSound("after the reshuffle");
+  if (gp->noAnyMove) GTEST_SKIP() << "no arrangement with a move";
+  Grid* from = nullptr;
+  Grid* to = nullptr;
+  ASSERT_TRUE(HintSwap(from, to));
+  Drag(from, to);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(GameManager::MOVE, 11);
+  ExpectBoardSound("after a move");
+}
+
+class TurnPlaySeeded : public TurnPlay {
+ protected:
+  TurnPlaySeeded() : TurnPlay(20240601) {}
+};
+
+TEST_F(TurnPlaySeeded, ThirtyHintMovesKeepOnePieceInEveryCell) {
+  const std::vector<std::string> rows(8, std::string(9, '?'));
+  std::vector<std::string> holed = rows;
+  holed[3][0] = '#';
+  holed[4][8] = '#';
+  Load(PlainLevel(holed, 40));
+  ASSERT_TRUE(Settle());
+  ExpectBoardSound("at the start");
+  for (int move = 1; move <= 30; ++move) {
+    Grid* from = nullptr;
+    Grid* to = nullptr;
+    ASSERT_TRUE(HintSwap(from, to)) << "move " << move;
+    const int left = GameManager::MOVE;
+    Drag(from, to);
+    ASSERT_TRUE(Settle()) << "move " << move;
+    ASSERT_EQ(GameManager::MOVE, left - 1) << "move " << move;
+    ExpectBoardSound(fmt::format("after move {}", move));
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_EQ(GameManager::MOVE, 10);
+  EXPECT_GT(Contance::SCORE, 30 * 90);
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// nectarwhirl-level build, and the board check that `check` runs on every level.
+#include <string>
+#include <vector>
+
+namespace level_tool {
+
+int RunBuild(const std::vector<std::string>& args);
+extern const char* const kBuildUsage;
+
+// Builds the level's starting board headless (as the game scene does, seed 1) and prints its
+// problems in check's format: "level N: error: build: ..." for every error the build logged and
+// "level N: warning: ..." for a start with a ready match or without an available move. Returns 1
+// when the build logged an error (0 otherwise) and adds the warnings to `warnings`.
+int CheckBuild(const std::string& levelText, int number, int& warnings);
+
+}  // namespace level_tool

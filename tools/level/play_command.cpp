@@ -1,0 +1,395 @@
+// nectarwhirl-level play FILE [N] --seed S [--swap C_R:C_R]... [--auto K]
+#include "play_command.h"
+
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/contance.h"
+#include "board/game_manager.h"
+#include "board/grid.h"
+#include "board/tile.h"
+#include "command.h"
+#include "frontend/scenes/game_play_scene.h"
+#include "level/level_file.h"
+#include "level/level_read_error.h"
+#include "level/map_building.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/input.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/scene.h"
+#include "platform/json/json_node.h"
+#include "turn/game_play_controller.h"
+#include "turn/input_control_match3.h"
+#include "turn/input_processor_match3.h"
+#include "turn/map_condition_checker.h"
+#include "turn/map_controller.h"
+#include "turn/touch_input_handler.h"
+
+namespace level_tool {
+
+const char* const kPlayUsage =
+    "usage: nectarwhirl-level play FILE [N] --seed S [--swap C_R:C_R]... [--auto K]\n"
+    "\n"
+    "Plays one level headless in the game scene, with simulated time. FILE holds one level\n"
+    "object, or, with N, a whole level file of which level N (counted from 1) is played.\n"
+    "S seeds the random colours and spawns (default 1).\n"
+    "  --swap C_R:C_R  touches the first cell and drags onto the second (cells as column_row,\n"
+    "                  row 0 at the bottom, as in the level format); may be repeated\n"
+    "  --auto K        then plays K moves chosen by the game's own move hint\n"
+    "After the board settles and after each turn it prints the board as `build` does, the\n"
+    "moves left and the score. Play stops early when the level is won or lost.\n"
+    "\n"
+    "exit status: 0 played, 1 the level could not be read or built,\n"
+    "             2 bad arguments\n";
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr double kSettleLimit = 120;  // seconds of game time a turn may take
+
+struct CellKey {
+  int column = 0;
+  int row = 0;
+};
+struct Swap {
+  CellKey from, to;
+  std::string text;
+};
+
+std::optional<CellKey> ParseCell(const std::string& s) {
+  const size_t u = s.find('_');
+  if (u == std::string::npos) return std::nullopt;
+  const auto c = nw::JsonNode::ParseWholeNumber(s.substr(0, u));
+  const auto r = nw::JsonNode::ParseWholeNumber(s.substr(u + 1));
+  if (!c || !r || *c < 0 || *r < 0) return std::nullopt;
+  return CellKey{static_cast<int>(*c), static_cast<int>(*r)};
+}
+
+std::optional<Swap> ParseSwap(const std::string& s) {
+  const size_t colon = s.find(':');
+  if (colon == std::string::npos) return std::nullopt;
+  auto a = ParseCell(s.substr(0, colon));
+  auto b = ParseCell(s.substr(colon + 1));
+  if (!a || !b) return std::nullopt;
+  return Swap{*a, *b, s};
+}
+
+char ColorLetter(TileData::TileColor c) {
+  static constexpr const char* kLetters = "BGOPRY";
+  const int i = static_cast<int>(c);
+  return i >= 0 && i < 6 ? kLetters[i] : '?';
+}
+
+const char* KindCode(TileData::TileType t) {
+  using TT = TileData::TileType;
+  switch (t) {
+    case TT::empty: return "empty";
+    case TT::invisible_brick: return "brick";
+    case TT::match_object: return "";
+    case TT::sugar: return "sug";
+    case TT::bee: return "bee";
+    case TT::ice_cube: return "cube";
+    case TT::muffin: return "muf";
+    case TT::cow: return "cow";
+    case TT::fountain: return "fnt";
+    case TT::coconut_1: return "coc1";
+    case TT::coconut_2: return "coc2";
+    case TT::yogurt_cup: return "cup";
+    case TT::yogurt: return "yog";
+    case TT::row_breaker: return "row";
+    case TT::column_breaker: return "col";
+    case TT::bomb_breaker: return "bomb";
+    case TT::rainbow: return "rbw";
+    case TT::x_breaker: return "x";
+    case TT::magnet: return "mag";
+    case TT::x_rainbow: return "xrbw";
+    case TT::bomb_rainbow: return "brbw";
+    case TT::honeycomb: return "comb";
+    case TT::brownie_plate: return "plate";
+    case TT::color_pie_5: return "pie5";
+    case TT::color_pie: return "pie";
+  }
+  return "?";
+}
+
+// A cell in the tokens of `build`: piece, cage, layer, spawner.
+std::string Token(const Grid* g) {
+  if (!g) return "?";
+  if (g->gridData.gridType == GridData::GridType::NULL_GRID) return "#";
+  std::string s;
+  if (const Tile* t = g->GetTile()) {
+    if (t->tileData.tileType == TileData::TileType::match_object) {
+      s += ColorLetter(t->tileData.tileColor);
+    } else {
+      s += KindCode(t->tileData.tileType);
+      if (t->isColored) s += ColorLetter(t->tileData.tileColor);
+    }
+    if (t->tileData.tileModifierType == TileData::TileModifierType::ice_cage) s += '+';
+  } else {
+    s += '.';
+  }
+  switch (g->gridData.gridDynamicType) {
+    case GridData::GridDynamicType::ICE_GRID: s += fmt::format("@i{}", g->gridData.gridDynamicData); break;
+    case GridData::GridDynamicType::CRACKER_GRID: s += fmt::format("@c{}", g->gridData.gridDynamicData); break;
+    case GridData::GridDynamicType::HONEY_GRID: s += "@h"; break;
+    case GridData::GridDynamicType::NORMAL_GRID: break;
+  }
+  if (g->gridData.gridStaticType == GridData::GridStaticType::SPAWNER_GRID) s += '*';
+  return s;
+}
+
+std::string BoardText(const MapController* mc) {
+  const int w = Contance::width, h = Contance::height;
+  auto at = [&](int c, int r) -> const Grid* {
+    const size_t i = static_cast<size_t>(c + r * w);
+    return i < mc->gridList.size() ? mc->gridList[i].Get() : nullptr;
+  };
+  std::vector<std::vector<std::string>> rows;
+  size_t width = 2;
+  for (int r = h - 1; r >= 0; --r) {
+    std::vector<std::string> row;
+    for (int c = 0; c < w; ++c) {
+      row.push_back(Token(at(c, r)));
+      width = std::max(width, row.back().size() + 1);
+    }
+    rows.push_back(std::move(row));
+  }
+  std::string out = "    ";
+  for (int c = 0; c < w; ++c) out += fmt::format("{:<{}}", c, width);
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  out += '\n';
+  for (size_t i = 0; i < rows.size(); ++i) {
+    std::string line = fmt::format("{:>2}  ", h - 1 - static_cast<int>(i));
+    for (const std::string& token : rows[i]) line += fmt::format("{:<{}}", token, width);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line + '\n';
+  }
+  return out;
+}
+
+class Player {
+ public:
+  Player(GamePlayController* gp, MapController* mc) : gp_(gp), mc_(mc) {}
+
+  bool Over() const { return Contance::GAME_WIN || Contance::GAME_LOSE; }
+
+  // Quiet: playing, nothing processing, swapping or holding the flow.
+  bool Idle() const {
+    return GameManager::gameState == GameManager::GameState::PLAYING && !mc_->isProcessing && !mc_->isSwapping &&
+           gp_->gameInterceptorCount <= 0 && !mc_->HasProcessingGrids();
+  }
+
+  // Steps until the board is quiet for a few frames; false on the time limit.
+  bool Settle() {
+    nw::Engine& e = nw::Engine::Current();
+    int quiet = 0;
+    for (double t = 0; t < kSettleLimit; t += kFrame) {
+      quiet = Idle() ? quiet + 1 : 0;
+      if (quiet >= 3) return true;
+      e.Step(kFrame);
+    }
+    return false;
+  }
+
+  Grid* Cell(const CellKey& k) const {
+    if (k.column >= Contance::width || k.row >= Contance::height) return nullptr;
+    const size_t i = static_cast<size_t>(k.column + k.row * Contance::width);
+    return i < mc_->gridList.size() ? mc_->gridList[i].Get() : nullptr;
+  }
+
+  // Touches `from`, drags onto `to`, lifts; then runs the turn out.
+  bool Swap(Grid* from, Grid* to) {
+    nw::Camera* cam = nw::Camera::main();
+    if (!cam || !from || !to || !from->gameObject() || !to->gameObject()) return false;
+    const int movesBefore = GameManager::MOVE;
+    nw::Engine& e = nw::Engine::Current();
+    nw::Input::InjectTouch(nw::TouchPhase::Began, cam->WorldToScreenPoint(from->gameObject()->position()));
+    e.Step(kFrame);
+    nw::Input::InjectTouch(nw::TouchPhase::Moved, cam->WorldToScreenPoint(to->gameObject()->position()));
+    e.Step(kFrame);
+    nw::Input::InjectTouch(nw::TouchPhase::Ended, cam->WorldToScreenPoint(to->gameObject()->position()));
+    e.Step(kFrame);
+    for (int i = 0; i < 30; ++i) e.Step(kFrame);  // the swap's travel, or the bounce
+    Settle();
+    return GameManager::MOVE != movesBefore || mc_->isProcessing;
+  }
+
+  void Print(const std::string& title) const {
+    std::printf("%s\n%s", title.c_str(), BoardText(mc_).c_str());
+    std::printf("moves left %d, score %d%s%s\n\n", GameManager::MOVE, Contance::SCORE,
+                Contance::GAME_WIN ? ", won" : "", Contance::GAME_LOSE ? ", lost" : "");
+  }
+
+ private:
+  GamePlayController* gp_;
+  MapController* mc_;
+};
+
+}  // namespace
+
+int RunPlay(const std::vector<std::string>& args) {
+  std::vector<std::string> positional;
+  std::vector<Swap> swaps;
+  std::uint32_t seed = 1;
+  int autoMoves = 0;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--seed" || a == "--auto") {
+      const auto value = hasValue ? nw::JsonNode::ParseWholeNumber(args[i + 1]) : std::nullopt;
+      if (!value || *value < 0) {
+        std::fprintf(stderr, "play: %s needs a whole number from 0\n", a.c_str());
+        return kExitUsage;
+      }
+      if (a == "--seed") seed = static_cast<std::uint32_t>(*value);
+      else autoMoves = static_cast<int>(*value);
+      ++i;
+    } else if (a == "--swap") {
+      const auto swap = hasValue ? ParseSwap(args[i + 1]) : std::nullopt;
+      if (!swap) {
+        std::fprintf(stderr, "play: --swap needs two cells as C_R:C_R, such as 3_4:3_5\n");
+        return kExitUsage;
+      }
+      swaps.push_back(*swap);
+      ++i;
+    } else if (a.rfind("--", 0) == 0) {
+      std::fprintf(stderr, "play: unknown option \"%s\"\n", a.c_str());
+      return kExitUsage;
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (positional.empty() || positional.size() > 2) {
+    std::fputs(kPlayUsage, stderr);
+    return kExitUsage;
+  }
+  const std::string& path = positional[0];
+  std::optional<int> number;
+  if (positional.size() == 2) {
+    number = nw::JsonNode::ParseWholeNumber(positional[1]);
+    if (!number || *number < 1) {
+      std::fprintf(stderr, "play: N must be a level number from 1, not \"%s\"\n", positional[1].c_str());
+      return kExitUsage;
+    }
+  }
+
+  std::string text;
+  try {
+    text = LevelFile::ReadText(path);
+  } catch (const LevelReadError& e) {
+    std::fprintf(stderr, "play: %s\n", e.what());
+    return kExitFailed;
+  }
+  GamePlayScene::LevelSource source;
+  int level = 1;
+  if (number) {
+    std::vector<std::string> levels;
+    try {
+      if (!LevelFile::IsWholeFile(text)) throw LevelReadError("not a whole level file {\"data\":{\"level\":[...]}}");
+      levels = LevelFile::SplitLevels(text);
+    } catch (const LevelReadError& e) {
+      std::fprintf(stderr, "play: %s: %s\n", path.c_str(), e.what());
+      return kExitFailed;
+    }
+    if (static_cast<size_t>(*number) > levels.size()) {
+      std::fprintf(stderr, "play: %s holds %zu levels, there is no level %d\n", path.c_str(), levels.size(), *number);
+      return kExitFailed;
+    }
+    level = *number;
+    source = GamePlayScene::TextsSource(std::move(levels));
+  } else {
+    if (LevelFile::IsWholeFile(text)) {
+      std::fprintf(stderr, "play: %s is a whole level file; give the level number N\n", path.c_str());
+      return kExitUsage;
+    }
+    source = GamePlayScene::TextsSource({text});
+  }
+
+  nw::Log::SetConsoleQuiet(true);
+  nw::LogCapture capture;
+  nw::Engine engine;
+  nw::Random::Seed(seed);
+  Contance::ResetAllForTests();
+  Contance::NUMBER_LEVEL = level;
+  GamePlayScene::SetLevelSource(source);
+  RegisterGamePlayScene();
+  nw::SceneManager::LoadScene(GamePlayScene::NAME);
+  GamePlayScene::SetLevelSource(nullptr);
+  const GamePlayScene::Objects o = GamePlayScene::Find();
+  GamePlayController* gp = o.gamePlayController;
+  MapController* mc = o.mapController;
+  // The swap input and the match processor, when the scene does not make them yet.
+  if (mc && !mc->gameInputProcessor) mc->gameInputProcessor = std::make_shared<InputProcessorMatch3>(mc);
+  if (mc && !mc->gameInputControl) mc->gameInputControl = std::make_shared<InputControlMatch3>(mc);
+  if (mc && !mc->touchInputHandler) {
+    auto* handler = mc->gameObject()->AddComponent<TouchInputHandler>();
+    handler->inputReceiver = mc->gameInputControl;
+    mc->touchInputHandler = handler;
+  }
+  engine.Step(kFrame);
+  std::string failure;
+  if (!gp || !mc) failure = "the game scene has no flow or turn controller";
+  else if (o.mapBuilding && !o.mapBuilding->levelError.empty()) failure = o.mapBuilding->levelError;
+  else if (mc->gridList.empty()) failure = "the level built no board";
+  else if (!mc->gameInputProcessor || !mc->touchInputHandler) failure = "the board has no input or match processor";
+  if (!failure.empty()) {
+    std::fprintf(stderr, "play: level %d cannot be played: %s\n", level, failure.c_str());
+    for (const nw::LogLine& line : capture.Lines())
+      if (line.level == nw::LogLevel::Error && line.text != "Got Errors...")
+        std::fprintf(stderr, "play: %s\n", line.text.c_str());
+    return kExitFailed;
+  }
+
+  Player player(gp, mc);
+  player.Settle();
+  std::printf("level %d \"%s\": %dx%d, seed %u\n", level, Contance::TITLE.c_str(), Contance::width,
+              Contance::height, seed);
+  player.Print("start");
+
+  int turn = 0;
+  for (const Swap& s : swaps) {
+    if (player.Over()) break;
+    Grid* from = player.Cell(s.from);
+    Grid* to = player.Cell(s.to);
+    if (!from || !to) {
+      std::printf("swap %s: no such cell\n\n", s.text.c_str());
+      continue;
+    }
+    const bool made = player.Swap(from, to);
+    player.Print(fmt::format("turn {}: swap {}{}", ++turn, s.text, made ? "" : " (no move)"));
+  }
+  for (int k = 0; k < autoMoves && !player.Over(); ++k) {
+    if (GameManager::MOVE <= 0) break;
+    Grid* from = nullptr;
+    Grid* to = nullptr;
+    if (!(mc->mapConditionChecker && mc->mapConditionChecker->CheckAvailableMove()) &&
+        !(mc->mapConditionCheckerMatch2x2 && mc->mapConditionCheckerMatch2x2->CheckAvailableMove())) {
+      std::printf("no move left\n");
+      break;
+    }
+    if (!mc->GetHelpSwap(from, to)) {
+      std::printf("the hint names no swap\n");
+      break;
+    }
+    const std::string key = fmt::format("{}_{}:{}_{}", from->gridPosition.Column(), from->gridPosition.Row(),
+                                        to->gridPosition.Column(), to->gridPosition.Row());
+    const bool made = player.Swap(from, to);
+    player.Print(fmt::format("turn {}: hint {}{}", ++turn, key, made ? "" : " (no move)"));
+  }
+  // Let the end-of-level check of the last turn run out.
+  engine.RunSeconds(3.0, kFrame);
+  std::printf("end: moves left %d, score %d%s%s\n", GameManager::MOVE, Contance::SCORE,
+              Contance::GAME_WIN ? ", won" : "", Contance::GAME_LOSE ? ", lost (out of moves)" : "");
+  std::fflush(stdout);
+  return kExitOk;
+}
+
+}  // namespace level_tool
