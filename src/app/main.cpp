@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/demo_scene.h"
+#include "board/contance.h"
+#include "frontend/scenes/game_play_scene.h"
 #include "app/options.h"
 #include "platform/engine/random.h"
 #include "platform/prefs/data_dir.h"
@@ -28,9 +29,11 @@ int main(int argc, char** argv) {
   std::unique_ptr<nw::PlayerPrefs> prefs = nw::OpenPlayerPrefs(launch.dataDir);
   nw::Prefs::SetStore(prefs.get());
 
-  app::RegisterDemoScene();
+  // Until the front-end scenes exist, the game opens on the board of the chosen level.
+  Contance::NUMBER_LEVEL = launch.level > 0 ? launch.level : 1;
+  RegisterGamePlayScene();
   nw::sdl::AppOptions options;
-  options.firstScene = app::kDemoScene;
+  options.firstScene = GamePlayScene::NAME;
   options.quitAfter = launch.quitAfter;
   options.screenshotPath = launch.screenshot;
 

@@ -39,6 +39,9 @@ namespace {
 
 // Half the visible height: nine columns and a margin fit the portrait screen.
 constexpr float kCameraSize = 8.5f;
+// The moves counter and the score sit above the board.
+constexpr nw::Vec3 kMovesPlace{-2.6f, 6.2f, 0};
+constexpr nw::Vec3 kScorePlace{2.6f, 6.2f, 0};
 // Where parked pieces and effects wait, far from the camera.
 constexpr nw::Vec3 kParking{100.f, 100.f, 0.f};
 
@@ -49,6 +52,16 @@ GamePlayScene::LevelSource& Source() {
 
 nw::GameObject* Make(const char* name, nw::GameObject* parent = nullptr) {
   return nw::GameObject::Create(name, parent);
+}
+
+// A small caption above a label.
+void MakeCaption(const char* name, nw::GameObject* label, const char* text) {
+  nw::GameObject* obj = Make(name, label);
+  obj->SetLocalPosition({0, 1.f, 0});
+  auto* caption = obj->AddComponent<nw::TextRenderer>();
+  caption->text = text;
+  caption->fontSize = 0.55f;
+  caption->color = nw::Color{1.f, 0.85f, 0.55f, 1.f};
 }
 
 // The frame piece template: a Border with its renderer.
@@ -120,7 +133,11 @@ void GamePlayScene::Build(nw::Scene&) {
   nw::GameObject* flowObj = Make("GamePlayController");
   auto* gp = flowObj->AddComponent<GamePlayController>();
   nw::GameObject* movesObj = Make("Moves", flowObj);
+  movesObj->SetLocalPosition(kMovesPlace);
   gp->moves = movesObj->AddComponent<nw::TextRenderer>();
+  gp->moves->fontSize = 1.2f;
+  gp->moves->bold = true;
+  MakeCaption("MovesCaption", movesObj, "MOVES");
 
   // ---- level texts ----
   nw::GameObject* levelObj = Make("LevelData");
@@ -170,8 +187,12 @@ void GamePlayScene::Build(nw::Scene&) {
 
   nw::GameObject* scoreObj = Make("Score");
   auto* coins = scoreObj->AddComponent<CoinManager>();
+  scoreObj->SetLocalPosition(kScorePlace);
   coins->score = scoreObj->AddComponent<nw::TextRenderer>();
   coins->score->text = "0";
+  coins->score->fontSize = 1.f;
+  coins->score->bold = true;
+  MakeCaption("ScoreCaption", scoreObj, "SCORE");
 
   // The sound player normally outlives the scenes; a scene started on its own gets one.
   if (!SoundController::sound) {
