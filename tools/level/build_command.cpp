@@ -195,29 +195,25 @@ std::string Token(const Grid* g, const std::set<const Grid*>& covered) {
   return s;
 }
 
-// The built board as text.
-std::string BoardText(const GamePlayScene::Objects& o, int number, std::uint32_t seed) {
-  std::string out;
-  MapController* mc = o.mapController;
-  if (!mc) return "no board\n";
-  const int w = Contance::width, h = Contance::height;
-  out += fmt::format("level {} \"{}\": {}x{} {}, seed {}\n", number, Contance::TITLE, w, h,
-                     Contance::MODE.empty() ? "(no mode)" : Contance::MODE, seed);
-
+// The cells of popsicles, and a line per popsicle.
+std::set<const Grid*> PopsicleCells(const GamePlayScene::Objects& o, std::vector<std::string>* lines) {
   std::set<const Grid*> covered;
-  std::vector<std::string> popsicles;
-  if (o.popsicleController)
-    for (const auto& ref : o.popsicleController->popsicleList)
-      if (const Popsicle* p = ref.Get()) {
-        for (const auto& g : p->gridList)
-          if (g) covered.insert(g.Get());
-        const Grid* anchor = p->gameObject() && p->gameObject()->parent()
-                                 ? p->gameObject()->parent()->GetComponent<Grid>()
-                                 : nullptr;
-        popsicles.push_back(
-            fmt::format("{} cells on {}", p->gridList.size(), anchor ? CellKey(anchor) : "no cell"));
-      }
+  if (!o.popsicleController) return covered;
+  for (const auto& ref : o.popsicleController->popsicleList)
+    if (const Popsicle* p = ref.Get()) {
+      for (const auto& g : p->gridList)
+        if (g) covered.insert(g.Get());
+      const Grid* anchor = p->gameObject() && p->gameObject()->parent()
+                               ? p->gameObject()->parent()->GetComponent<Grid>()
+                               : nullptr;
+      if (lines)
+        lines->push_back(fmt::format("{} cells on {}", p->gridList.size(), anchor ? CellKey(anchor) : "no cell"));
+    }
+  return covered;
+}
 
+std::string Rows(const MapController* mc, const std::set<const Grid*>& covered) {
+  const int w = Contance::width, h = Contance::height;
   auto at = [&](int c, int r) -> const Grid* {
     const size_t i = static_cast<size_t>(c + r * w);
     return i < mc->gridList.size() ? mc->gridList[i].Get() : nullptr;
@@ -232,17 +228,29 @@ std::string BoardText(const GamePlayScene::Objects& o, int number, std::uint32_t
     }
     rows.push_back(std::move(row));
   }
-  std::string header = "    ";
-  for (int c = 0; c < w; ++c) header += fmt::format("{:<{}}", c, width);
-  while (!header.empty() && header.back() == ' ') header.pop_back();
-  out += header + '\n';
+  std::string out = "    ";
+  for (int c = 0; c < w; ++c) out += fmt::format("{:<{}}", c, width);
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  out += '\n';
   for (size_t i = 0; i < rows.size(); ++i) {
     std::string line = fmt::format("{:>2}  ", h - 1 - static_cast<int>(i));
     for (const std::string& token : rows[i]) line += fmt::format("{:<{}}", token, width);
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line + '\n';
   }
+  return out;
+}
 
+// The built board as text.
+std::string BoardText(const GamePlayScene::Objects& o, int number, std::uint32_t seed) {
+  std::string out;
+  MapController* mc = o.mapController;
+  if (!mc) return "no board\n";
+  out += fmt::format("level {} \"{}\": {}x{} {}, seed {}\n", number, Contance::TITLE, Contance::width,
+                     Contance::height, Contance::MODE.empty() ? "(no mode)" : Contance::MODE, seed);
+  std::vector<std::string> popsicles;
+  const std::set<const Grid*> covered = PopsicleCells(o, &popsicles);
+  out += Rows(mc, covered);
   if (o.portalController && !o.portalController->portalList.empty()) {
     std::string line = "portals:";
     for (const auto& ref : o.portalController->portalList) {
@@ -316,6 +324,11 @@ BuildRun Build(const GamePlayScene::LevelSource& source, int number, std::uint32
 }
 
 }  // namespace
+
+std::string BoardRows(const GamePlayScene::Objects& o) {
+  if (!o.mapController) return "no board\n";
+  return Rows(o.mapController, PopsicleCells(o, nullptr));
+}
 
 int RunBuild(const std::vector<std::string>& args) {
   std::vector<std::string> positional;

@@ -3,7 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "frontend/scenes/game_play_scene.h"
+
 namespace level_tool {
+
+// The cells of the active game scene's board, top row first, in the tokens of `build`.
+std::string BoardRows(const GamePlayScene::Objects& o);
 
 int RunBuild(const std::vector<std::string>& args);
 extern const char* const kBuildUsage;

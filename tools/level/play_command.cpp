@@ -1,6 +1,8 @@
 // nectarwhirl-level play FILE [N] --seed S [--swap C_R:C_R]... [--auto K]
 #include "play_command.h"
 
+#include "build_command.h"
+
 #include <fmt/format.h>
 
 #include <cstdint>
@@ -82,99 +84,6 @@ std::optional<Swap> ParseSwap(const std::string& s) {
   return Swap{*a, *b, s};
 }
 
-char ColorLetter(TileData::TileColor c) {
-  static constexpr const char* kLetters = "BGOPRY";
-  const int i = static_cast<int>(c);
-  return i >= 0 && i < 6 ? kLetters[i] : '?';
-}
-
-const char* KindCode(TileData::TileType t) {
-  using TT = TileData::TileType;
-  switch (t) {
-    case TT::empty: return "empty";
-    case TT::invisible_brick: return "brick";
-    case TT::match_object: return "";
-    case TT::sugar: return "sug";
-    case TT::bee: return "bee";
-    case TT::ice_cube: return "cube";
-    case TT::muffin: return "muf";
-    case TT::cow: return "cow";
-    case TT::fountain: return "fnt";
-    case TT::coconut_1: return "coc1";
-    case TT::coconut_2: return "coc2";
-    case TT::yogurt_cup: return "cup";
-    case TT::yogurt: return "yog";
-    case TT::row_breaker: return "row";
-    case TT::column_breaker: return "col";
-    case TT::bomb_breaker: return "bomb";
-    case TT::rainbow: return "rbw";
-    case TT::x_breaker: return "x";
-    case TT::magnet: return "mag";
-    case TT::x_rainbow: return "xrbw";
-    case TT::bomb_rainbow: return "brbw";
-    case TT::honeycomb: return "comb";
-    case TT::brownie_plate: return "plate";
-    case TT::color_pie_5: return "pie5";
-    case TT::color_pie: return "pie";
-  }
-  return "?";
-}
-
-// A cell in the tokens of `build`: piece, cage, layer, spawner.
-std::string Token(const Grid* g) {
-  if (!g) return "?";
-  if (g->gridData.gridType == GridData::GridType::NULL_GRID) return "#";
-  std::string s;
-  if (const Tile* t = g->GetTile()) {
-    if (t->tileData.tileType == TileData::TileType::match_object) {
-      s += ColorLetter(t->tileData.tileColor);
-    } else {
-      s += KindCode(t->tileData.tileType);
-      if (t->isColored) s += ColorLetter(t->tileData.tileColor);
-    }
-    if (t->tileData.tileModifierType == TileData::TileModifierType::ice_cage) s += '+';
-  } else {
-    s += '.';
-  }
-  switch (g->gridData.gridDynamicType) {
-    case GridData::GridDynamicType::ICE_GRID: s += fmt::format("@i{}", g->gridData.gridDynamicData); break;
-    case GridData::GridDynamicType::CRACKER_GRID: s += fmt::format("@c{}", g->gridData.gridDynamicData); break;
-    case GridData::GridDynamicType::HONEY_GRID: s += "@h"; break;
-    case GridData::GridDynamicType::NORMAL_GRID: break;
-  }
-  if (g->gridData.gridStaticType == GridData::GridStaticType::SPAWNER_GRID) s += '*';
-  return s;
-}
-
-std::string BoardText(const MapController* mc) {
-  const int w = Contance::width, h = Contance::height;
-  auto at = [&](int c, int r) -> const Grid* {
-    const size_t i = static_cast<size_t>(c + r * w);
-    return i < mc->gridList.size() ? mc->gridList[i].Get() : nullptr;
-  };
-  std::vector<std::vector<std::string>> rows;
-  size_t width = 2;
-  for (int r = h - 1; r >= 0; --r) {
-    std::vector<std::string> row;
-    for (int c = 0; c < w; ++c) {
-      row.push_back(Token(at(c, r)));
-      width = std::max(width, row.back().size() + 1);
-    }
-    rows.push_back(std::move(row));
-  }
-  std::string out = "    ";
-  for (int c = 0; c < w; ++c) out += fmt::format("{:<{}}", c, width);
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  out += '\n';
-  for (size_t i = 0; i < rows.size(); ++i) {
-    std::string line = fmt::format("{:>2}  ", h - 1 - static_cast<int>(i));
-    for (const std::string& token : rows[i]) line += fmt::format("{:<{}}", token, width);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += line + '\n';
-  }
-  return out;
-}
-
 class Player {
  public:
   Player(GamePlayController* gp, MapController* mc) : gp_(gp), mc_(mc) {}
@@ -223,7 +132,7 @@ class Player {
   }
 
   void Print(const std::string& title) const {
-    std::printf("%s\n%s", title.c_str(), BoardText(mc_).c_str());
+    std::printf("%s\n%s", title.c_str(), BoardRows(GamePlayScene::Find()).c_str());
     std::printf("moves left %d, score %d%s%s\n\n", GameManager::MOVE, Contance::SCORE,
                 Contance::GAME_WIN ? ", won" : "", Contance::GAME_LOSE ? ", lost" : "");
   }
