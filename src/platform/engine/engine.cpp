@@ -74,16 +74,25 @@ void Engine::EndBuild() {
   for (Component* c : pending) DeliverAwake(c);
 }
 
-void Engine::Register(Component* c) {
-  c->registryIndex_ = registry_.size();
-  registry_.push_back(c);
+namespace {
+void Append(std::vector<Component*>& list, Component* c, size_t& index) {
+  index = list.size();
+  list.push_back(c);
 }
+bool Remove(std::vector<Component*>& list, Component* c, size_t& index) {
+  bool removed = index < list.size() && list[index] == c;
+  if (removed) list[index] = nullptr;
+  index = Component::npos;
+  return removed;
+}
+}  // namespace
+
+void Engine::Register(Component* c) { Append(starts_, c, c->startIndex_); }
 
 void Engine::Unregister(Component* c) {
-  if (c->registryIndex_ < registry_.size() && registry_[c->registryIndex_] == c) {
-    registry_[c->registryIndex_] = nullptr;
-    ++holes_;
-  }
+  holes_ += Remove(starts_, c, c->startIndex_);
+  holes_ += Remove(updates_, c, c->updateIndex_);
+  holes_ += Remove(lates_, c, c->lateIndex_);
 }
 
 void Engine::DeliverAwake(Component* c) {
@@ -102,20 +111,24 @@ void Engine::QueueDestroy(GameObject* obj) { destroyQueue_.emplace_back(obj); }
 void Engine::QueueDestroy(Component* c) { destroyComponentQueue_.emplace_back(c); }
 
 void Engine::RunStarts() {
-  size_t n = registry_.size();
+  size_t n = starts_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = registry_[i];
-    if (!c || c->started_ || !c->awoken_ || !c->enabled_ || !c->owner_->activeInHierarchy()) continue;
+    Component* c = starts_[i];
+    if (!c || !c->awoken_ || !c->enabled_ || !c->owner_->activeInHierarchy()) continue;
     c->started_ = true;
-    GuardedCall("Start", [&] { c->Start(); });
+    holes_ += Remove(starts_, c, c->startIndex_);
+    if (c->hasUpdate_) Append(updates_, c, c->updateIndex_);
+    if (c->hasLateUpdate_) Append(lates_, c, c->lateIndex_);
+    if (c->hasStart_) GuardedCall("Start", [&] { c->Start(); });
   }
 }
 
 void Engine::RunUpdates(bool late) {
-  size_t n = registry_.size();
+  auto& list = late ? lates_ : updates_;
+  size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = registry_[i];
-    if (!c || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy()) continue;
+    Component* c = list[i];
+    if (!c || !c->enabled_ || !c->owner_->activeInHierarchy()) continue;
     if (late) {
       GuardedCall("LateUpdate", [&] { c->LateUpdate(); });
     } else {
@@ -159,14 +172,18 @@ void Engine::ProcessDestroyQueue() {
 
 void Engine::Compact() {
   if (holes_ == 0) return;
-  size_t w = 0;
-  for (size_t r = 0; r < registry_.size(); ++r) {
-    if (Component* c = registry_[r]) {
-      c->registryIndex_ = w;
-      registry_[w++] = c;
-    }
-  }
-  registry_.resize(w);
+  auto squeeze = [](std::vector<Component*>& list, size_t Component::*index) {
+    size_t w = 0;
+    for (Component* c : list)
+      if (c) {
+        c->*index = w;
+        list[w++] = c;
+      }
+    list.resize(w);
+  };
+  squeeze(starts_, &Component::startIndex_);
+  squeeze(updates_, &Component::updateIndex_);
+  squeeze(lates_, &Component::lateIndex_);
   holes_ = 0;
 }
 

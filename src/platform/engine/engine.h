@@ -85,7 +85,9 @@ class Engine {
   Scene* buildScene_ = nullptr;
   int buildDepth_ = 0;
   std::vector<Component*> pendingAwake_;
-  std::vector<Component*> registry_;  // every live component; nullptr holes compacted each frame
+  // Components waiting for Start, and those with an Update or LateUpdate of their own. Removed
+  // entries leave nullptr holes, compacted at the end of the frame.
+  std::vector<Component*> starts_, updates_, lates_;
   size_t holes_ = 0;
   std::vector<Handle<GameObject>> destroyQueue_;
   std::vector<Handle<Component>> destroyComponentQueue_;

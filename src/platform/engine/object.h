@@ -54,6 +54,7 @@ using MessageHandler = std::function<void(const std::any&)>;
 
 class Component : public std::enable_shared_from_this<Component> {
  public:
+  static constexpr size_t npos = size_t(-1);
   Component() = default;
   virtual ~Component() = default;
 
@@ -88,7 +89,12 @@ class Component : public std::enable_shared_from_this<Component> {
 
  protected:
   // Copying a component copies its fields, never its identity.
-  Component(const Component& o) : std::enable_shared_from_this<Component>(), enabled_(o.enabled_) {}
+  Component(const Component& o)
+      : std::enable_shared_from_this<Component>(),
+        enabled_(o.enabled_),
+        hasStart_(o.hasStart_),
+        hasUpdate_(o.hasUpdate_),
+        hasLateUpdate_(o.hasLateUpdate_) {}
   Component& operator=(const Component&) = delete;
 
  private:
@@ -100,7 +106,10 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered without a matching OnDisable
   bool destroyed_ = false;
-  size_t registryIndex_ = 0;
+  // Which per-frame hooks the class overrides; the engine skips the others.
+  bool hasStart_ = true, hasUpdate_ = true, hasLateUpdate_ = true;
+  // Places in the engine's start, update and late-update lists (npos when not in one).
+  size_t startIndex_ = npos, updateIndex_ = npos, lateIndex_ = npos;
   std::shared_ptr<Component> (*cloner_)(const Component&) = nullptr;
   std::vector<std::pair<std::string, MessageHandler>> messages_;
 };
@@ -268,6 +277,9 @@ T* GameObject::AddComponent(Args&&... args) {
       return std::make_shared<T>(static_cast<const T&>(src));
     };
   }
+  raw->hasStart_ = !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+  raw->hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+  raw->hasLateUpdate_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
   AttachComponent(std::move(c), cloner);
   return raw;
 }
