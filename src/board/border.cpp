@@ -11,57 +11,72 @@ void Border::OnCloned(const nw::CloneMap& map) { render = map.Remap(render); }
 void Border::SetProperties(BorderData::BorderType type, const std::string& sprite) {
   using T = BorderData::BorderType;
   borderType = type;
+  // The art's own size in cell units: a corner is 0.578 square, an edge 0.6 long and 0.16 thick
+  // before its stretch along the edge. The renderer draws a sprite at this size times the scale.
+  constexpr nw::Vec2 kCornerSize{0.578f, 0.578f};
+  constexpr nw::Vec2 kEdgeXSize{0.6f, 0.16f};
+  constexpr nw::Vec2 kEdgeYSize{0.16f, 0.6f};
   struct Placement {
     int layer;
     nw::Vec3 position;
     nw::Vec3 scale;
+    nw::Vec2 size;
   };
   Placement p{};
   switch (type) {
     case T::BORDER_CORNER_TOP_LEFT:
-      p = {BorderData::CORNER_LAYER, BorderData::BORDER_CORNER_TOP_LEFT_POSITION, BorderData::BORDER_CORNER_SCALE};
+      p = {BorderData::CORNER_LAYER, BorderData::BORDER_CORNER_TOP_LEFT_POSITION,
+           BorderData::BORDER_CORNER_SCALE, kCornerSize};
       break;
     case T::BORDER_CORNER_TOP_RIGHT:
-      p = {BorderData::CORNER_LAYER, BorderData::BORDER_CORNER_TOP_RIGHT_POSITION, BorderData::BORDER_CORNER_SCALE};
+      p = {BorderData::CORNER_LAYER, BorderData::BORDER_CORNER_TOP_RIGHT_POSITION,
+           BorderData::BORDER_CORNER_SCALE, kCornerSize};
       break;
     case T::BORDER_CORNER_BOTTOM_RIGHT:
       p = {BorderData::CORNER_LAYER, BorderData::BORDER_CORNER_BOTTOM_RIGHT_POSITION,
-           BorderData::BORDER_CORNER_SCALE};
+           BorderData::BORDER_CORNER_SCALE, kCornerSize};
       break;
     case T::BORDER_CORNER_BOTTOM_LEFT:
       p = {BorderData::CORNER_LAYER, BorderData::BORDER_CORNER_BOTTOM_LEFT_POSITION,
-           BorderData::BORDER_CORNER_SCALE};
+           BorderData::BORDER_CORNER_SCALE, kCornerSize};
       break;
     case T::INNER_CORNER_TOP_LEFT:
-      p = {BorderData::CORNER_LAYER, BorderData::INNER_CORNER_TOP_LEFT_POSITION, BorderData::INNER_CORNER_SCALE};
+      p = {BorderData::CORNER_LAYER, BorderData::INNER_CORNER_TOP_LEFT_POSITION,
+           BorderData::INNER_CORNER_SCALE, kCornerSize};
       break;
     case T::INNER_CORNER_TOP_RIGHT:
-      p = {BorderData::CORNER_LAYER, BorderData::INNER_CORNER_TOP_RIGHT_POSITION, BorderData::INNER_CORNER_SCALE};
+      p = {BorderData::CORNER_LAYER, BorderData::INNER_CORNER_TOP_RIGHT_POSITION,
+           BorderData::INNER_CORNER_SCALE, kCornerSize};
       break;
     case T::INNER_CORNER_BOTTOM_RIGHT:
       p = {BorderData::CORNER_LAYER, BorderData::INNER_CORNER_BOTTOM_RIGHT_POSITION,
-           BorderData::INNER_CORNER_SCALE};
+           BorderData::INNER_CORNER_SCALE, kCornerSize};
       break;
     case T::INNER_CORNER_BOTTOM_LEFT:
       p = {BorderData::CORNER_LAYER, BorderData::INNER_CORNER_BOTTOM_LEFT_POSITION,
-           BorderData::INNER_CORNER_SCALE};
+           BorderData::INNER_CORNER_SCALE, kCornerSize};
       break;
     case T::BORDER_TOP:
-      p = {BorderData::BORDER_LINE_LAYER, BorderData::BORDER_TOP_POSITION, BorderData::BORDER_LINE_X_SCALE};
+      p = {BorderData::BORDER_LINE_LAYER, BorderData::BORDER_TOP_POSITION, BorderData::BORDER_LINE_X_SCALE,
+           kEdgeXSize};
       break;
     case T::BORDER_BOTTOM:
-      p = {BorderData::BORDER_LINE_LAYER, BorderData::BORDER_BOTTOM_POSITION, BorderData::BORDER_LINE_X_SCALE};
+      p = {BorderData::BORDER_LINE_LAYER, BorderData::BORDER_BOTTOM_POSITION, BorderData::BORDER_LINE_X_SCALE,
+           kEdgeXSize};
       break;
     case T::BORDER_RIGHT:
-      p = {BorderData::BORDER_LINE_LAYER, BorderData::BORDER_RIGHT_POSITION, BorderData::BORDER_LINE_Y_SCALE};
+      p = {BorderData::BORDER_LINE_LAYER, BorderData::BORDER_RIGHT_POSITION, BorderData::BORDER_LINE_Y_SCALE,
+           kEdgeYSize};
       break;
     case T::BORDER_LEFT:
-      p = {BorderData::BORDER_LINE_LAYER, BorderData::BORDER_LEFT_POSITION, BorderData::BORDER_LINE_Y_SCALE};
+      p = {BorderData::BORDER_LINE_LAYER, BorderData::BORDER_LEFT_POSITION, BorderData::BORDER_LINE_Y_SCALE,
+           kEdgeYSize};
       break;
     default:
       return;
   }
   SetRender(sprite, true, p.layer);
+  if (nw::SpriteRenderer* r = render.Get()) r->size = p.size;
   SetLocalPosition(p.position);
   SetLocalScale(p.scale);
 }

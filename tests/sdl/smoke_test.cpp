@@ -6,12 +6,16 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "game_board.h"
 #include "sdl_fixture.h"
 
 extern char** environ;
@@ -23,9 +27,10 @@ struct GameRun {
   std::string out, err;
 };
 
-// This environment, with leak detection off: SDL's system libraries leak a little at exit.
-std::vector<std::string> ChildEnvironment() {
-  std::vector<std::string> env;
+// This environment and the extra settings, with leak detection off: SDL's system libraries leak
+// a little at exit.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
+  std::vector<std::string> env = extra;
   std::string asan = "ASAN_OPTIONS=detect_leaks=0";
   for (char** e = environ; *e; ++e) {
     std::string v = *e;
@@ -39,9 +44,10 @@ std::vector<std::string> ChildEnvironment() {
   return env;
 }
 
-// Runs the game without a shell, its output kept in files of dir.
-GameRun RunGame(const std::vector<std::string>& args, const std::filesystem::path& dir) {
-  std::vector<std::string> env = ChildEnvironment();
+// Runs the game without a shell, its output kept in files of dir; extraEnv entries are NAME=VALUE.
+GameRun RunGame(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                const std::vector<std::string>& extraEnv = {}) {
+  std::vector<std::string> env = ChildEnvironment(extraEnv);
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -73,28 +79,170 @@ GameRun RunGame(const std::vector<std::string>& args, const std::filesystem::pat
   return r;
 }
 
-TEST(Game, StartsAndSavesAPictureOfItsLastFrame) {
-  nw::test::TempDir dir;
-  std::filesystem::path shot = dir.path() / "shot.png";
-  GameRun r = RunGame({"--quit-after", "2", "--screenshot", shot.string(), "--data-dir",
-                       (dir.path() / "data").string(), "--seed", "7"},
-                      dir.path());
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  ASSERT_TRUE(std::filesystem::exists(shot));
+constexpr int kWidth = 480, kHeight = 854;
 
-  SDL_Surface* loaded = IMG_Load(shot.string().c_str());
-  ASSERT_NE(loaded, nullptr) << IMG_GetError();
-  SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(img, nullptr);
-  EXPECT_EQ(img->w, 480);
-  EXPECT_EQ(img->h, 854);
-  std::set<Uint32> colours;
-  for (int y = 0; y < img->h; y += 3)
-    for (int x = 0; x < img->w; x += 3)
-      colours.insert(static_cast<const Uint32*>(img->pixels)[size_t(y) * size_t(img->pitch / 4) + size_t(x)]);
-  SDL_FreeSurface(img);
-  EXPECT_GT(colours.size(), 2u) << "the picture is a single colour";
+// The game run for a few seconds on a level with the picture of its last frame.
+struct Shot {
+  GameRun run;
+  nw::sdl::Image image;
+};
+Shot RunAndShoot(const nw::test::TempDir& dir, const std::vector<std::string>& extraArgs,
+                 const std::vector<std::string>& extraEnv = {}) {
+  std::filesystem::path shot = dir.path() / "shot.png";
+  std::vector<std::string> args{"--quit-after", "2",          "--screenshot",
+                                shot.string(),  "--data-dir", (dir.path() / "data").string(),
+                                "--seed",       "7"};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  Shot s;
+  s.run = RunGame(args, dir.path(), extraEnv);
+  s.image = nw::test::LoadPng(shot.string());
+  return s;
+}
+
+std::string CellName(const nw::test::CellSpot& c) {
+  return std::to_string(c.column) + "_" + std::to_string(c.row);
+}
+
+// The colour the picture shows at a world point of the board.
+nw::test::Rgb ColourAt(const nw::test::BoardView& board, const nw::sdl::Image& image, nw::Vec3 world) {
+  int x = 0, y = 0;
+  board.PixelOf(world, x, y);
+  return nw::test::RgbOf(image.At(x, y));
+}
+
+// The frame band's colour a little outside the board edge, near a corner and at the middle of the
+// same edge: along an edge the band looks the same, up to the rounded corner.
+struct EdgeProbe {
+  const char* what;
+  nw::Vec3 nearCorner, middle;
+};
+
+TEST(Game, StartsAndSavesAPictureOfTheBoardOfLevel1) {
+  nw::test::TempDir dir;
+  Shot s = RunAndShoot(dir, {});
+  ASSERT_EQ(s.run.exitCode, 0) << s.run.err;
+  ASSERT_EQ(s.image.width, kWidth);
+  ASSERT_EQ(s.image.height, kHeight);
+
+  const nw::test::BoardView board = nw::test::BoardLayout(
+      GamePlayScene::FileSource(std::string(NW_SOURCE_DIR) + "/assets/levels/levels.json"), 1, kWidth,
+      kHeight);
+  const std::vector<nw::test::CellSpot>& cells = board.cells;
+  ASSERT_EQ(cells.size(), 49u) << "level 1 is a full 7 x 7 board";
+  std::set<char> fruits;
+  for (const nw::test::CellSpot& c : cells) {
+    const char f = nw::test::FruitIn(s.image, c.x, c.y);
+    EXPECT_NE(f, '-') << "no piece drawn at cell " << CellName(c) << " (" << c.x << ", " << c.y << ")";
+    fruits.insert(f);
+  }
+  EXPECT_GE(fruits.size(), 4u) << "level 1 deals five colours";
+
+  // The frame: the board's outer edges, from the cells at its corners.
+  float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+  for (const nw::test::CellSpot& c : cells) {
+    left = std::min(left, c.world.x - 0.5f);
+    right = std::max(right, c.world.x + 0.5f);
+    bottom = std::min(bottom, c.world.y - 0.5f);
+    top = std::max(top, c.world.y + 0.5f);
+  }
+  const float out = 0.05f, along = 0.25f, midX = (left + right) / 2, midY = (bottom + top) / 2;
+  const EdgeProbe probes[] = {
+      {"top edge by the top left corner", {left + along, top + out, 0}, {midX, top + out, 0}},
+      {"top edge by the top right corner", {right - along, top + out, 0}, {midX, top + out, 0}},
+      {"bottom edge by the bottom left corner", {left + along, bottom - out, 0}, {midX, bottom - out, 0}},
+      {"bottom edge by the bottom right corner", {right - along, bottom - out, 0}, {midX, bottom - out, 0}},
+      {"left edge by the top left corner", {left - out, top - along, 0}, {left - out, midY, 0}},
+      {"left edge by the bottom left corner", {left - out, bottom + along, 0}, {left - out, midY, 0}},
+      {"right edge by the top right corner", {right + out, top - along, 0}, {right + out, midY, 0}},
+      {"right edge by the bottom right corner", {right + out, bottom + along, 0}, {right + out, midY, 0}},
+  };
+  const nw::test::Rgb background = nw::test::RgbOf(s.image.At(2, 2));
+  const auto pixel = [&](nw::Vec3 world) { return ColourAt(board, s.image, world); };
+  for (const EdgeProbe& p : probes) {
+    SCOPED_TRACE(p.what);
+    const nw::test::Rgb nearCorner = pixel(p.nearCorner), middle = pixel(p.middle);
+    EXPECT_FALSE(nw::test::Near(middle, background)) << "no frame at the middle of the edge: " << middle;
+    EXPECT_TRUE(nw::test::Near(nearCorner, middle))
+        << nearCorner << " by the corner, " << middle << " in the middle";
+  }
+}
+
+// Level 3 has holes: a column of two inside the board and two notches at its foot. Where two
+// frame bands meet inside a hole they join cleanly: along each band, from the middle of the
+// hole's side up to the joint, the band keeps its colour (no outline of the other band crosses
+// it), and the hole itself shows no piece.
+TEST(Game, HolesAreFramedCleanly) {
+  nw::test::TempDir dir;
+  Shot s = RunAndShoot(dir, {"--level", "3"});
+  ASSERT_EQ(s.run.exitCode, 0) << s.run.err;
+  ASSERT_EQ(s.image.width, kWidth);
+  const nw::test::BoardView board = nw::test::BoardLayout(
+      GamePlayScene::FileSource(std::string(NW_SOURCE_DIR) + "/assets/levels/levels.json"), 3, kWidth,
+      kHeight);
+  std::map<std::pair<int, int>, const nw::test::CellSpot*> at;
+  for (const nw::test::CellSpot& c : board.cells) at[{c.column, c.row}] = &c;
+  const auto isCell = [&](int column, int row) {
+    auto it = at.find({column, row});
+    return it != at.end() && !it->second->hole();
+  };
+  const auto pixel = [&](nw::Vec3 world) { return ColourAt(board, s.image, world); };
+  // A little inside the hole, in the band of the cell beside it.
+  constexpr float kInBand = 0.45f;
+  constexpr int kSteps = 45;
+  std::set<std::pair<int, int>> corners;  // the joints' corners seen, as (dx, dy)
+  for (const nw::test::CellSpot& h : board.cells) {
+    if (!h.hole()) continue;
+    EXPECT_EQ(nw::test::FruitIn(s.image, h.x, h.y, 8), '-') << "a piece drawn in the hole " << CellName(h);
+    for (int dx : {-1, 1})
+      for (int dy : {-1, 1}) {
+        if (!isCell(h.column + dx, h.row) || !isCell(h.column, h.row + dy)) continue;
+        corners.insert({dx, dy});
+        SCOPED_TRACE(CellName(h) + (dy > 0 ? " top" : " bottom") + (dx > 0 ? " right" : " left"));
+        const nw::Vec3 c = h.world;
+        const float fx = float(dx), fy = float(dy);
+        // The band of the cell beside runs up the hole's side, the other along its top or bottom.
+        const nw::test::Rgb side = pixel({c.x + fx * kInBand, c.y, 0});
+        const nw::test::Rgb end = pixel({c.x, c.y + fy * kInBand, 0});
+        int badSide = 0, badEnd = 0;
+        std::string first;
+        for (int i = 0; i <= kSteps; ++i) {
+          const float t = kInBand * float(i) / kSteps;
+          const nw::test::Rgb a = pixel({c.x + fx * kInBand, c.y + fy * t, 0});
+          const nw::test::Rgb b = pixel({c.x + fx * t, c.y + fy * kInBand, 0});
+          std::ostringstream where;
+          if (!nw::test::Near(a, side) && badSide++ == 0)
+            where << " side band at " << t << ": " << a << " for " << side;
+          if (!nw::test::Near(b, end) && badEnd++ == 0)
+            where << " end band at " << t << ": " << b << " for " << end;
+          if (first.empty()) first = where.str();
+        }
+        EXPECT_EQ(badSide + badEnd, 0) << "the bands change colour towards the joint:" << first;
+      }
+  }
+  EXPECT_EQ(corners.size(), 4u) << "joints in each of the four corners of a hole";
+}
+
+// On a level of known pieces every cell shows the fruit of its own colour.
+TEST(Game, EachCellShowsTheFruitOfItsPiece) {
+  nw::test::TempDir dir;
+  const std::string level = nw::test::PlainLevel(nw::test::kSixColourBoard, 20);
+  dir.Write("assets/levels/levels.json", nw::test::LevelFileText({level}));
+  for (const char* shared : {"sprites", "sounds", "i18n"})
+    std::filesystem::create_directory_symlink(std::filesystem::path(NW_SOURCE_DIR) / "assets" / shared,
+                                              dir.path() / "assets" / shared);
+  Shot s = RunAndShoot(dir, {}, {"NECTARWHIRL_ASSETS=" + (dir.path() / "assets").string()});
+  ASSERT_EQ(s.run.exitCode, 0) << s.run.err;
+  ASSERT_EQ(s.image.width, kWidth);
+
+  const std::vector<nw::test::CellSpot> cells =
+      nw::test::BoardLayout(GamePlayScene::TextsSource({level}), 1, kWidth, kHeight).cells;
+  ASSERT_EQ(cells.size(), 24u);
+  for (const nw::test::CellSpot& c : cells) {
+    const int h = int(nw::test::kSixColourBoard.size());
+    const char want = nw::test::kSixColourBoard[size_t(h - 1 - c.row)][size_t(c.column)];
+    EXPECT_EQ(c.piece, want) << CellName(c);
+    EXPECT_EQ(nw::test::FruitIn(s.image, c.x, c.y), want) << CellName(c) << " (" << c.x << ", " << c.y << ")";
+  }
 }
 
 TEST(Game, OptionsAreCheckedBeforeAnythingStarts) {
