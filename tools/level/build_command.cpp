@@ -16,6 +16,7 @@
 #include "board/grid.h"
 #include "board/tile.h"
 #include "command.h"
+#include "level_choice.h"
 #include "frontend/scenes/game_play_scene.h"
 #include "level/cut_data_map.h"
 #include "level/level_file.h"
@@ -346,57 +347,10 @@ int RunBuild(const std::vector<std::string>& args) {
       positional.push_back(args[i]);
     }
   }
-  if (positional.empty() || positional.size() > 2) {
-    std::fputs(kBuildUsage, stderr);
-    return kExitUsage;
-  }
-  const std::string& path = positional[0];
-  std::optional<int> number;
-  if (positional.size() == 2) {
-    number = nw::JsonNode::ParseWholeNumber(positional[1]);
-    if (!number || *number < 1) {
-      std::fprintf(stderr, "build: N must be a level number from 1, not \"%s\"\n", positional[1].c_str());
-      return kExitUsage;
-    }
-  }
-
-  std::string text;
-  try {
-    text = LevelFile::ReadText(path);
-  } catch (const LevelReadError& e) {
-    std::fprintf(stderr, "build: %s\n", e.what());
-    return kExitUsage;
-  }
-
-  GamePlayScene::LevelSource source;
-  int level = 1;
-  if (number) {
-    if (!LevelFile::IsWholeFile(text)) {
-      std::fprintf(stderr, "build: %s is not a whole level file {\"data\":{\"level\":[...]}}\n",
-                   path.c_str());
-      return kExitUsage;
-    }
-    std::vector<std::string> levels;
-    try {
-      levels = LevelFile::SplitLevels(text);
-    } catch (const LevelReadError& e) {
-      std::fprintf(stderr, "build: %s: %s\n", path.c_str(), e.what());
-      return kExitFailed;
-    }
-    if (static_cast<std::size_t>(*number) > levels.size()) {
-      std::fprintf(stderr, "build: %s holds %zu levels, there is no level %d\n", path.c_str(), levels.size(),
-                   *number);
-      return kExitUsage;
-    }
-    level = *number;
-    source = GamePlayScene::TextsSource(std::move(levels));
-  } else {
-    if (LevelFile::IsWholeFile(text)) {
-      std::fprintf(stderr, "build: %s is a whole level file; give the level number N\n", path.c_str());
-      return kExitUsage;
-    }
-    source = GamePlayScene::TextsSource({text});
-  }
+  LevelChoice choice;
+  if (int status = ChooseLevel("build", positional, kBuildUsage, choice); status >= 0) return status;
+  const GamePlayScene::LevelSource source = choice.source;
+  const int level = choice.level;
 
   nw::Log::SetConsoleQuiet(true);
   const BuildRun run = Build(source, level, seed);

@@ -17,6 +17,7 @@
 #include "board/grid.h"
 #include "board/tile.h"
 #include "command.h"
+#include "level_choice.h"
 #include "frontend/scenes/game_play_scene.h"
 #include "level/level_file.h"
 #include "level/level_read_error.h"
@@ -176,51 +177,10 @@ int RunPlay(const std::vector<std::string>& args) {
       positional.push_back(a);
     }
   }
-  if (positional.empty() || positional.size() > 2) {
-    std::fputs(kPlayUsage, stderr);
-    return kExitUsage;
-  }
-  const std::string& path = positional[0];
-  std::optional<int> number;
-  if (positional.size() == 2) {
-    number = nw::JsonNode::ParseWholeNumber(positional[1]);
-    if (!number || *number < 1) {
-      std::fprintf(stderr, "play: N must be a level number from 1, not \"%s\"\n", positional[1].c_str());
-      return kExitUsage;
-    }
-  }
-
-  std::string text;
-  try {
-    text = LevelFile::ReadText(path);
-  } catch (const LevelReadError& e) {
-    std::fprintf(stderr, "play: %s\n", e.what());
-    return kExitFailed;
-  }
-  GamePlayScene::LevelSource source;
-  int level = 1;
-  if (number) {
-    std::vector<std::string> levels;
-    try {
-      if (!LevelFile::IsWholeFile(text)) throw LevelReadError("not a whole level file {\"data\":{\"level\":[...]}}");
-      levels = LevelFile::SplitLevels(text);
-    } catch (const LevelReadError& e) {
-      std::fprintf(stderr, "play: %s: %s\n", path.c_str(), e.what());
-      return kExitFailed;
-    }
-    if (static_cast<size_t>(*number) > levels.size()) {
-      std::fprintf(stderr, "play: %s holds %zu levels, there is no level %d\n", path.c_str(), levels.size(), *number);
-      return kExitFailed;
-    }
-    level = *number;
-    source = GamePlayScene::TextsSource(std::move(levels));
-  } else {
-    if (LevelFile::IsWholeFile(text)) {
-      std::fprintf(stderr, "play: %s is a whole level file; give the level number N\n", path.c_str());
-      return kExitUsage;
-    }
-    source = GamePlayScene::TextsSource({text});
-  }
+  LevelChoice choice;
+  if (int status = ChooseLevel("play", positional, kPlayUsage, choice); status >= 0) return status;
+  const GamePlayScene::LevelSource source = choice.source;
+  const int level = choice.level;
 
   nw::Log::SetConsoleQuiet(true);
   nw::LogCapture capture;
