@@ -63,6 +63,7 @@ nw::GameObject* MakePortalTemplate(nw::GameObject* parent) {
   obj->SetActive(false);
   auto* p = obj->AddComponent<Portal>();
   p->render = Renderer(obj, "Portal", "Tile", 2);
+  p->render->size = {1.f, 0.3f};  // the art is a flat bar
   return obj;
 }
 

@@ -81,8 +81,8 @@ nw::GameObject* MakePopsicleTemplate(nw::GameObject* parent) {
   auto* popsicle = obj->AddComponent<Popsicle>();
   nw::GameObject* spriteObj = nw::GameObject::Create("Render", obj);
   auto* r = spriteObj->AddComponent<nw::SpriteRenderer>();
-  r->sortingLayerName = "Tile";
-  r->sortingOrder = -1;  // under the pieces, over the cell
+  r->sortingLayerName = "Grid";
+  r->sortingOrder = 1;  // over the cell, under its ice layer and the pieces
   popsicle->render = r;
   return obj;
 }
