@@ -29,7 +29,7 @@ void SoundController::OnDestroy() {
 
 void SoundController::LoadDefaultClips() {
   soundClips = Clips({"click", "drop", "conveyor_belt", "shop_in", "shop_out"});
-  swapItemSoundClips = Clips({"swap_wrong", "swap_match", "create_special", "", "", "change_color", "", "", "create_yogurt"});
+  swapItemSoundClips = Clips({"swap_wrong", "swap_match", "create_piece", "", "", "change_color", "", "", "create_yogurt"});
   eatItemSoundClips = Clips({"hammer", "explode_boom", "explode_thunder", "explode_x", "explode_rainbow",
                              "explode_magnet", "collect_food", "active_cow", "collect_popsicle", "break_ice",
                              "break_ice_apart", "break_sugar", "hit_bee", "single_breaker_combo",

@@ -105,7 +105,7 @@ TEST_F(BoardServices, GuardedSoundsPlayOncePerWindow) {
   b.sound->BossDied();
   std::vector<std::string> played = b.Played();
   std::vector<std::string> tail(played.end() - 4, played.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"star_out_0", "star_out_2", "create_special", "boss_died"}));
+  EXPECT_EQ(tail, (std::vector<std::string>{"star_out_0", "star_out_2", "create_piece", "boss_died"}));
 }
 
 TEST_F(BoardServices, DebugAndErrorLinesOfTheServices) {

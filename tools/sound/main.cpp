@@ -53,7 +53,7 @@ std::vector<Clip> Catalogue() {
        "Bright pop and chime of a plain piece cleared by a match.",
        false,
        SwapMatch},
-      {"create_special",
+      {"create_piece",
        W,
        2,
        {"SoundController::CreateBomb", "SoundController::CreateThunder", "SoundController::CreateX",
