@@ -234,62 +234,57 @@ Tile* MapUtilities::GetRandomTileFromList(const GridList& containsList, TileData
   return nullptr;
 }
 
-Grid* MapUtilities::GetGridForDropFruitFountain(const GridList& containsList, const GridList& exceptList,
-                                                const ColorList& exceptColorList) {
+namespace {
+
+// What a random pick does with a drawn cell.
+enum class PickAs { Skip, Fallback, Take };
+
+// Draws up to MAX_RESET usable cells of containsList outside exceptList; the first one classified
+// Take wins, else the last Fallback (none when there was none).
+template <class Classify>
+Grid* PickRandomGrid(const MapUtilities::GridList& containsList, const MapUtilities::GridList& exceptList,
+                     Classify classify) {
   if (containsList.empty()) return nullptr;
   Grid* fallback = nullptr;
   for (int i = 0; i < GameConstants::MAX_RESET; ++i) {
     Grid* g = Draw(containsList);
     if (!IsUsable(g) || Contains(exceptList, g)) continue;
-    const Tile* t = g->GetTile();
-    if (!t) return g;
-    if (!IsPlain(t)) continue;
-    if (ContainsColor(exceptColorList, t->tileData.tileColor)) {
-      fallback = g;
-    } else if (t->IsFree()) {
-      return g;
+    switch (classify(g, g->GetTile())) {
+      case PickAs::Take: return g;
+      case PickAs::Fallback: fallback = g; break;
+      case PickAs::Skip: break;
     }
   }
   LogMaxReset();
   return fallback;
+}
+
+}  // namespace
+
+Grid* MapUtilities::GetGridForDropFruitFountain(const GridList& containsList, const GridList& exceptList,
+                                                const ColorList& exceptColorList) {
+  return PickRandomGrid(containsList, exceptList, [&](const Grid*, const Tile* t) {
+    if (!t) return PickAs::Take;
+    if (!IsPlain(t)) return PickAs::Skip;
+    if (ContainsColor(exceptColorList, t->tileData.tileColor)) return PickAs::Fallback;
+    return t->IsFree() ? PickAs::Take : PickAs::Skip;
+  });
 }
 
 Grid* MapUtilities::GetGridForDropHoneyComb(const GridList& containsList, const GridList& exceptList) {
-  if (containsList.empty()) return nullptr;
-  Grid* fallback = nullptr;
-  for (int i = 0; i < GameConstants::MAX_RESET; ++i) {
-    Grid* g = Draw(containsList);
-    if (!IsUsable(g) || Contains(exceptList, g)) continue;
-    const Tile* t = g->GetTile();
-    if (!t || !IsPlain(t)) continue;
-    if (g->gridData.gridDynamicType == GridData::GridDynamicType::HONEY_GRID) {
-      fallback = g;
-    } else if (t->IsFree()) {
-      return g;
-    }
-  }
-  LogMaxReset();
-  return fallback;
+  return PickRandomGrid(containsList, exceptList, [](const Grid* g, const Tile* t) {
+    if (!t || !IsPlain(t)) return PickAs::Skip;
+    if (g->gridData.gridDynamicType == GridData::GridDynamicType::HONEY_GRID) return PickAs::Fallback;
+    return t->IsFree() ? PickAs::Take : PickAs::Skip;
+  });
 }
 
 Grid* MapUtilities::GetRandomGridBossDrop(const GridList& containsList, const GridList& exceptList) {
-  if (containsList.empty()) return nullptr;
-  Grid* fallback = nullptr;
-  for (int i = 0; i < GameConstants::MAX_RESET; ++i) {
-    Grid* g = Draw(containsList);
-    if (!IsUsable(g) || Contains(exceptList, g)) continue;
-    const Tile* t = g->GetTile();
-    if (!t) {
-      fallback = g;
-      continue;
-    }
-    if (t->isHit && t->isDroppable && t->isSwappable && !t->isSpecialActivable) {
-      fallback = g;
-      if (IsPlain(t) && t->IsFree()) return g;
-    }
-  }
-  LogMaxReset();
-  return fallback;
+  return PickRandomGrid(containsList, exceptList, [](const Grid*, const Tile* t) {
+    if (!t) return PickAs::Fallback;
+    if (!(t->isHit && t->isDroppable && t->isSwappable && !t->isSpecialActivable)) return PickAs::Skip;
+    return IsPlain(t) && t->IsFree() ? PickAs::Take : PickAs::Fallback;
+  });
 }
 
 // ---- neighbour search ----
