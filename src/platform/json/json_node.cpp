@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
-#include <unordered_map>
 
 namespace nw {
 namespace detail {
@@ -59,21 +58,15 @@ const JsonValue* FindMember(const JsonValue& object, std::string_view key) {
 }
 
 // Adds members to an object with the reading rules: a repeated key keeps the last value at the
-// place of its first appearance. (Dropping "" values is the caller's part.)
+// place of its first appearance. (Dropping "" values is the caller's part.) Small objects find a
+// repeated key as it comes; large ones append and settle repeats once, in Finish.
 class ObjectFiller {
  public:
   explicit ObjectFiller(JsonValue& object) : object_(&object) {}
 
   // Slot of an existing member with this key, or -1.
-  long Find(const std::string& key) {
-    if (!seen_ && object_->keys.size() >= kIndexThreshold) {
-      seen_ = std::make_unique<std::unordered_map<std::string, std::uint32_t>>();
-      for (std::uint32_t i = 0; i < object_->keys.size(); ++i) seen_->emplace(object_->keys[i], i);
-    }
-    if (seen_) {
-      auto it = seen_->find(key);
-      return it == seen_->end() ? -1 : static_cast<long>(it->second);
-    }
+  long Find(const std::string& key) const {
+    if (object_->keys.size() >= kIndexThreshold) return -1;
     for (std::size_t i = 0; i < object_->keys.size(); ++i)
       if (object_->keys[i] == key) return static_cast<long>(i);
     return -1;
@@ -85,17 +78,50 @@ class ObjectFiller {
       object_->items[static_cast<std::size_t>(slot)] = std::move(value);
       return &object_->items[static_cast<std::size_t>(slot)];
     }
-    if (seen_) seen_->emplace(key, static_cast<std::uint32_t>(object_->keys.size()));
     object_->keys.push_back(std::move(key));
     object_->items.push_back(std::move(value));
     return &object_->items.back();
+  }
+
+  // Settles repeated keys of a large object and builds its lookup index.
+  void Finish() {
+    JsonValue& o = *object_;
+    o.sorted.clear();
+    if (o.keys.size() <= kIndexThreshold) return;
+    // Sorted by key, then by place: each run of equal keys keeps its first place and last value.
+    o.sorted.resize(o.keys.size());
+    for (std::uint32_t i = 0; i < o.sorted.size(); ++i) o.sorted[i] = i;
+    std::stable_sort(o.sorted.begin(), o.sorted.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return o.keys[a] < o.keys[b]; });
+    std::vector<bool> drop;
+    for (std::size_t i = 0; i + 1 < o.sorted.size(); ++i) {
+      std::size_t j = i;
+      while (j + 1 < o.sorted.size() && o.keys[o.sorted[j + 1]] == o.keys[o.sorted[i]]) ++j;
+      if (j == i) continue;
+      if (drop.empty()) drop.assign(o.keys.size(), false);
+      o.items[o.sorted[i]] = std::move(o.items[o.sorted[j]]);
+      for (std::size_t k = i + 1; k <= j; ++k) drop[o.sorted[k]] = true;
+      i = j;
+    }
+    if (drop.empty()) return;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < o.keys.size(); ++r) {
+      if (drop[r]) continue;
+      if (w != r) {
+        o.keys[w] = std::move(o.keys[r]);
+        o.items[w] = std::move(o.items[r]);
+      }
+      ++w;
+    }
+    o.keys.resize(w);
+    o.items.resize(w);
+    BuildIndex(o);
   }
 
   JsonValue& Object() { return *object_; }
 
  private:
   JsonValue* object_;
-  std::unique_ptr<std::unordered_map<std::string, std::uint32_t>> seen_;  // large objects
 };
 
 // Builds the tree from nlohmann's SAX events, keeping plain values as their text.
@@ -180,7 +206,7 @@ class TreeBuilder {
   }
 
   bool Close() {
-    BuildIndex(stack_.back().filler.Object());
+    stack_.back().filler.Finish();
     stack_.pop_back();
     return true;
   }
@@ -340,7 +366,7 @@ JsonNode JsonNode::MakeObject(const std::vector<std::pair<std::string, JsonNode>
     if (node.value_ == nullptr) continue;  // absent
     filler.Put(filler.Find(key), key, *node.value_);
   }
-  BuildIndex(*object);
+  filler.Finish();
   return JsonNode(std::move(object));
 }
 
