@@ -2,7 +2,6 @@
 // one frame that runs every phase's board scan (drop, diagonal drop, cascade check, turn-end
 // pass), a whole turn from the touch to idle, and 100 hint-chosen moves of a level.
 #include <benchmark/benchmark.h>
-
 #include <fmt/format.h>
 
 #include <memory>
@@ -75,8 +74,8 @@ class Game {
   }
 
   bool Idle() const {
-    return GameManager::gameState == GameManager::GameState::PLAYING && !mc->isProcessing && !mc->isSwapping &&
-           gp->gameInterceptorCount <= 0 && !mc->HasProcessingGrids();
+    return GameManager::gameState == GameManager::GameState::PLAYING && !mc->isProcessing &&
+           !mc->isSwapping && gp->gameInterceptorCount <= 0 && !mc->HasProcessingGrids();
   }
   void Settle() {
     int quiet = 0;
@@ -85,12 +84,15 @@ class Game {
       engine.Step(kFrame);
     }
   }
-  static nw::Vec2 ScreenOf(const Grid* g) { return nw::Camera::main()->WorldToScreenPoint(g->gameObject()->position()); }
+  static nw::Vec2 ScreenOf(const Grid* g) {
+    return nw::Camera::main()->WorldToScreenPoint(g->gameObject()->position());
+  }
   // One hint-chosen move, from the touch to idle; false when no move is left.
   bool PlayHint() {
     Grid* from = nullptr;
     Grid* to = nullptr;
-    const bool any = mc->mapConditionChecker->CheckAvailableMove() || mc->mapConditionCheckerMatch2x2->CheckAvailableMove();
+    const bool any = mc->mapConditionChecker->CheckAvailableMove() ||
+                     mc->mapConditionCheckerMatch2x2->CheckAvailableMove();
     if (!any || !mc->GetHelpSwap(from, to)) return false;
     nw::Input::InjectTouch(nw::TouchPhase::Began, ScreenOf(from));
     engine.Step(kFrame);
@@ -157,7 +159,8 @@ void BM_TurnHundredHintMoves(benchmark::State& state) {
     Game game(13, 200);
     for (int k = 0; k < 100 && game.PlayHint(); ++k) ++played;
   }
-  state.counters["moves"] = benchmark::Counter(static_cast<double>(played), benchmark::Counter::kAvgIterations);
+  state.counters["moves"] =
+      benchmark::Counter(static_cast<double>(played), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TurnHundredHintMoves)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -17,10 +17,18 @@ void MakeTweens(int n) {
     auto* o = GameObject::Create("piece", root);
     o->SetLocalPosition({float(i % 9), float(i / 9), 0});
     switch (i % 4) {
-      case 0: tween::Move(o, {4, 4, 0}, 0.5f).Ease(Ease::OutBack).Loops(-1, LoopType::Yoyo); break;
-      case 1: tween::Scale(o, 1.2f, 0.354f).Loops(-1, LoopType::Yoyo); break;
-      case 2: tween::Spin(o, 1.5f); break;
-      default: tween::Fade(o->AddComponent<SpriteRenderer>(), 0, 0.3f).Loops(-1, LoopType::Yoyo); break;
+      case 0:
+        tween::Move(o, {4, 4, 0}, 0.5f).Ease(Ease::OutBack).Loops(-1, LoopType::Yoyo);
+        break;
+      case 1:
+        tween::Scale(o, 1.2f, 0.354f).Loops(-1, LoopType::Yoyo);
+        break;
+      case 2:
+        tween::Spin(o, 1.5f);
+        break;
+      default:
+        tween::Fade(o->AddComponent<SpriteRenderer>(), 0, 0.3f).Loops(-1, LoopType::Yoyo);
+        break;
     }
   }
 }

@@ -1,4 +1,6 @@
 // Keeps the game library non-empty while subsystems are added.
 namespace nw::game {
-const char* Name() { return "Nectar Whirl"; }
+const char* Name() {
+  return "Nectar Whirl";
+}
 }  // namespace nw::game

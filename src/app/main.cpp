@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/options.h"
 #include "board/contance.h"
 #include "frontend/scenes/game_play_scene.h"
-#include "app/options.h"
 #include "platform/engine/random.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/prefs/player_prefs.h"

@@ -22,7 +22,8 @@ MoveAction Wrap(nw::TweenRef tween) {
   return MoveAction([tween]() mutable { tween.Kill(); }, [tween] { return tween.IsActive(); });
 }
 
-MoveAction MoveLocal(nw::GameObject* obj, nw::Vec3 to, float time, Ease ease, std::function<void()> onComplete) {
+MoveAction MoveLocal(nw::GameObject* obj, nw::Vec3 to, float time, Ease ease,
+                     std::function<void()> onComplete) {
   if (!obj || !nw::Engine::HasCurrent()) return {};
   return Finish(nw::tween::MoveLocal(obj, to, time), ease, std::move(onComplete));
 }

@@ -6,7 +6,9 @@
 #include "board/grid.h"
 #include "services/zel_debug.h"
 
-void Border::OnCloned(const nw::CloneMap& map) { render = map.Remap(render); }
+void Border::OnCloned(const nw::CloneMap& map) {
+  render = map.Remap(render);
+}
 
 void Border::SetProperties(BorderData::BorderType type, const std::string& sprite) {
   using T = BorderData::BorderType;
@@ -103,10 +105,18 @@ void Border::SetLocalScale(nw::Vec3 scale) {
 // ---- BorderPainter ----
 
 std::vector<std::string> BorderPainter::DefaultSprites() {
-  return {"border_corner_top_left",   "border_corner_top_right",  "border_corner_bottom_right",
-          "border_corner_bottom_left", "inner_corner_top_left",    "inner_corner_top_right",
-          "inner_corner_bottom_right", "inner_corner_bottom_left", "border_top",
-          "border_right",              "border_bottom",            "border_left"};
+  return {"border_corner_top_left",
+          "border_corner_top_right",
+          "border_corner_bottom_right",
+          "border_corner_bottom_left",
+          "inner_corner_top_left",
+          "inner_corner_top_right",
+          "inner_corner_bottom_right",
+          "inner_corner_bottom_left",
+          "border_top",
+          "border_right",
+          "border_bottom",
+          "border_left"};
 }
 
 void BorderPainter::CreateBorders(const std::vector<Ref<Grid>>& gridList) {
@@ -159,7 +169,8 @@ void BorderPainter::CreateBorder(Grid* grid) {
   }
   if (!has(D::LEFT) && !has(D::TOP_LEFT) && !has(D::TOP)) AddBorder(grid, T::BORDER_CORNER_TOP_LEFT);
   if (!has(D::RIGHT) && !has(D::TOP_RIGHT) && !has(D::TOP)) AddBorder(grid, T::BORDER_CORNER_TOP_RIGHT);
-  if (!has(D::RIGHT) && !has(D::BOTTOM_RIGHT) && !has(D::BOTTOM)) AddBorder(grid, T::BORDER_CORNER_BOTTOM_RIGHT);
+  if (!has(D::RIGHT) && !has(D::BOTTOM_RIGHT) && !has(D::BOTTOM))
+    AddBorder(grid, T::BORDER_CORNER_BOTTOM_RIGHT);
   if (!has(D::LEFT) && !has(D::BOTTOM_LEFT) && !has(D::BOTTOM)) AddBorder(grid, T::BORDER_CORNER_BOTTOM_LEFT);
   if (!has(D::TOP)) AddBorder(grid, T::BORDER_TOP);
   if (!has(D::RIGHT)) AddBorder(grid, T::BORDER_RIGHT);

@@ -9,17 +9,16 @@ const GC::DirList GC::DIRECTIONS_CORNER1 = {D::LEFT, D::TOP, D::TOP_LEFT};
 const GC::DirList GC::DIRECTIONS_CORNER2 = {D::RIGHT, D::TOP, D::TOP_RIGHT};
 const GC::DirList GC::DIRECTIONS_CORNER3 = {D::RIGHT, D::BOTTOM, D::BOTTOM_RIGHT};
 const GC::DirList GC::DIRECTIONS_CORNER4 = {D::BOTTOM, D::LEFT, D::BOTTOM_LEFT};
-const std::array<GC::DirList, 4> GC::CORNER_ARRAY = {GC::DirList{D::LEFT, D::TOP, D::TOP_LEFT},
-                                                     GC::DirList{D::RIGHT, D::TOP, D::TOP_RIGHT},
-                                                     GC::DirList{D::RIGHT, D::BOTTOM, D::BOTTOM_RIGHT},
-                                                     GC::DirList{D::BOTTOM, D::LEFT, D::BOTTOM_LEFT}};
+const std::array<GC::DirList, 4> GC::CORNER_ARRAY = {
+    GC::DirList{D::LEFT, D::TOP, D::TOP_LEFT}, GC::DirList{D::RIGHT, D::TOP, D::TOP_RIGHT},
+    GC::DirList{D::RIGHT, D::BOTTOM, D::BOTTOM_RIGHT}, GC::DirList{D::BOTTOM, D::LEFT, D::BOTTOM_LEFT}};
 const GC::DirList GC::DIRECTIONS_SWAPPABLE = {D::TOP, D::BOTTOM, D::LEFT, D::RIGHT};
 const GC::DirList GC::DIRECTIONS_TILE_CLEAR_AFFECTING = {D::TOP, D::BOTTOM, D::LEFT, D::RIGHT};
 const GC::DirList GC::DIRECTIONS_TILE_CLEAR_ROW = {D::LEFT, D::RIGHT};
 const GC::DirList GC::DIRECTIONS_TILE_CLEAR_COLUMN = {D::TOP, D::BOTTOM};
 const GC::DirList GC::DIRECTIONS_TILE_CLEAR_X = {D::TOP_LEFT, D::TOP_RIGHT, D::BOTTOM_RIGHT, D::BOTTOM_LEFT};
-const GC::DirList GC::DIRECTIONS_TILE_CLEAR_BOMB = {D::TOP,      D::BOTTOM,    D::LEFT,         D::RIGHT,
-                                                    D::TOP_LEFT, D::TOP_RIGHT, D::BOTTOM_RIGHT, D::BOTTOM_LEFT};
+const GC::DirList GC::DIRECTIONS_TILE_CLEAR_BOMB = {
+    D::TOP, D::BOTTOM, D::LEFT, D::RIGHT, D::TOP_LEFT, D::TOP_RIGHT, D::BOTTOM_RIGHT, D::BOTTOM_LEFT};
 const std::vector<int> GC::NUMBER_TILE_CLEAR_BOMB = {2, 2, 2, 2, 1, 1, 1, 1};
 const GC::DirList GC::DIRECTION_BROWNIE_PLATE_DEPEND = {D::RIGHT, D::BOTTOM, D::BOTTOM_RIGHT};
 

@@ -149,11 +149,17 @@ void Grid::SetGridData(GridData::GridType gtype, GridData::GridStaticType gStati
     if (auto* r = mainRender.Get()) r->SetEnabled(false);
 }
 
-void Grid::SetGridData(const GridData& data) { gridData = data; }
+void Grid::SetGridData(const GridData& data) {
+  gridData = data;
+}
 
-void Grid::SetGridPosition(const GridPosition& position) { gridPosition = position; }
+void Grid::SetGridPosition(const GridPosition& position) {
+  gridPosition = position;
+}
 
-Tile* Grid::GetTile() const { return tile.Get(); }
+Tile* Grid::GetTile() const {
+  return tile.Get();
+}
 
 void Grid::SetTile(Tile* newTile, bool setInCenter) {
   tile = newTile;
@@ -196,9 +202,15 @@ void ShowOn(nw::SpriteRenderer* r, const std::string& sprite, bool enabled) {
 }
 }  // namespace
 
-void Grid::SetMainRender(const std::string& sprite, bool enabled) { ShowOn(mainRender.Get(), sprite, enabled); }
-void Grid::SetStaticRender(const std::string& sprite, bool enabled) { ShowOn(staticRender.Get(), sprite, enabled); }
-void Grid::SetDynamicRender(const std::string& sprite, bool enabled) { ShowOn(dynamicRender.Get(), sprite, enabled); }
+void Grid::SetMainRender(const std::string& sprite, bool enabled) {
+  ShowOn(mainRender.Get(), sprite, enabled);
+}
+void Grid::SetStaticRender(const std::string& sprite, bool enabled) {
+  ShowOn(staticRender.Get(), sprite, enabled);
+}
+void Grid::SetDynamicRender(const std::string& sprite, bool enabled) {
+  ShowOn(dynamicRender.Get(), sprite, enabled);
+}
 
 void Grid::SetMainRender(nw::SpriteRenderer* render, bool enabled) {
   if (auto* r = mainRender.Get()) r->SetEnabled(enabled);
@@ -241,21 +253,34 @@ bool Grid::CheckIsAdjacent(const Grid* grid) const {
   return false;
 }
 
-void Grid::AddToConnectedList(Grid* grid) { connectedList.emplace_back(grid); }
+void Grid::AddToConnectedList(Grid* grid) {
+  connectedList.emplace_back(grid);
+}
 
-Grid::Direction Grid::GetOpposedDir(Direction dir) { return static_cast<Direction>(DIR_NUM - static_cast<int>(dir)); }
+Grid::Direction Grid::GetOpposedDir(Direction dir) {
+  return static_cast<Direction>(DIR_NUM - static_cast<int>(dir));
+}
 
 nw::Vec3 Grid::GetMapStepWithDirection(Direction dir) {
   switch (dir) {
-    case BOTTOM_LEFT: return {-1, -1, 0};
-    case BOTTOM: return {0, -1, 0};
-    case BOTTOM_RIGHT: return {1, -1, 0};
-    case LEFT: return {-1, 0, 0};
-    case RIGHT: return {1, 0, 0};
-    case TOP_LEFT: return {-1, 1, 0};
-    case TOP: return {0, 1, 0};
-    case TOP_RIGHT: return {1, 1, 0};
-    default: return {0, 0, 0};
+    case BOTTOM_LEFT:
+      return {-1, -1, 0};
+    case BOTTOM:
+      return {0, -1, 0};
+    case BOTTOM_RIGHT:
+      return {1, -1, 0};
+    case LEFT:
+      return {-1, 0, 0};
+    case RIGHT:
+      return {1, 0, 0};
+    case TOP_LEFT:
+      return {-1, 1, 0};
+    case TOP:
+      return {0, 1, 0};
+    case TOP_RIGHT:
+      return {1, 1, 0};
+    default:
+      return {0, 0, 0};
   }
 }
 
@@ -264,36 +289,52 @@ float Grid::GetDropTimeModifierWithDirection(Direction dir) {
     case BOTTOM_LEFT:
     case BOTTOM_RIGHT:
     case TOP_LEFT:
-    case TOP_RIGHT: return GameConstants::SQRT2;
-    default: return 1.f;
+    case TOP_RIGHT:
+      return GameConstants::SQRT2;
+    default:
+      return 1.f;
   }
 }
 
 std::vector<Grid::Direction> Grid::GetDroppableDiagonalDirections(Direction dir) {
   switch (dir) {
-    case BOTTOM_LEFT: return {LEFT, BOTTOM};
-    case BOTTOM: return {BOTTOM_LEFT, BOTTOM_RIGHT};
-    case BOTTOM_RIGHT: return {RIGHT, BOTTOM};
-    case LEFT: return {TOP_LEFT, BOTTOM_LEFT};
-    case RIGHT: return {TOP_RIGHT, BOTTOM_RIGHT};
-    case TOP_LEFT: return {LEFT, TOP};
-    case TOP: return {TOP_LEFT, TOP_RIGHT};
-    case TOP_RIGHT: return {RIGHT, TOP};
-    default: return {};
+    case BOTTOM_LEFT:
+      return {LEFT, BOTTOM};
+    case BOTTOM:
+      return {BOTTOM_LEFT, BOTTOM_RIGHT};
+    case BOTTOM_RIGHT:
+      return {RIGHT, BOTTOM};
+    case LEFT:
+      return {TOP_LEFT, BOTTOM_LEFT};
+    case RIGHT:
+      return {TOP_RIGHT, BOTTOM_RIGHT};
+    case TOP_LEFT:
+      return {LEFT, TOP};
+    case TOP:
+      return {TOP_LEFT, TOP_RIGHT};
+    case TOP_RIGHT:
+      return {RIGHT, TOP};
+    default:
+      return {};
   }
 }
 
 std::vector<Grid::Direction> Grid::GetAdjacentDirections(Direction dir) {
   switch (dir) {
     case BOTTOM_LEFT:
-    case TOP_RIGHT: return {TOP_LEFT, BOTTOM_RIGHT};
+    case TOP_RIGHT:
+      return {TOP_LEFT, BOTTOM_RIGHT};
     case BOTTOM:
-    case TOP: return {LEFT, RIGHT};
+    case TOP:
+      return {LEFT, RIGHT};
     case BOTTOM_RIGHT:
-    case TOP_LEFT: return {BOTTOM_LEFT, TOP_RIGHT};
+    case TOP_LEFT:
+      return {BOTTOM_LEFT, TOP_RIGHT};
     case LEFT:
-    case RIGHT: return {TOP, BOTTOM};
-    default: return {};
+    case RIGHT:
+      return {TOP, BOTTOM};
+    default:
+      return {};
   }
 }
 
@@ -436,7 +477,8 @@ void Grid::OnTileCleared() {
         ClearLayerSprite(this);
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -520,10 +562,11 @@ float Grid::MoveTileToCenter(float time, TileMoveFinishType finishType) {
     case Finish::NO_ACTION:
     case Finish::SWAP: {
       const bool swapping = finishType == Finish::SWAP;
-      t->moveAction = BoardTween::MoveLocal(obj, {0, 0, 0}, time, BoardTween::Ease::Linear, [self, tr, swapping] {
-        if (Tile* p = tr.Get()) p->moveAction.Reset();
-        if (Grid* g = self.Get()) g->FinishMoving(swapping);
-      });
+      t->moveAction =
+          BoardTween::MoveLocal(obj, {0, 0, 0}, time, BoardTween::Ease::Linear, [self, tr, swapping] {
+            if (Tile* p = tr.Get()) p->moveAction.Reset();
+            if (Grid* g = self.Get()) g->FinishMoving(swapping);
+          });
       break;
     }
   }
@@ -561,8 +604,8 @@ float Grid::MoveTileThroughPortal(nw::Vec3 portalInPosition, nw::Vec3 portalOutP
   return 0;
 }
 
-float Grid::MoveTileFromSpawner(nw::Vec3 spawnerPosition, float timeToMoveToSpawner, float timeToMoveCenterGrid,
-                                TileMoveFinishType finishType) {
+float Grid::MoveTileFromSpawner(nw::Vec3 spawnerPosition, float timeToMoveToSpawner,
+                                float timeToMoveCenterGrid, TileMoveFinishType finishType) {
   Tile* t = StartPieceMove();
   if (!t) return 0;
   nw::GameObject* obj = t->gameObject();
@@ -625,9 +668,10 @@ float Grid::MoveDynamicComponentByBelt(nw::Vec3 destFrom, nw::Vec3 sourceTo, flo
                           nw::GameObject* c = hc.Get();
                           if (!c) return;
                           c->SetLocalPosition(sourceTo);
-                          BoardTween::MoveLocal(c, {0, 0, 0}, timeToMoveCenterGrid, BoardTween::Ease::Linear, [tr] {
-                            if (Tile* t = tr.Get()) t->isMoving = false;
-                          });
+                          BoardTween::MoveLocal(c, {0, 0, 0}, timeToMoveCenterGrid, BoardTween::Ease::Linear,
+                                                [tr] {
+                                                  if (Tile* t = tr.Get()) t->isMoving = false;
+                                                });
                         });
   return 0;
 }

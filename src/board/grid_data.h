@@ -10,10 +10,14 @@ class GridData {
 
   GridData() = default;
   GridData(GridType gtype, GridStaticType gStaticType, GridDynamicType gDynamicType, int gDynamicData)
-      : gridType(gtype), gridStaticType(gStaticType), gridDynamicType(gDynamicType), gridDynamicData(gDynamicData) {}
+      : gridType(gtype),
+        gridStaticType(gStaticType),
+        gridDynamicType(gDynamicType),
+        gridDynamicData(gDynamicData) {}
 
   // Sets the whole record.
-  void SetGridData(GridType gtype, GridStaticType gStaticType, GridDynamicType gDynamicType, int gDynamicData) {
+  void SetGridData(GridType gtype, GridStaticType gStaticType, GridDynamicType gDynamicType,
+                   int gDynamicData) {
     gridType = gtype;
     gridStaticType = gStaticType;
     gridDynamicType = gDynamicType;

@@ -52,7 +52,8 @@ void GridSpawner::CreateGridConnectedList(Grid* grid, GridArray& gridArray, int 
   ConnectGrid(grid, gridArray, width, height, px, py);
 }
 
-void GridSpawner::ConnectGrid(Grid* grid, GridArray& gridArray, int colNumber, int rowNumber, int px, int py) {
+void GridSpawner::ConnectGrid(Grid* grid, GridArray& gridArray, int colNumber, int rowNumber, int px,
+                              int py) {
   if (!grid) return;
   for (int d = 0; d < Grid::DIR_NUM; ++d) {
     nw::Vec3 step = Grid::GetMapStepWithDirection(static_cast<Grid::Direction>(d));
@@ -85,18 +86,23 @@ void GridSpawner::SetGridDynamicRender(Grid* grid) {
   const int strength = grid->gridData.gridDynamicData;
   int index = -1;
   switch (grid->gridData.gridDynamicType) {
-    case Dyn::HONEY_GRID: index = HONEY; break;
+    case Dyn::HONEY_GRID:
+      index = HONEY;
+      break;
     case Dyn::CRACKER_GRID:
       if (strength >= 1 && strength <= 3) index = CRACKER_1X + strength - 1;
       break;
     case Dyn::ICE_GRID:
       if (strength >= 1 && strength <= 3) index = ICE_1X + strength - 1;
       break;
-    default: break;
+    default:
+      break;
   }
   if (index < 0) return;
-  if (const std::string* sprite = Sprite(dynamicSpriteGrid, index)) grid->SetDynamicRender(*sprite, true);
-  else nw::Log::Debug("no layer sprite " + std::to_string(index));
+  if (const std::string* sprite = Sprite(dynamicSpriteGrid, index))
+    grid->SetDynamicRender(*sprite, true);
+  else
+    nw::Log::Debug("no layer sprite " + std::to_string(index));
 }
 
 void GridSpawner::SetGridProperties(Grid* grid, const GridData& gridData) {
@@ -123,7 +129,8 @@ void GridSpawner::CreateNewColorChanger(Grid* grid, const P_Color_Changer& pColo
 }
 
 Conveyor* GridSpawner::CreateNewConveyor(Grid* grid, const P_Conveyor& pConveyor) {
-  if (!grid || WordText(pConveyor.type_Conveyor).empty() || WordText(pConveyor.data_Conveyor).empty()) return nullptr;
+  if (!grid || WordText(pConveyor.type_Conveyor).empty() || WordText(pConveyor.data_Conveyor).empty())
+    return nullptr;
   if (!conveyorPrefab) return nullptr;
   nw::GameObject* obj = nw::GameObject::Instantiate(conveyorPrefab.Get(), nullptr);
   if (!obj) return nullptr;
@@ -134,10 +141,14 @@ Conveyor* GridSpawner::CreateNewConveyor(Grid* grid, const P_Conveyor& pConveyor
     return nullptr;
   }
   const std::string word = TrimLevelWord(WordText(pConveyor.data_Conveyor));
-  if (word == "up") conveyor->SetConveyorDirection(ConveyorDirection::UP);
-  else if (word == "down") conveyor->SetConveyorDirection(ConveyorDirection::DOWN);
-  else if (word == "left") conveyor->SetConveyorDirection(ConveyorDirection::LEFT);
-  else if (word == "right") conveyor->SetConveyorDirection(ConveyorDirection::RIGHT);
+  if (word == "up")
+    conveyor->SetConveyorDirection(ConveyorDirection::UP);
+  else if (word == "down")
+    conveyor->SetConveyorDirection(ConveyorDirection::DOWN);
+  else if (word == "left")
+    conveyor->SetConveyorDirection(ConveyorDirection::LEFT);
+  else if (word == "right")
+    conveyor->SetConveyorDirection(ConveyorDirection::RIGHT);
   grid->SetConveyor(conveyor);
   return conveyor;
 }

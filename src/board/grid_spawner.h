@@ -21,8 +21,21 @@ using GridArray = std::vector<std::vector<Ref<Grid>>>;
 
 class GridSpawner : public nw::Component {
  public:
-  enum StaticSpriteIndex { CONVEYOR_CORNER_INDEX = 0, CONVEYOR_LINE_INDEX = 1, PORTAL_INLET_INDEX = 2, PORTAL_OUTLET_INDEX = 3 };
-  enum DynamicSpriteIndex { CRACKER_1X = 0, CRACKER_2X = 1, CRACKER_3X = 2, HONEY = 3, ICE_1X = 4, ICE_2X = 5, ICE_3X = 6 };
+  enum StaticSpriteIndex {
+    CONVEYOR_CORNER_INDEX = 0,
+    CONVEYOR_LINE_INDEX = 1,
+    PORTAL_INLET_INDEX = 2,
+    PORTAL_OUTLET_INDEX = 3
+  };
+  enum DynamicSpriteIndex {
+    CRACKER_1X = 0,
+    CRACKER_2X = 1,
+    CRACKER_3X = 2,
+    HONEY = 3,
+    ICE_1X = 4,
+    ICE_2X = 5,
+    ICE_3X = 6
+  };
 
   GridSpawner() = default;
   GridSpawner(const GridSpawner&) = default;
@@ -32,10 +45,10 @@ class GridSpawner : public nw::Component {
   nw::Handle<nw::GameObject> conveyorPrefab;
   nw::Handle<nw::GameObject> colorChangerPrefab;
   nw::Handle<nw::GameObject> portalPrefab;
-  std::vector<std::string> mainSpriteGrid;       // by checkerboard index 0 or 1
-  std::vector<std::string> staticSpriteGrid;     // by StaticSpriteIndex
-  std::vector<std::string> dynamicSpriteGrid;    // by DynamicSpriteIndex
-  std::vector<std::string> colorChangerSprite;   // by colour
+  std::vector<std::string> mainSpriteGrid;      // by checkerboard index 0 or 1
+  std::vector<std::string> staticSpriteGrid;    // by StaticSpriteIndex
+  std::vector<std::string> dynamicSpriteGrid;   // by DynamicSpriteIndex
+  std::vector<std::string> colorChangerSprite;  // by colour
 
   // A new cell under parent at the local position; none when it could not be made.
   Grid* CreateNewGrid(nw::GameObject* parent, nw::Vec3 position, int mainSpriteGridIndex);

@@ -250,9 +250,13 @@ Grid* PickRandomGrid(const MapUtilities::GridList& containsList, const MapUtilit
     Grid* g = Draw(containsList);
     if (!IsUsable(g) || Contains(exceptList, g)) continue;
     switch (classify(g, g->GetTile())) {
-      case PickAs::Take: return g;
-      case PickAs::Fallback: fallback = g; break;
-      case PickAs::Skip: break;
+      case PickAs::Take:
+        return g;
+      case PickAs::Fallback:
+        fallback = g;
+        break;
+      case PickAs::Skip:
+        break;
     }
   }
   LogMaxReset();

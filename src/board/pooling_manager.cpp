@@ -11,7 +11,9 @@
 #include "platform/engine/render.h"
 #include "turn/game_play_controller.h"
 
-void PoolingManager::Awake() { poolingManager = this; }
+void PoolingManager::Awake() {
+  poolingManager = this;
+}
 
 void PoolingManager::OnDestroy() {
   if (poolingManager == this) poolingManager.Reset();

@@ -40,13 +40,14 @@ class PoolingManager : public nw::Component {
   // ---- pools ----
   std::deque<Ref<Tile>> tileList;
   EffectList rotationEffectList;
-  EffectList List_Effect_Shock_Blue, List_Effect_Shock_Green, List_Effect_Shock_Orange, List_Effect_Shock_Purple,
-      List_Effect_Shock_Red, List_Effect_Shock_Yellow, List_Effect_Shock_White, List_Effect_Coconut2;
+  EffectList List_Effect_Shock_Blue, List_Effect_Shock_Green, List_Effect_Shock_Orange,
+      List_Effect_Shock_Purple, List_Effect_Shock_Red, List_Effect_Shock_Yellow, List_Effect_Shock_White,
+      List_Effect_Coconut2;
   EffectList List_Effect_Ice;
   EffectList List_Effect_bonus_star, List_bonus_star;
-  EffectList List_Effect_Order_Blue, List_Effect_Order_Green, List_Effect_Order_Orange, List_Effect_Order_Purple,
-      List_Effect_Order_Red, List_Effect_Order_Yellow, List_Effect_Order_White, List_Effect_Order_Muffin,
-      List_Effect_Order_Honey, List_Effect_Order_milk;
+  EffectList List_Effect_Order_Blue, List_Effect_Order_Green, List_Effect_Order_Orange,
+      List_Effect_Order_Purple, List_Effect_Order_Red, List_Effect_Order_Yellow, List_Effect_Order_White,
+      List_Effect_Order_Muffin, List_Effect_Order_Honey, List_Effect_Order_milk;
   EffectList List_Effect_Boss_Blue, List_Effect_Boss_Green, List_Effect_Boss_Orange, List_Effect_Boss_Purple,
       List_Effect_Boss_Red, List_Effect_Boss_Yellow, List_Effect_Boss_White, List_Effect_Boss_Cow;
   EffectList List_Effect_Cracker;

@@ -32,7 +32,8 @@ BoardSpriteTable Make() {
   t.honeyCombSprite = Numbered("honeycomb_", 4);
   t.browniePlate = Numbered("brownie_plate_", 9);
   for (const char* c : kColors)
-    for (int i = 1; i <= 4; ++i) t.fountainSprite.push_back(std::string("fountain_") + c + "_" + std::to_string(i));
+    for (int i = 1; i <= 4; ++i)
+      t.fountainSprite.push_back(std::string("fountain_") + c + "_" + std::to_string(i));
   t.coconutSprite = {"coconut_1", "coconut_2"};
   t.cowSprite = {"cow"};
   t.beeSprite = "bee";

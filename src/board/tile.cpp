@@ -41,7 +41,9 @@ namespace {
 
 using T = TileData::TileType;
 
-CoinManager* Coins() { return CoinManager::coinManager.Get(); }
+CoinManager* Coins() {
+  return CoinManager::coinManager.Get();
+}
 
 struct KindWord {
   const char* word;
@@ -86,30 +88,40 @@ struct Flags {
 
 Flags FlagsOf(T type) {
   switch (type) {
-    case T::match_object: return {true, true, true, true, true, false, false};
+    case T::match_object:
+      return {true, true, true, true, true, false, false};
     case T::sugar:
     case T::yogurt:
     case T::brownie_plate:
     case T::color_pie_5:
-    case T::color_pie: return {false, false, false, false, true, true, false};
+    case T::color_pie:
+      return {false, false, false, false, true, true, false};
     case T::bee:
     case T::coconut_1:
-    case T::coconut_2: return {false, true, true, true, true, false, false};
+    case T::coconut_2:
+      return {false, true, true, true, true, false, false};
     case T::ice_cube:
-    case T::muffin: return {false, true, true, false, true, true, false};
+    case T::muffin:
+      return {false, true, true, false, true, true, false};
     case T::cow:
-    case T::yogurt_cup: return {false, false, false, false, false, true, false};
+    case T::yogurt_cup:
+      return {false, false, false, false, false, true, false};
     case T::fountain:
-    case T::honeycomb: return {true, false, false, false, false, true, false};
+    case T::honeycomb:
+      return {true, false, false, false, false, true, false};
     case T::row_breaker:
     case T::column_breaker:
     case T::bomb_breaker:
-    case T::x_breaker: return {true, true, true, true, true, false, true};
+    case T::x_breaker:
+      return {true, true, true, true, true, false, true};
     case T::rainbow:
-    case T::magnet: return {false, true, true, false, true, false, true};
+    case T::magnet:
+      return {false, true, true, false, true, false, true};
     case T::x_rainbow:
-    case T::bomb_rainbow: return {false, true, true, true, true, false, true};
-    default: return {false, false, false, false, false, false, false};
+    case T::bomb_rainbow:
+      return {false, true, true, true, true, false, true};
+    default:
+      return {false, false, false, false, false, false, false};
   }
 }
 
@@ -117,11 +129,11 @@ Flags FlagsOf(T type) {
 
 const char* ToString(TileData::TileType type) {
   static const char* const kNames[] = {
-      "empty",          "invisible_brick", "match_object", "sugar",       "bee",          "ice_cube",
-      "muffin",         "cow",             "fountain",     "coconut_1",   "coconut_2",    "yogurt_cup",
-      "yogurt",         "row_breaker",     "column_breaker", "bomb_breaker", "rainbow",    "x_breaker",
-      "magnet",         "x_rainbow",       "bomb_rainbow", "honeycomb",   "brownie_plate", "color_pie_5",
-      "color_pie"};
+      "empty",        "invisible_brick", "match_object",  "sugar",       "bee",
+      "ice_cube",     "muffin",          "cow",           "fountain",    "coconut_1",
+      "coconut_2",    "yogurt_cup",      "yogurt",        "row_breaker", "column_breaker",
+      "bomb_breaker", "rainbow",         "x_breaker",     "magnet",      "x_rainbow",
+      "bomb_rainbow", "honeycomb",       "brownie_plate", "color_pie_5", "color_pie"};
   int i = static_cast<int>(type);
   return i >= 0 && i < TileData::TILE_TYPE_COUNT ? kNames[i] : "unknown";
 }
@@ -244,7 +256,9 @@ void Tile::SetTileData(const P_Object& pObject) {
   SetData(pObject.data_Object);
 }
 
-void Tile::SetData(int data) { tileData.data = data; }
+void Tile::SetData(int data) {
+  tileData.data = data;
+}
 
 void Tile::SetProperties(TileData::TileType tileType, TileData::TileColor tileColor, int data) {
   SetTileType(tileType);
@@ -253,7 +267,9 @@ void Tile::SetProperties(TileData::TileType tileType, TileData::TileColor tileCo
   UpdateTileDisplay();
 }
 
-void Tile::ResetProperties() { ResetState(); }
+void Tile::ResetProperties() {
+  ResetState();
+}
 
 // ---- sprites ----
 
@@ -272,7 +288,9 @@ void Tile::SetEnableSpriteRender(nw::SpriteRenderer* render, bool enableb) {
   if (render) render->SetEnabled(enableb);
 }
 
-void Tile::SetMainRender(nw::SpriteRenderer* render) { mainRender = render; }
+void Tile::SetMainRender(nw::SpriteRenderer* render) {
+  mainRender = render;
+}
 
 void Tile::SetEnhanceRender(nw::SpriteRenderer* render, bool enabled) {
   if (auto* r = enhanceRender.Get()) r->SetEnabled(enabled);
@@ -327,10 +345,17 @@ bool Tile::Damage() {
       if (CoinManager* c = Coins()) c->CoinClearTile(this);
       Cow::Activate(grid.Get());
       break;
-    case T::fountain: Fountain::OnUpgrade(this); break;
-    case T::yogurt_cup: Yogurt::OnClear(this); break;
-    case T::honeycomb: HoneyComb::OnUpgrade(this); break;
-    default: break;
+    case T::fountain:
+      Fountain::OnUpgrade(this);
+      break;
+    case T::yogurt_cup:
+      Yogurt::OnClear(this);
+      break;
+    case T::honeycomb:
+      HoneyComb::OnUpgrade(this);
+      break;
+    default:
+      break;
   }
   return false;
 }
@@ -342,12 +367,15 @@ void Tile::OnUpgrade() {
       ZelDebug::ItemCounter(this);
       Sugar::HandleEffectYollowData(this);
       break;
-    case T::brownie_plate: BrowniePlate::OnUpgrade(this); break;
+    case T::brownie_plate:
+      BrowniePlate::OnUpgrade(this);
+      break;
     case T::coconut_1:
       ZelDebug::ItemCounter(this);
       Coconut1::OnUpgrade(this);
       break;
-    default: break;
+    default:
+      break;
   }
   if (tileData.tileModifierType == TileData::TileModifierType::ice_cage) IceCage::OnUpgrade(this);
 }
@@ -377,26 +405,46 @@ void Tile::Clear() {
 
 float Tile::ClearByKind() {
   switch (tileData.tileType) {
-    case T::match_object: return MatchObject::OnClear(this);
-    case T::sugar: Sugar::HandleEffectYollowData(this); return 0.25f;
-    case T::bee: Bee::OnClear(grid.Get(), this); return 0.25f;
+    case T::match_object:
+      return MatchObject::OnClear(this);
+    case T::sugar:
+      Sugar::HandleEffectYollowData(this);
+      return 0.25f;
+    case T::bee:
+      Bee::OnClear(grid.Get(), this);
+      return 0.25f;
     case T::ice_cube: {
       float d = MatchObject::OnClear(this);
       IceCube::EffectUpdate(this);
       return d;
     }
-    case T::muffin: Muffin::OnClear(this); return 0.25f;
-    case T::coconut_1: return Coconut1::OnClear(this);
-    case T::coconut_2: return Coconut2::OnClear(this);
-    case T::yogurt: return Yogurt::OnClear(this);
-    case T::row_breaker: return RowBreaker::OnClear(this);
-    case T::column_breaker: return ColumnBreaker::OnClear(this);
-    case T::bomb_breaker: return BombBreaker::OnClear(this);
-    case T::rainbow: return Rainbow::OnClear(this);
-    case T::magnet: return Magnet::OnClear(this);
-    case T::bomb_rainbow: return BombRainbow::OnClear(this);
-    case T::x_breaker: XBreaker::OnClear(this); return 0.25f;
-    case T::x_rainbow: XRainbow::OnClear(this); return 0.25f;
+    case T::muffin:
+      Muffin::OnClear(this);
+      return 0.25f;
+    case T::coconut_1:
+      return Coconut1::OnClear(this);
+    case T::coconut_2:
+      return Coconut2::OnClear(this);
+    case T::yogurt:
+      return Yogurt::OnClear(this);
+    case T::row_breaker:
+      return RowBreaker::OnClear(this);
+    case T::column_breaker:
+      return ColumnBreaker::OnClear(this);
+    case T::bomb_breaker:
+      return BombBreaker::OnClear(this);
+    case T::rainbow:
+      return Rainbow::OnClear(this);
+    case T::magnet:
+      return Magnet::OnClear(this);
+    case T::bomb_rainbow:
+      return BombRainbow::OnClear(this);
+    case T::x_breaker:
+      XBreaker::OnClear(this);
+      return 0.25f;
+    case T::x_rainbow:
+      XRainbow::OnClear(this);
+      return 0.25f;
     case T::brownie_plate:
       if (!dependOnTile) {
         if (Grid* g = grid.Get())
@@ -408,7 +456,8 @@ float Tile::ClearByKind() {
       }
       return BrowniePlate::OnClear(this);
     case T::color_pie_5:
-    case T::color_pie: return ColorPie::OnClear(this);
+    case T::color_pie:
+      return ColorPie::OnClear(this);
     default:
       BoardTween::ScaleTo(gameObject(), {0, 0, 0}, 0.25f);
       return 0.25f;
@@ -423,7 +472,8 @@ void Tile::FinishClear() {
   }
   grid.Reset();
   nw::GameObject* obj = gameObject();
-  if (GamePlayController* gp = GamePlayController::Get()) gp->OnTileCleared(obj ? obj->position() : nw::Vec3{});
+  if (GamePlayController* gp = GamePlayController::Get())
+    gp->OnTileCleared(obj ? obj->position() : nw::Vec3{});
   BoardTween::KillAll(obj);
   const T kind = tileData.tileType;
   if (kind == T::brownie_plate || kind == T::color_pie_5 || kind == T::color_pie) {
@@ -433,8 +483,10 @@ void Tile::FinishClear() {
     });
     return;
   }
-  if (PoolingManager* pool = PoolingManager::poolingManager.Get()) pool->AddTileToPool(this);
-  else if (obj) nw::GameObject::Destroy(obj);
+  if (PoolingManager* pool = PoolingManager::poolingManager.Get())
+    pool->AddTileToPool(this);
+  else if (obj)
+    nw::GameObject::Destroy(obj);
 }
 
 void Tile::OnNearbyTileCleared(Tile* tileHandle) {
@@ -457,8 +509,10 @@ void Tile::OnNearbyTileCleared(Tile* tileHandle) {
         Tile* t = self.Get();
         if (!t) return;
         BoardTween::ScaleTo(t->gameObject(), {1, 1, 1}, 0.1f);
-        if (special) t->Damage();
-        else if (fruit) t->TransformInto(fruitData);
+        if (special)
+          t->Damage();
+        else if (fruit)
+          t->TransformInto(fruitData);
       });
       break;
     }
@@ -467,7 +521,9 @@ void Tile::OnNearbyTileCleared(Tile* tileHandle) {
       ColorPie::UpdateGraphic(this, tileHandle ? tileHandle->tileData.tileColor : TileData::TileColor::blue);
       if (ColorPie::CheckToClear(this)) Clear();
       break;
-    default: Damage(); break;
+    default:
+      Damage();
+      break;
   }
 }
 
@@ -476,22 +532,45 @@ void Tile::TransformInto(const TileData& newData) {
   tileData = newData;
   float delay = 0;
   switch (tileData.tileType) {
-    case T::match_object: delay = MatchObject::TransformProcess(this); break;
-    case T::coconut_1: delay = Coconut1::TransformProcess(this); break;
-    case T::coconut_2: delay = Coconut2::TransformProcess(this); break;
-    case T::row_breaker: delay = RowBreaker::TransformProcess(this); break;
-    case T::column_breaker: delay = ColumnBreaker::TransformProcess(this); break;
-    case T::bomb_breaker: delay = BombBreaker::TransformProcess(this); break;
-    case T::rainbow: delay = Rainbow::TransformProcess(this); break;
-    case T::magnet: delay = Magnet::TransformProcess(this); break;
-    case T::bomb_rainbow: delay = BombRainbow::TransformProcess(this); break;
+    case T::match_object:
+      delay = MatchObject::TransformProcess(this);
+      break;
+    case T::coconut_1:
+      delay = Coconut1::TransformProcess(this);
+      break;
+    case T::coconut_2:
+      delay = Coconut2::TransformProcess(this);
+      break;
+    case T::row_breaker:
+      delay = RowBreaker::TransformProcess(this);
+      break;
+    case T::column_breaker:
+      delay = ColumnBreaker::TransformProcess(this);
+      break;
+    case T::bomb_breaker:
+      delay = BombBreaker::TransformProcess(this);
+      break;
+    case T::rainbow:
+      delay = Rainbow::TransformProcess(this);
+      break;
+    case T::magnet:
+      delay = Magnet::TransformProcess(this);
+      break;
+    case T::bomb_rainbow:
+      delay = BombRainbow::TransformProcess(this);
+      break;
     case T::x_breaker:
       XBreaker::TransformProcess(this);
       delay = GameConstants::TIME_TRANSFORM_PROCESS;
       break;
-    case T::x_rainbow: delay = GameConstants::TIME_TRANSFORM_PROCESS; break;
-    case T::yogurt: delay = 0.105f; break;
-    default: break;
+    case T::x_rainbow:
+      delay = GameConstants::TIME_TRANSFORM_PROCESS;
+      break;
+    case T::yogurt:
+      delay = 0.105f;
+      break;
+    default:
+      break;
   }
   if (delay <= 0) return;
   isTransforming = true;
@@ -506,8 +585,12 @@ void Tile::TransformInto(const TileData& newData) {
 
 bool Tile::OnTurnEnded(float& timeRef, bool isFinishTurn) {
   switch (tileData.tileType) {
-    case T::honeycomb: timeRef = HoneyComb::OnTurnEnded(this); return timeRef > 0;
-    case T::fountain: timeRef = Fountain::OnTurnEnded(this); return timeRef > 0;
+    case T::honeycomb:
+      timeRef = HoneyComb::OnTurnEnded(this);
+      return timeRef > 0;
+    case T::fountain:
+      timeRef = Fountain::OnTurnEnded(this);
+      return timeRef > 0;
     case T::yogurt_cup:
     case T::yogurt:
       if (isFinishTurn) {
@@ -515,7 +598,8 @@ bool Tile::OnTurnEnded(float& timeRef, bool isFinishTurn) {
         return true;
       }
       break;
-    default: break;
+    default:
+      break;
   }
   timeRef = 0;
   return false;
@@ -523,29 +607,64 @@ bool Tile::OnTurnEnded(float& timeRef, bool isFinishTurn) {
 
 void Tile::UpdateTileDisplay() {
   switch (tileData.tileType) {
-    case T::sugar: Sugar::UpdateGraphic(this); break;
-    case T::bee: Bee::UpdateGraphic(this); break;
-    case T::ice_cube: IceCube::UpdateGraphic(this); break;
-    case T::muffin: Muffin::UpdateGraphic(this); break;
-    case T::coconut_1: Coconut1::UpdateGraphic(this); break;
-    case T::coconut_2: Coconut2::UpdateGraphic(this); break;
-    case T::yogurt: Yogurt::UpdateGraphic(this); break;
-    case T::row_breaker: RowBreaker::UpdateGraphic(this); break;
-    case T::column_breaker: ColumnBreaker::UpdateGraphic(this); break;
-    case T::bomb_breaker: BombBreaker::UpdateGraphic(this); break;
-    case T::rainbow: Rainbow::UpdateGraphic(this); break;
-    case T::x_breaker: XBreaker::UpdateGraphic(this); break;
-    case T::magnet: Magnet::UpdateGraphic(this); break;
-    case T::x_rainbow: XRainbow::UpdateGraphic(this); break;
-    case T::bomb_rainbow: BombRainbow::UpdateGraphic(this); break;
+    case T::sugar:
+      Sugar::UpdateGraphic(this);
+      break;
+    case T::bee:
+      Bee::UpdateGraphic(this);
+      break;
+    case T::ice_cube:
+      IceCube::UpdateGraphic(this);
+      break;
+    case T::muffin:
+      Muffin::UpdateGraphic(this);
+      break;
+    case T::coconut_1:
+      Coconut1::UpdateGraphic(this);
+      break;
+    case T::coconut_2:
+      Coconut2::UpdateGraphic(this);
+      break;
+    case T::yogurt:
+      Yogurt::UpdateGraphic(this);
+      break;
+    case T::row_breaker:
+      RowBreaker::UpdateGraphic(this);
+      break;
+    case T::column_breaker:
+      ColumnBreaker::UpdateGraphic(this);
+      break;
+    case T::bomb_breaker:
+      BombBreaker::UpdateGraphic(this);
+      break;
+    case T::rainbow:
+      Rainbow::UpdateGraphic(this);
+      break;
+    case T::x_breaker:
+      XBreaker::UpdateGraphic(this);
+      break;
+    case T::magnet:
+      Magnet::UpdateGraphic(this);
+      break;
+    case T::x_rainbow:
+      XRainbow::UpdateGraphic(this);
+      break;
+    case T::bomb_rainbow:
+      BombRainbow::UpdateGraphic(this);
+      break;
     case T::cow: {
       GamePlayController* gp = GamePlayController::Get();
       if (EffectController* fx = gp ? gp->effectControll.Get() : nullptr) fx->CreateEffectTileType(this);
       break;
     }
-    case T::brownie_plate: break;
+    case T::brownie_plate:
+      break;
     case T::color_pie_5:
-    case T::color_pie: ++tileData.data; break;
-    default: MatchObject::UpdateGraphic(this); break;
+    case T::color_pie:
+      ++tileData.data;
+      break;
+    default:
+      MatchObject::UpdateGraphic(this);
+      break;
   }
 }

@@ -23,14 +23,16 @@ using T = TileData::TileType;
 
 const std::string& At(const std::vector<std::string>& list, int index, const char* what) {
   if (index < 0 || index >= static_cast<int>(list.size()))
-    throw std::out_of_range(std::string("SetTileMainRender: no sprite ") + std::to_string(index) + " in " + what);
+    throw std::out_of_range(std::string("SetTileMainRender: no sprite ") + std::to_string(index) + " in " +
+                            what);
   return list[static_cast<size_t>(index)];
 }
 
 // Turns the piece into a plain piece of the colour, flags included, without disturbing a
 // movement, clear or transformation that is running on it.
 void BecomePlain(Tile* tile, TileData::TileColor color) {
-  const bool moving = tile->isMoving, clearing = tile->isOnClearingProcess, transforming = tile->isTransforming;
+  const bool moving = tile->isMoving, clearing = tile->isOnClearingProcess,
+             transforming = tile->isTransforming;
   MoveAction action = tile->moveAction;
   Ref<Tile> target = tile->combinedTarget;
   tile->tileData = TileData(T::match_object, TileData::TileModifierType::none, color, 0);
@@ -146,11 +148,13 @@ std::string TileSpawner::GetRandomTileColor(const std::string& randomName) {
     if (uniform) {
       const auto& colors = Entries(Contance::LIST_COLOR);
       if (colors.empty()) throw std::runtime_error("GetRandomTileColor: the level has no colours");
-      return WordText(colors[static_cast<size_t>(nw::Random::Range(0, static_cast<int>(colors.size())))].color);
+      return WordText(
+          colors[static_cast<size_t>(nw::Random::Range(0, static_cast<int>(colors.size())))].color);
     }
     auto it = randomTileColorDict.find(word);
     if (it != randomTileColorDict.end()) return it->second;
-    if (randomTileColorList.empty()) throw std::runtime_error("GetRandomTileColor: no colour left for " + word);
+    if (randomTileColorList.empty())
+      throw std::runtime_error("GetRandomTileColor: no colour left for " + word);
     size_t i = static_cast<size_t>(nw::Random::Range(0, static_cast<int>(randomTileColorList.size())));
     std::string color = randomTileColorList[i];
     randomTileColorList.erase(randomTileColorList.begin() + static_cast<std::ptrdiff_t>(i));
@@ -169,28 +173,65 @@ void TileSpawner::SetTileMainRender(Tile* tile) {
   try {
     std::string sprite;
     switch (d.tileType) {
-      case T::match_object: sprite = At(matchObjectSprite, color, "matchObjectSprite"); break;
-      case T::sugar: sprite = At(sugarSprite, d.data > 0 ? d.data - 1 : d.data, "sugarSprite"); break;
-      case T::bee: sprite = beeSprite; break;
-      case T::ice_cube: sprite = iceCubeSprite; break;
-      case T::muffin: sprite = At(muffinSprite, d.data > 0 ? d.data - 1 : d.data, "muffinSprite"); break;
-      case T::cow: sprite = At(cowSprite, 0, "cowSprite"); break;
+      case T::match_object:
+        sprite = At(matchObjectSprite, color, "matchObjectSprite");
+        break;
+      case T::sugar:
+        sprite = At(sugarSprite, d.data > 0 ? d.data - 1 : d.data, "sugarSprite");
+        break;
+      case T::bee:
+        sprite = beeSprite;
+        break;
+      case T::ice_cube:
+        sprite = iceCubeSprite;
+        break;
+      case T::muffin:
+        sprite = At(muffinSprite, d.data > 0 ? d.data - 1 : d.data, "muffinSprite");
+        break;
+      case T::cow:
+        sprite = At(cowSprite, 0, "cowSprite");
+        break;
       case T::fountain:
         if (d.data < 1) d.data = 1;
-        sprite = At(fountainSprite, d.data + color * GameConstants::numberStateFountain - 1, "fountainSprite");
+        sprite =
+            At(fountainSprite, d.data + color * GameConstants::numberStateFountain - 1, "fountainSprite");
         break;
-      case T::coconut_1: sprite = At(coconutSprite, 0, "coconutSprite"); break;
-      case T::coconut_2: sprite = At(coconutSprite, 1, "coconutSprite"); break;
-      case T::yogurt_cup: sprite = yogurtCupSprite; break;
-      case T::yogurt: sprite = yogurtSprite; break;
-      case T::row_breaker: sprite = At(rowBreakerSprite, color, "rowBreakerSprite"); break;
-      case T::column_breaker: sprite = At(columnBreakerSprite, color, "columnBreakerSprite"); break;
-      case T::bomb_breaker: sprite = At(bombBreakerSprite, color, "bombBreakerSprite"); break;
-      case T::x_breaker: sprite = At(xBreakerSprite, color, "xBreakerSprite"); break;
-      case T::rainbow: sprite = rainbowSprite; break;
-      case T::magnet: sprite = magnetSprite; break;
-      case T::x_rainbow: sprite = xRainbowSprite; break;
-      case T::bomb_rainbow: sprite = bombRainbowSprite; break;
+      case T::coconut_1:
+        sprite = At(coconutSprite, 0, "coconutSprite");
+        break;
+      case T::coconut_2:
+        sprite = At(coconutSprite, 1, "coconutSprite");
+        break;
+      case T::yogurt_cup:
+        sprite = yogurtCupSprite;
+        break;
+      case T::yogurt:
+        sprite = yogurtSprite;
+        break;
+      case T::row_breaker:
+        sprite = At(rowBreakerSprite, color, "rowBreakerSprite");
+        break;
+      case T::column_breaker:
+        sprite = At(columnBreakerSprite, color, "columnBreakerSprite");
+        break;
+      case T::bomb_breaker:
+        sprite = At(bombBreakerSprite, color, "bombBreakerSprite");
+        break;
+      case T::x_breaker:
+        sprite = At(xBreakerSprite, color, "xBreakerSprite");
+        break;
+      case T::rainbow:
+        sprite = rainbowSprite;
+        break;
+      case T::magnet:
+        sprite = magnetSprite;
+        break;
+      case T::x_rainbow:
+        sprite = xRainbowSprite;
+        break;
+      case T::bomb_rainbow:
+        sprite = bombRainbowSprite;
+        break;
       case T::honeycomb:
         if (d.data < 1) d.data = 1;
         sprite = At(honeyCombSprite, d.data - 1, "honeyCombSprite");
@@ -199,10 +240,15 @@ void TileSpawner::SetTileMainRender(Tile* tile) {
         if (d.data < 1) return;
         sprite = At(browniePlate, d.data - 1, "browniePlate");
         if (auto* r = tile->mainRender.Get())
-          if (r->gameObject()) r->gameObject()->SetLocalPosition(GameConstants::BROWNIE_PLATE_RENDER_POSITION);
+          if (r->gameObject())
+            r->gameObject()->SetLocalPosition(GameConstants::BROWNIE_PLATE_RENDER_POSITION);
         break;
-      case T::color_pie_5: sprite = colorPie5Sprite; break;
-      case T::color_pie: sprite = colorPieSprite; break;
+      case T::color_pie_5:
+        sprite = colorPie5Sprite;
+        break;
+      case T::color_pie:
+        sprite = colorPieSprite;
+        break;
       default:
         // A kind with no look of its own (empty, invisible brick) becomes a blue plain piece.
         sprite = At(matchObjectSprite, 0, "matchObjectSprite");
@@ -216,8 +262,9 @@ void TileSpawner::SetTileMainRender(Tile* tile) {
     nw::Log::Debug(e.what());
     BecomePlain(tile, static_cast<TileData::TileColor>(nw::Random::Range(0, TileData::TILE_COLOR_COUNT)));
     const int c = static_cast<int>(tile->tileData.tileColor);
-    tile->SetMainRender(c < static_cast<int>(matchObjectSprite.size()) ? matchObjectSprite[static_cast<size_t>(c)]
-                                                                       : std::string());
+    tile->SetMainRender(c < static_cast<int>(matchObjectSprite.size())
+                            ? matchObjectSprite[static_cast<size_t>(c)]
+                            : std::string());
   }
 }
 
@@ -282,7 +329,8 @@ void TileSpawner::SetTileEnhanceRender(Tile* tile) {
       nw::GameObject* pie = overlay ? overlay->GetChild(0) : nullptr;
       if (!overlay) nw::Log::Debug("SetTileEnhanceRender: the piece has no overlay renderer");
       if (pie) {
-        d.data = d.tileType == T::color_pie_5 ? GameConstants::COLOR_PIE_5_DATA : GameConstants::COLOR_PIE_DATA;
+        d.data =
+            d.tileType == T::color_pie_5 ? GameConstants::COLOR_PIE_5_DATA : GameConstants::COLOR_PIE_DATA;
         pie->SetActive(true);
         return;
       }

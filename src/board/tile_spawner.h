@@ -35,13 +35,13 @@ class TileSpawner : public nw::Component {
   std::map<std::string, std::string> randomTileColorDict;
   // Sprite names (LoadDefaultSprites fills them from the board's sprite table).
   std::vector<std::string> matchObjectSprite, rowBreakerSprite, columnBreakerSprite, bombBreakerSprite,
-      xBreakerSprite;                                               // by colour
+      xBreakerSprite;                                                                 // by colour
   std::vector<std::string> sugarSprite, muffinSprite, honeyCombSprite, browniePlate;  // by counter - 1
-  std::vector<std::string> fountainSprite;                          // counter + colour * 4 - 1
-  std::vector<std::string> coconutSprite;                           // coconut_1, coconut_2
-  std::vector<std::string> cowSprite;                               // [0] the cow
-  std::string beeSprite, iceCubeSprite, yogurtCupSprite, yogurtSprite, rainbowSprite, magnetSprite, xRainbowSprite,
-      bombRainbowSprite, colorPie5Sprite, colorPieSprite, iceCageSprite;
+  std::vector<std::string> fountainSprite;  // counter + colour * 4 - 1
+  std::vector<std::string> coconutSprite;   // coconut_1, coconut_2
+  std::vector<std::string> cowSprite;       // [0] the cow
+  std::string beeSprite, iceCubeSprite, yogurtCupSprite, yogurtSprite, rainbowSprite, magnetSprite,
+      xRainbowSprite, bombRainbowSprite, colorPie5Sprite, colorPieSprite, iceCageSprite;
   // Overlay templates, copied under a piece's overlay renderer.
   nw::Handle<nw::GameObject> cowPrefab, rainbowEffectPrefab, browniePlateTransformsPrefab, colorPie5Prefab,
       colorPiePrefab;

@@ -12,7 +12,9 @@
 
 namespace {
 
-bool IsHole(const Grid* g) { return g->gridData.gridType == GridData::GridType::NULL_GRID; }
+bool IsHole(const Grid* g) {
+  return g->gridData.gridType == GridData::GridType::NULL_GRID;
+}
 
 // The matched inlet cell when g is the cell of an outlet portal with a complete pair.
 Grid* MatchedInlet(const Grid* g) {
@@ -31,7 +33,9 @@ Grid* EmptyOutletJump(const Grid* g) {
   return m ? m->grid.Get() : nullptr;
 }
 
-bool IsFreeDroppable(const Tile* t) { return t && t->isDroppable && !t->isMoving && !t->isOnClearingProcess; }
+bool IsFreeDroppable(const Tile* t) {
+  return t && t->isDroppable && !t->isMoving && !t->isOnClearingProcess;
+}
 
 constexpr float kStep = GameConstants::SPEED_DROP_TILE_EACH_STEP;
 

@@ -17,8 +17,12 @@
 
 namespace {
 
-bool IsHole(const Grid* g) { return g->gridData.gridType == GridData::GridType::NULL_GRID; }
-bool IsSpawner(const Grid* g) { return g->gridData.gridStaticType == GridData::GridStaticType::SPAWNER_GRID; }
+bool IsHole(const Grid* g) {
+  return g->gridData.gridType == GridData::GridType::NULL_GRID;
+}
+bool IsSpawner(const Grid* g) {
+  return g->gridData.gridStaticType == GridData::GridStaticType::SPAWNER_GRID;
+}
 
 Grid* MatchedInletOfOutlet(const Grid* g) {
   if (g->gridData.gridStaticType != GridData::GridStaticType::PORTAL_GRID) return nullptr;
@@ -39,7 +43,8 @@ Grid* OutletPair(const Grid* g) {
 constexpr float kStep = GameConstants::SPEED_DROP_TILE_EACH_STEP;
 
 nw::Vec3 Offset(int column, int row, const Grid* g) {
-  return {static_cast<float>(column - g->gridPosition.column), static_cast<float>(row - g->gridPosition.row), 0.f};
+  return {static_cast<float>(column - g->gridPosition.column), static_cast<float>(row - g->gridPosition.row),
+          0.f};
 }
 
 }  // namespace
@@ -80,7 +85,8 @@ float TileSpawner::SpawnTileAtGridPatch(Grid* rootGrid, Grid::Direction directio
         next = current->GetGridInDir(up);
       }
       if (next && next->isBottom) {
-        for (Grid* hole = next->GetGridInDir(direction); hole && IsHole(hole); hole = hole->GetGridInDir(direction)) {
+        for (Grid* hole = next->GetGridInDir(direction); hole && IsHole(hole);
+             hole = hole->GetGridInDir(direction)) {
           auto it = std::find(processingGroup.begin(), processingGroup.end(), hole);
           if (it != processingGroup.end()) processingGroup.erase(it);
         }

@@ -4,7 +4,9 @@
 
 #include "platform/engine/engine.h"
 
-void PopupManager::Awake() { poupManager = this; }
+void PopupManager::Awake() {
+  poupManager = this;
+}
 
 void PopupManager::OnDestroy() {
   if (poupManager.Get() == this) poupManager.Reset();
@@ -23,8 +25,10 @@ float PopupManager::ShowPopup(IPopupController* popup, bool replacing, bool isBl
   if (std::find(popupStack.begin(), popupStack.end(), ref) != popupStack.end()) return 0;
   float hide = 0;
   if (auto* top = popupStack.back().Get()) hide = top->OnHide();
-  if (replacing) popupStack.back() = ref;
-  else popupStack.push_back(ref);
+  if (replacing)
+    popupStack.back() = ref;
+  else
+    popupStack.push_back(ref);
   nw::Engine::Current().scheduler().DelayedCall(
       hide * 0.75f,
       [ref] {

@@ -1,12 +1,11 @@
 #include "modes/boss_script.h"
 
-#include "turn/game_play_controller.h"
-#include "turn/map_controller.h"
-
 #include "board/contance.h"
 #include "board/game_manager.h"
 #include "board/tile.h"
 #include "pieces/fountain.h"
+#include "turn/game_play_controller.h"
+#include "turn/map_controller.h"
 
 nw::Sequence BossScript::HandleEffectGoal(std::string type, Tile*) {
   nw::GameObject* icons = Goal_Boss.Get();

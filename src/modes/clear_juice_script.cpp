@@ -3,7 +3,9 @@
 #include "board/contance.h"
 #include "board/pooling_manager.h"
 
-void Clear_JuiceScript::Start() { crackToCollect = Contance::CRACK; }
+void Clear_JuiceScript::Start() {
+  crackToCollect = Contance::CRACK;
+}
 
 void Clear_JuiceScript::MoveCrackFinish(Grid*) {
   if (crackToCollect > 0) {

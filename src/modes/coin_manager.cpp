@@ -24,8 +24,10 @@ nw::Sequence CountUp(nw::Handle<nw::TextRenderer> label) {
     v = 0;
   }
   while (Contance::SCORE >= v) {
-    if (auto* t = label.Get()) t->text = std::to_string(v);
-    else co_return;
+    if (auto* t = label.Get())
+      t->text = std::to_string(v);
+    else
+      co_return;
     v += 10;
     co_await nw::WaitFrame{};
   }
@@ -33,7 +35,9 @@ nw::Sequence CountUp(nw::Handle<nw::TextRenderer> label) {
 
 }  // namespace
 
-void CoinManager::Awake() { coinManager = this; }
+void CoinManager::Awake() {
+  coinManager = this;
+}
 
 void CoinManager::OnDestroy() {
   if (coinManager.Get() == this) coinManager.Reset();
@@ -44,21 +48,28 @@ int CoinManager::ClearPoints(const Tile* tile) {
   switch (tile->tileData.tileType) {
     case T::match_object:
     case T::bee:
-    case T::yogurt: return 30;
+    case T::yogurt:
+      return 30;
     case T::sugar:
     case T::muffin:
     case T::cow:
-    case T::coconut_2: return 50;
-    case T::fountain: return 10;
+    case T::coconut_2:
+      return 50;
+    case T::fountain:
+      return 10;
     case T::row_breaker:
-    case T::column_breaker: return 100;
-    case T::x_breaker: return 200;
+    case T::column_breaker:
+      return 100;
+    case T::x_breaker:
+      return 200;
     case T::bomb_breaker:
     case T::rainbow:
     case T::magnet:
     case T::x_rainbow:
-    case T::bomb_rainbow: return 500;
-    default: return 0;
+    case T::bomb_rainbow:
+      return 500;
+    default:
+      return 0;
   }
 }
 
@@ -67,9 +78,12 @@ int CoinManager::NearPoints(const Tile* tile) {
   switch (tile->tileData.tileType) {
     case T::sugar:
     case T::muffin:
-    case T::cow: return 50;
-    case T::ice_cube: return 10;
-    default: return 0;
+    case T::cow:
+      return 50;
+    case T::ice_cube:
+      return 10;
+    default:
+      return 0;
   }
 }
 
@@ -93,11 +107,21 @@ void CoinManager::StartCountUp() {
   nw::Engine::Current().scheduler().Start(CountUp(score), gameObject());
 }
 
-void CoinManager::CoinClearTile(const Tile* tile) { Award(ClearPoints(tile)); }
-void CoinManager::CoinNearTile(const Tile* tile) { Award(NearPoints(tile)); }
-void CoinManager::CoinUpgradeTile(const Tile* tile) { Award(UpgradePoints(tile)); }
-void CoinManager::CoinBonusStar() { Award(200); }
-void CoinManager::CoinCollectCrackerAndPopsicle(int points) { Award(points); }
+void CoinManager::CoinClearTile(const Tile* tile) {
+  Award(ClearPoints(tile));
+}
+void CoinManager::CoinNearTile(const Tile* tile) {
+  Award(NearPoints(tile));
+}
+void CoinManager::CoinUpgradeTile(const Tile* tile) {
+  Award(UpgradePoints(tile));
+}
+void CoinManager::CoinBonusStar() {
+  Award(200);
+}
+void CoinManager::CoinCollectCrackerAndPopsicle(int points) {
+  Award(points);
+}
 
 // ---- star bar ----
 
@@ -106,9 +130,7 @@ void CountStarLevel::CountStar(int score) {
   const int S = Contance::SCORE;
   const float n = static_cast<float>(score);
   // A band of width 0 (thresholds not set) fills the bar at once.
-  auto share = [&](int width, float part) {
-    return width != 0 ? n / static_cast<float>(width) * part : 1.f;
-  };
+  auto share = [&](int width, float part) { return width != 0 ? n / static_cast<float>(width) * part : 1.f; };
   if (S < s[0]) {
     fillAmount += share(s[0], 0.35f);
   } else if (S <= s[1]) {

@@ -4,9 +4,9 @@
 
 #include "board/contance.h"
 #include "modes/character_script.h"
-#include "tutorial/help_game.h"
 #include "turn/game_play_controller.h"
 #include "turn/map_controller.h"
+#include "tutorial/help_game.h"
 
 void LoadModeGame::Start() {
   GamePlayController* gp = GamePlayController::Get();
@@ -26,8 +26,8 @@ void CharacterScript::SetName(const std::string& type) {
 }
 
 void LoadModeGame::CheckHaveOrder(const std::string& type, Tile*) {
-  static const std::array<const char*, 11> kKinds = {"blue",  "green", "orange", "purple",  "red",      "yellow",
-                                                     "muffin", "honey", "cow",   "yogurt", "coconut_2"};
+  static const std::array<const char*, 11> kKinds = {
+      "blue", "green", "orange", "purple", "red", "yellow", "muffin", "honey", "cow", "yogurt", "coconut_2"};
   bool known = false;
   for (const char* k : kKinds) known = known || type == k;
   if (!known) return;

@@ -1,15 +1,17 @@
 #include "modes/popsicle_controller.h"
-#include "modes/popsicle_controller_create.h"
 
 #include <cstdio>
 
 #include "board/contance.h"
 #include "board/grid.h"
 #include "level/level_records.h"
+#include "modes/popsicle_controller_create.h"
 #include "services/zel_debug.h"
 #include "turn/map_controller.h"
 
-void Popsicle::OnCloned(const nw::CloneMap& map) { render = map.Remap(render); }
+void Popsicle::OnCloned(const nw::CloneMap& map) {
+  render = map.Remap(render);
+}
 
 bool Popsicle::ParseType(const std::string& word, PopsicleType& type, int& columns, int& rows) {
   static const struct {

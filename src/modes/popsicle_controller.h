@@ -13,7 +13,17 @@ struct P_Popsicle;
 
 class Popsicle : public nw::Component {
  public:
-  enum class PopsicleType { SET_1x1 = 0, SET_2x2, SET_3x3, SET_4x4, SET_1x2, SET_2x1, SET_2x4, SET_4x2, SET_3x5 };
+  enum class PopsicleType {
+    SET_1x1 = 0,
+    SET_2x2,
+    SET_3x3,
+    SET_4x4,
+    SET_1x2,
+    SET_2x1,
+    SET_2x4,
+    SET_4x2,
+    SET_3x5
+  };
 
   Popsicle() = default;
   Popsicle(const Popsicle&) = default;

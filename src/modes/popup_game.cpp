@@ -21,6 +21,7 @@ void PopupGame::ShowPopupOutOfMove() {
 void PopupGame::CheckRateGame() {
   const int level = Contance::NUMBER_LEVEL;
   nw::Prefs::SetString("Level" + std::to_string(level), "Finish");
-  if (level > nw::Prefs::GetInt("BestLevelFinish", 0) && level < 120) nw::Prefs::SetInt("BestLevelFinish", level);
+  if (level > nw::Prefs::GetInt("BestLevelFinish", 0) && level < 120)
+    nw::Prefs::SetInt("BestLevelFinish", level);
   winShown = true;
 }

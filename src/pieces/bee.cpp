@@ -14,7 +14,9 @@
 void Bee::OnCreated(Tile*) {}
 void Bee::OnUpgrade(Tile*) {}
 void Bee::OnTurnEnded(Tile*) {}
-void Bee::UpdateGraphic(Tile* tile) { PieceCommon::Redraw(tile); }
+void Bee::UpdateGraphic(Tile* tile) {
+  PieceCommon::Redraw(tile);
+}
 
 void Bee::OnClear(Grid*, Tile* tile) {
   PieceCommon::Shrink(tile, 0.125f);

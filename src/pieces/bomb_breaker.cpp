@@ -26,6 +26,8 @@ float BombBreaker::OnClear(Tile* tile) {
   return GameConstants::TIME_CLEAR_TILE;
 }
 
-void BombBreaker::UpdateGraphic(Tile* tile) { PieceCommon::Redraw(tile); }
+void BombBreaker::UpdateGraphic(Tile* tile) {
+  PieceCommon::Redraw(tile);
+}
 
 void BombBreaker::Activate(Grid*) {}

@@ -16,11 +16,15 @@ void BombRainbow::OnUpgrade(Tile*) {}
 void BombRainbow::OnTurnEnded(Tile*) {}
 void BombRainbow::Activate(Grid*) {}
 
-float BombRainbow::TransformProcess(Tile*) { return GameConstants::TIME_TRANSFORM_PROCESS; }
+float BombRainbow::TransformProcess(Tile*) {
+  return GameConstants::TIME_TRANSFORM_PROCESS;
+}
 
 float BombRainbow::OnClear(Tile* tile) {
   PieceCommon::Shrink(tile, GameConstants::TIME_CLEAR_TILE);
   return GameConstants::TIME_CLEAR_TILE;
 }
 
-void BombRainbow::UpdateGraphic(Tile* tile) { PieceCommon::Redraw(tile); }
+void BombRainbow::UpdateGraphic(Tile* tile) {
+  PieceCommon::Redraw(tile);
+}

@@ -6,9 +6,12 @@ class Booster {
   // The stored-setting key of a booster's count: the name of its type.
   static const char* KeyOf(BoosterType type) {
     switch (type) {
-      case BoosterType::BREAKER: return "BREAKER";
-      case BoosterType::COLUMN_BREAKER: return "COLUMN_BREAKER";
-      case BoosterType::ROW_BREAKER: return "ROW_BREAKER";
+      case BoosterType::BREAKER:
+        return "BREAKER";
+      case BoosterType::COLUMN_BREAKER:
+        return "COLUMN_BREAKER";
+      case BoosterType::ROW_BREAKER:
+        return "ROW_BREAKER";
     }
     return "BREAKER";
   }

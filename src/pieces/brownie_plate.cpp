@@ -14,7 +14,9 @@
 void BrowniePlate::OnCreated(Tile*) {}
 void BrowniePlate::OnTurnEnded(Tile*) {}
 void BrowniePlate::Activate(Grid*, Tile*) {}
-float BrowniePlate::TransformProcess(Tile*) { return GameConstants::TIME_TRANSFORM_PROCESS; }
+float BrowniePlate::TransformProcess(Tile*) {
+  return GameConstants::TIME_TRANSFORM_PROCESS;
+}
 void BrowniePlate::OnUpgrade(Tile* tile) {
   if (SoundController* s = PieceCommon::Sound()) s->CollectFood(0.25f);
   if (tile && tile->tileData.data > 0) UpdateGraphic(tile);

@@ -14,8 +14,12 @@
 void Coconut1::OnCreated(Tile*) {}
 void Coconut1::OnTurnEnded(Tile*) {}
 void Coconut1::Activate(Grid*) {}
-float Coconut1::TransformProcess(Tile*) { return GameConstants::TIME_TRANSFORM_PROCESS; }
-void Coconut1::UpdateGraphic(Tile* tile) { PieceCommon::Redraw(tile); }
+float Coconut1::TransformProcess(Tile*) {
+  return GameConstants::TIME_TRANSFORM_PROCESS;
+}
+void Coconut1::UpdateGraphic(Tile* tile) {
+  PieceCommon::Redraw(tile);
+}
 
 float Coconut1::OnClear(Tile* tile) {
   PieceCommon::Shrink(tile, GameConstants::TIME_CLEAR_TILE);
@@ -38,7 +42,9 @@ void Coconut1::OnUpgrade(Tile* tile) {
       q->isTransforming = false;
       if (GamePlayController* gp = GamePlayController::Get()) gp->OnTileFinishedMoving();
     };
-    if (!BoardTween::FadeTo(p->mainRender.Get(), 1.f, t / 2, done)) BoardTween::Delay(p->gameObject(), t / 2, done);
+    if (!BoardTween::FadeTo(p->mainRender.Get(), 1.f, t / 2, done))
+      BoardTween::Delay(p->gameObject(), t / 2, done);
   };
-  if (!BoardTween::FadeTo(tile->mainRender.Get(), 0.2f, t, crack)) BoardTween::Delay(tile->gameObject(), t, crack);
+  if (!BoardTween::FadeTo(tile->mainRender.Get(), 0.2f, t, crack))
+    BoardTween::Delay(tile->gameObject(), t, crack);
 }

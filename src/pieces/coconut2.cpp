@@ -15,8 +15,12 @@ void Coconut2::OnCreated(Tile*) {}
 void Coconut2::OnUpgrade(Tile*) {}
 void Coconut2::OnTurnEnded(Tile*) {}
 void Coconut2::Activate(Grid*) {}
-float Coconut2::TransformProcess(Tile*) { return GameConstants::TIME_TRANSFORM_PROCESS; }
-void Coconut2::UpdateGraphic(Tile* tile) { PieceCommon::Redraw(tile); }
+float Coconut2::TransformProcess(Tile*) {
+  return GameConstants::TIME_TRANSFORM_PROCESS;
+}
+void Coconut2::UpdateGraphic(Tile* tile) {
+  PieceCommon::Redraw(tile);
+}
 
 float Coconut2::OnClear(Tile* tile) {
   PieceCommon::Shrink(tile, GameConstants::TIME_CLEAR_TILE);

@@ -26,7 +26,8 @@ class ColorChanger : public nw::Component {
   std::string changeColorParamName;
 
   // Colour from the record's colour word, and the sprite of that colour.
-  void SetColorChangerProperties(const P_Color_Changer& pColorChanger, const std::vector<std::string>& sprites);
+  void SetColorChangerProperties(const P_Color_Changer& pColorChanger,
+                                 const std::vector<std::string>& sprites);
   void SetRender(const std::string& sprite);
   // Recolours the piece; false when nothing changed. timeWork receives the animation's time.
   bool ChangeColorFruit(Tile* tile, float& timeWork);

@@ -15,14 +15,18 @@ void ColorPie::OnCreated(Tile*) {}
 void ColorPie::OnUpgrade(Tile*) {}
 void ColorPie::OnTurnEnded(Tile*) {}
 void ColorPie::Activate(Grid*, Tile*) {}
-float ColorPie::TransformProcess(Tile*) { return GameConstants::TIME_TRANSFORM_PROCESS; }
+float ColorPie::TransformProcess(Tile*) {
+  return GameConstants::TIME_TRANSFORM_PROCESS;
+}
 
 bool ColorPie::UpdateGraphic(Tile* tile, TileData::TileColor) {
   if (tile) ++tile->tileData.data;
   return false;
 }
 
-bool ColorPie::CheckToClear(Tile*) { return false; }
+bool ColorPie::CheckToClear(Tile*) {
+  return false;
+}
 
 float ColorPie::OnClear(Tile* tile) {
   if (!CheckToClear(tile)) return 0;

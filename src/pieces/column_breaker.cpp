@@ -26,6 +26,8 @@ float ColumnBreaker::OnClear(Tile* tile) {
   return GameConstants::TIME_CLEAR_TILE;
 }
 
-void ColumnBreaker::UpdateGraphic(Tile* tile) { PieceCommon::Redraw(tile); }
+void ColumnBreaker::UpdateGraphic(Tile* tile) {
+  PieceCommon::Redraw(tile);
+}
 
 void ColumnBreaker::Activate(Grid*, bool, int) {}

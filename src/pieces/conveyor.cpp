@@ -24,13 +24,22 @@ bool Conveyor::RotationFor(ConveyorType type, ConveyorDirection direction, nw::V
       return true;
     case ConveyorType::LINE:
       switch (direction) {
-        case D::LEFT: out = LEFT_ROTATION; break;
-        case D::RIGHT: out = RIGHT_ROTATION; break;
-        case D::UP: out = UP_ROTATION; break;
-        case D::DOWN: out = DOWN_ROTATION; break;
+        case D::LEFT:
+          out = LEFT_ROTATION;
+          break;
+        case D::RIGHT:
+          out = RIGHT_ROTATION;
+          break;
+        case D::UP:
+          out = UP_ROTATION;
+          break;
+        case D::DOWN:
+          out = DOWN_ROTATION;
+          break;
       }
       return true;
-    case ConveyorType::NONE: return false;
+    case ConveyorType::NONE:
+      return false;
   }
   return false;
 }

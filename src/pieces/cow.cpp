@@ -14,9 +14,15 @@
 void Cow::OnCreated(Tile*) {}
 void Cow::OnUpgrade(Tile*) {}
 void Cow::OnTurnEnded(Tile*) {}
-float Cow::TransformProcess(Tile*) { return GameConstants::TIME_TRANSFORM_PROCESS; }
-float Cow::OnClear(Tile*) { return GameConstants::TIME_CLEAR_TILE; }
-void Cow::UpdateGraphic(Tile* tile) { PieceCommon::Redraw(tile); }
+float Cow::TransformProcess(Tile*) {
+  return GameConstants::TIME_TRANSFORM_PROCESS;
+}
+float Cow::OnClear(Tile*) {
+  return GameConstants::TIME_CLEAR_TILE;
+}
+void Cow::UpdateGraphic(Tile* tile) {
+  PieceCommon::Redraw(tile);
+}
 
 void Cow::Activate(Grid* grid) {
   Tile* tile = grid ? grid->GetTile() : nullptr;

@@ -20,7 +20,8 @@ void EffectController::SendGoalNotice(const std::string& word, Tile* piece) {
         if (gameObject() && gameObject()->activeInHierarchy())
           nw::Engine::Current().scheduler().Start(b->HandleEffectGoal(word, piece), gameObject());
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -39,19 +40,25 @@ void EffectController::CreateEffectTileType(Tile* tile) {
   switch (tile->tileData.tileType) {
     case T::sugar:
       history.push_back("sugar");
-      if (tile->tileData.data <= 0 && tile->gameObject()) BoardTween::ScaleTo(tile->gameObject(), {0, 0, 0}, 0.25f);
+      if (tile->tileData.data <= 0 && tile->gameObject())
+        BoardTween::ScaleTo(tile->gameObject(), {0, 0, 0}, 0.25f);
       break;
-    case T::ice_cube: history.push_back("ice_cube"); break;
+    case T::ice_cube:
+      history.push_back("ice_cube");
+      break;
     case T::muffin:
       history.push_back("muffin");
       SendGoalNotice("muffin", tile);
       break;
-    case T::cow: SendGoalNotice("cow", tile); break;
+    case T::cow:
+      SendGoalNotice("cow", tile);
+      break;
     case T::coconut_2:
       history.push_back("coconut_2");
       SendGoalNotice("coconut_2", tile);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -62,7 +69,9 @@ void EffectController::CreateEffectDynamic(Grid* posGrid) {
       history.push_back("cracker");
       if (auto* cj = clear_Juice.Get()) cj->MoveCrackFinish(posGrid);
       break;
-    case GridData::GridDynamicType::ICE_GRID: history.push_back("ice"); break;
+    case GridData::GridDynamicType::ICE_GRID:
+      history.push_back("ice");
+      break;
     case GridData::GridDynamicType::HONEY_GRID: {
       history.push_back("honey");
       if (auto* r = posGrid->dynamicRender.Get())
@@ -78,7 +87,8 @@ void EffectController::CreateEffectDynamic(Grid* posGrid) {
       });
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

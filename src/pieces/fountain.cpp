@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "level/level_records.h"
-#include "modes/character_script.h"
 #include "board/board_tween.h"
 #include "board/game_constants.h"
 #include "board/grid.h"
@@ -12,12 +10,16 @@
 #include "board/tile.h"
 #include "board/tile_spawner.h"
 #include "frontend/sound_controller.h"
+#include "level/level_records.h"
+#include "modes/character_script.h"
 #include "pieces/effect_controller.h"
 #include "pieces/piece_common.h"
 #include "turn/game_play_controller.h"
 
 void Fountain::OnCreated(Tile*) {}
-float Fountain::TransformProcess(Tile*) { return GameConstants::TIME_TRANSFORM_PROCESS; }
+float Fountain::TransformProcess(Tile*) {
+  return GameConstants::TIME_TRANSFORM_PROCESS;
+}
 float Fountain::OnClear(Tile* tile) {
   PieceCommon::Shrink(tile, GameConstants::TIME_CLEAR_TILE);
   return GameConstants::TIME_CLEAR_TILE;
@@ -40,8 +42,12 @@ void Fountain::UpdateGraphic(Tile* tile) {
   if (TileSpawner* s = TileSpawner::Current()) s->SetTileMainRender(tile);
 }
 
-float Fountain::Activate(Grid*) { return 0; }
-float Fountain::OnTurnEnded(Tile*) { return 0; }
+float Fountain::Activate(Grid*) {
+  return 0;
+}
+float Fountain::OnTurnEnded(Tile*) {
+  return 0;
+}
 
 float Fountain::ActiveInQueue(bool& active) {
   active = !activedQueue.empty();

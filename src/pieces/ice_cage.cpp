@@ -14,9 +14,15 @@
 void IceCage::OnCreated(Tile*) {}
 void IceCage::OnTurnEnded(Tile*) {}
 void IceCage::Activate(Grid*) {}
-float IceCage::TransformProcess(Tile*) { return GameConstants::TIME_TRANSFORM_PROCESS; }
-float IceCage::OnClear(Tile*) { return GameConstants::TIME_CLEAR_TILE; }
-void IceCage::UpdateGraphic(Tile* tile) { PieceCommon::Redraw(tile); }
+float IceCage::TransformProcess(Tile*) {
+  return GameConstants::TIME_TRANSFORM_PROCESS;
+}
+float IceCage::OnClear(Tile*) {
+  return GameConstants::TIME_CLEAR_TILE;
+}
+void IceCage::UpdateGraphic(Tile* tile) {
+  PieceCommon::Redraw(tile);
+}
 
 void IceCage::OnUpgrade(Tile* tile) {
   if (!tile) return;

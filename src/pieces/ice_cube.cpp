@@ -14,7 +14,9 @@
 void IceCube::OnCreated(Tile*) {}
 void IceCube::OnUpgrade(Tile*) {}
 void IceCube::OnTurnEnded(Tile*) {}
-void IceCube::UpdateGraphic(Tile* tile) { PieceCommon::Redraw(tile); }
+void IceCube::UpdateGraphic(Tile* tile) {
+  PieceCommon::Redraw(tile);
+}
 
 void IceCube::EffectUpdate(Tile* tile) {
   Ref<Tile> tr(tile);

@@ -16,7 +16,9 @@ void Magnet::OnUpgrade(Tile*) {}
 void Magnet::OnTurnEnded(Tile*) {}
 void Magnet::Activate(Grid*) {}
 
-float Magnet::TransformProcess(Tile*) { return GameConstants::TIME_TRANSFORM_PROCESS; }
+float Magnet::TransformProcess(Tile*) {
+  return GameConstants::TIME_TRANSFORM_PROCESS;
+}
 
 float Magnet::OnClear(Tile* tile) {
   PieceCommon::Shrink(tile, GameConstants::TIME_CLEAR_TILE);
@@ -24,4 +26,6 @@ float Magnet::OnClear(Tile* tile) {
   return GameConstants::TIME_CLEAR_TILE;
 }
 
-void Magnet::UpdateGraphic(Tile* tile) { PieceCommon::Redraw(tile); }
+void Magnet::UpdateGraphic(Tile* tile) {
+  PieceCommon::Redraw(tile);
+}

@@ -12,7 +12,9 @@
 #include "turn/game_play_controller.h"
 
 void MatchObject::OnCreated(Tile*) {}
-float MatchObject::TransformProcess(Tile*) { return GameConstants::TIME_TRANSFORM_PROCESS; }
+float MatchObject::TransformProcess(Tile*) {
+  return GameConstants::TIME_TRANSFORM_PROCESS;
+}
 void MatchObject::OnUpgrade(Tile*) {}
 void MatchObject::OnTurnEnded(Tile*) {}
 void MatchObject::Activate(Grid*, Tile*) {}
@@ -24,4 +26,6 @@ float MatchObject::OnClear(Tile* tile) {
   return GameConstants::TIME_CLEAR_TILE;
 }
 
-void MatchObject::UpdateGraphic(Tile* tile) { PieceCommon::Redraw(tile); }
+void MatchObject::UpdateGraphic(Tile* tile) {
+  PieceCommon::Redraw(tile);
+}

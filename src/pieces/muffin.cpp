@@ -14,7 +14,9 @@
 void Muffin::OnCreated(Tile*) {}
 void Muffin::OnUpgrade(Tile*) {}
 void Muffin::OnTurnEnded(Tile*) {}
-void Muffin::UpdateGraphic(Tile* tile) { PieceCommon::Redraw(tile); }
+void Muffin::UpdateGraphic(Tile* tile) {
+  PieceCommon::Redraw(tile);
+}
 
 float Muffin::OnClear(Tile* tile) {
   HandleEffectYollowData(tile);

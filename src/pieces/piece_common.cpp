@@ -26,7 +26,9 @@ EffectController* Effects() {
   return gp ? gp->effectControll.Get() : nullptr;
 }
 
-SoundController* Sound() { return SoundController::sound.Get(); }
+SoundController* Sound() {
+  return SoundController::sound.Get();
+}
 
 GridSpawner* Cells() {
   GamePlayController* gp = GamePlayController::Get();

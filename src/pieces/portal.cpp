@@ -16,8 +16,10 @@ void Portal::SetProperties(PortalType type, int match, const std::string& sprite
 
 void Portal::SetPortalType(PortalType type) {
   portalType = type;
-  if (type == PortalType::OUTLET) SetPositionPortal(OUTLET_POSITION);
-  else if (type == PortalType::INTLET) SetPositionPortal(INLET_POSITION);
+  if (type == PortalType::OUTLET)
+    SetPositionPortal(OUTLET_POSITION);
+  else if (type == PortalType::INTLET)
+    SetPositionPortal(INLET_POSITION);
 }
 
 void Portal::SetPositionPortal(nw::Vec3 position) {
@@ -32,7 +34,9 @@ void Portal::SetRender(const std::string& sprite, bool enable) {
   }
 }
 
-void Portal::SetGrid(Grid* g) { grid = g; }
+void Portal::SetGrid(Grid* g) {
+  grid = g;
+}
 
 void Portal::SetPortalMatched(Portal* other) {
   if (!other || other->portalType == portalType || other->data != data) return;

@@ -16,7 +16,9 @@ void Rainbow::OnUpgrade(Tile*) {}
 void Rainbow::OnTurnEnded(Tile*) {}
 void Rainbow::Activate(Grid*) {}
 
-float Rainbow::TransformProcess(Tile*) { return GameConstants::TIME_TRANSFORM_PROCESS; }
+float Rainbow::TransformProcess(Tile*) {
+  return GameConstants::TIME_TRANSFORM_PROCESS;
+}
 
 float Rainbow::OnClear(Tile* tile) {
   PieceCommon::Shrink(tile, GameConstants::TIME_CLEAR_TILE);
@@ -24,4 +26,6 @@ float Rainbow::OnClear(Tile* tile) {
   return GameConstants::TIME_CLEAR_TILE;
 }
 
-void Rainbow::UpdateGraphic(Tile* tile) { PieceCommon::Redraw(tile); }
+void Rainbow::UpdateGraphic(Tile* tile) {
+  PieceCommon::Redraw(tile);
+}

@@ -26,6 +26,8 @@ float RowBreaker::OnClear(Tile* tile) {
   return GameConstants::TIME_CLEAR_TILE;
 }
 
-void RowBreaker::UpdateGraphic(Tile* tile) { PieceCommon::Redraw(tile); }
+void RowBreaker::UpdateGraphic(Tile* tile) {
+  PieceCommon::Redraw(tile);
+}
 
 void RowBreaker::Activate(Grid*, bool, int) {}

@@ -14,7 +14,9 @@
 void Sugar::OnCreated(Tile*) {}
 void Sugar::OnUpgrade(Tile*) {}
 void Sugar::OnTurnEnded(Tile*) {}
-void Sugar::UpdateGraphic(Tile* tile) { PieceCommon::Redraw(tile); }
+void Sugar::UpdateGraphic(Tile* tile) {
+  PieceCommon::Redraw(tile);
+}
 
 void Sugar::HandleEffectYollowData(Tile* tile) {
   if (SoundController* s = PieceCommon::Sound()) s->BreakSugar(0.25f);

@@ -26,6 +26,8 @@ float XBreaker::OnClear(Tile* tile) {
   return GameConstants::TIME_CLEAR_TILE;
 }
 
-void XBreaker::UpdateGraphic(Tile* tile) { PieceCommon::Redraw(tile); }
+void XBreaker::UpdateGraphic(Tile* tile) {
+  PieceCommon::Redraw(tile);
+}
 
 void XBreaker::Activate(Grid*) {}

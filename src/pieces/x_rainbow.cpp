@@ -16,11 +16,15 @@ void XRainbow::OnUpgrade(Tile*) {}
 void XRainbow::OnTurnEnded(Tile*) {}
 void XRainbow::Activate(Grid*) {}
 
-float XRainbow::TransformProcess(Tile*) { return GameConstants::TIME_TRANSFORM_PROCESS; }
+float XRainbow::TransformProcess(Tile*) {
+  return GameConstants::TIME_TRANSFORM_PROCESS;
+}
 
 float XRainbow::OnClear(Tile* tile) {
   PieceCommon::Shrink(tile, GameConstants::TIME_CLEAR_TILE);
   return GameConstants::TIME_CLEAR_TILE;
 }
 
-void XRainbow::UpdateGraphic(Tile* tile) { PieceCommon::Redraw(tile); }
+void XRainbow::UpdateGraphic(Tile* tile) {
+  PieceCommon::Redraw(tile);
+}

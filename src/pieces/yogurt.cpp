@@ -13,10 +13,16 @@
 
 void Yogurt::OnCreated(Tile*) {}
 void Yogurt::OnUpgrade(Tile*) {}
-float Yogurt::OnTurnEnded(Tile*) { return 0; }
+float Yogurt::OnTurnEnded(Tile*) {
+  return 0;
+}
 void Yogurt::Activate(Grid*) {}
-float Yogurt::TransformProcess(Tile*) { return 0.105f; }
-void Yogurt::UpdateGraphic(Tile* tile) { PieceCommon::Redraw(tile); }
+float Yogurt::TransformProcess(Tile*) {
+  return 0.105f;
+}
+void Yogurt::UpdateGraphic(Tile* tile) {
+  PieceCommon::Redraw(tile);
+}
 
 float Yogurt::OnClear(Tile* tile) {
   if (!tile) return 0;

@@ -1,9 +1,9 @@
 #include "services/zel_debug.h"
 
+#include <fmt/format.h>
+
 #include <filesystem>
 #include <fstream>
-
-#include <fmt/format.h>
 
 #include "board/contance.h"
 #include "board/tile.h"
@@ -17,14 +17,17 @@ void ZelDebug::LogError(const std::string& errors) {
   nw::Log::Error(errors);
 }
 
-void ZelDebug::LogDebug(const std::string& log) { nw::Log::Debug("Zel Debug: " + log); }
+void ZelDebug::LogDebug(const std::string& log) {
+  nw::Log::Debug("Zel Debug: " + log);
+}
 
 void ZelDebug::ItemCounter(const Tile* tile) {
   if (!tile) return;
   const TileData& d = tile->tileData;
   if (tile->isColored) {
     int c = static_cast<int>(d.tileColor);
-    if (c >= 0 && c < static_cast<int>(matchObjectNumbers.size())) ++matchObjectNumbers[static_cast<size_t>(c)];
+    if (c >= 0 && c < static_cast<int>(matchObjectNumbers.size()))
+      ++matchObjectNumbers[static_cast<size_t>(c)];
     if (d.tileType == DailyGiftHandler::typeCollect && d.tileColor == DailyGiftHandler::colorCollect) {
       ZelLib* lib = ZelLib::zelLib.Get();
       if (lib && lib->dailyGiftHandler) lib->dailyGiftHandler->CountItemInTask();
@@ -32,14 +35,29 @@ void ZelDebug::ItemCounter(const Tile* tile) {
     return;
   }
   switch (d.tileType) {
-    case TileData::TileType::sugar: ++sugarNumber; break;
-    case TileData::TileType::bee: ++beeNumber; break;
-    case TileData::TileType::muffin: ++muffinNumber; break;
-    case TileData::TileType::cow: ++cowNumber; break;
-    case TileData::TileType::coconut_1: ++coconut_1Number; break;
-    case TileData::TileType::coconut_2: ++coconut_2Number; break;
-    case TileData::TileType::yogurt: ++yogurtNumber; break;
-    default: break;
+    case TileData::TileType::sugar:
+      ++sugarNumber;
+      break;
+    case TileData::TileType::bee:
+      ++beeNumber;
+      break;
+    case TileData::TileType::muffin:
+      ++muffinNumber;
+      break;
+    case TileData::TileType::cow:
+      ++cowNumber;
+      break;
+    case TileData::TileType::coconut_1:
+      ++coconut_1Number;
+      break;
+    case TileData::TileType::coconut_2:
+      ++coconut_2Number;
+      break;
+    case TileData::TileType::yogurt:
+      ++yogurtNumber;
+      break;
+    default:
+      break;
   }
 }
 

@@ -20,7 +20,8 @@ class ZelDebug : public nw::Component {
 
   static inline std::array<int, 6> matchObjectNumbers{};
   static inline int sugarNumber = 0, beeNumber = 0, muffinNumber = 0, cowNumber = 0, coconut_1Number = 0,
-                    coconut_2Number = 0, yogurtNumber = 0, crackerNumber = 0, honeyNumber = 0, popsicleNumber = 0;
+                    coconut_2Number = 0, yogurtNumber = 0, crackerNumber = 0, honeyNumber = 0,
+                    popsicleNumber = 0;
   static inline int stepInGameNumber = 0;
   static inline bool isCreateSession = false;
 

@@ -23,7 +23,9 @@ void ZelLib::SendLogScreen(const std::string& name) {
   }
 }
 
-bool ZelLib::IsInternetConnection() const { return online; }
+bool ZelLib::IsInternetConnection() const {
+  return online;
+}
 
 void ZelLib::CheckShowAds() {
   if (IsInternetConnection()) return;
@@ -36,7 +38,9 @@ void ZelLib::ShowBanner() {
   if (enabledBanner) bannerShown = true;
 }
 
-void ZelLib::HideBanner() { bannerShown = false; }
+void ZelLib::HideBanner() {
+  bannerShown = false;
+}
 
 void ZelLib::RequestInterstitial() {
   if (enabledFullScreen && !_isInterstitialshow) ++interstitialRequests;

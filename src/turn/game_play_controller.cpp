@@ -1,8 +1,8 @@
 #include "turn/game_play_controller.h"
 
-#include <exception>
-
 #include <fmt/format.h>
+
+#include <exception>
 
 #include "board/contance.h"
 #include "board/game_constants.h"
@@ -23,9 +23,9 @@
 #include "platform/tween/tween.h"
 #include "services/zel_debug.h"
 #include "services/zel_lib.h"
-#include "tutorial/help_game.h"
 #include "turn/map_controller.h"
 #include "turn/map_controller_stand_ins.h"
+#include "tutorial/help_game.h"
 
 void GamePlayController::Awake() {
   gamePlayController = this;
@@ -66,7 +66,9 @@ void GamePlayController::Start() {
     lib->SendLogScreen(fmt::format("Game Play - Level {:02d}", Contance::NUMBER_LEVEL));
 }
 
-float GamePlayController::FrameTime() { return nw::Time::deltaTime(); }
+float GamePlayController::FrameTime() {
+  return nw::Time::deltaTime();
+}
 
 bool GamePlayController::IsFlowOpen() const {
   if (GameManager::gameState != GameManager::GameState::PLAYING) return false;
@@ -83,7 +85,9 @@ void GamePlayController::Update() {
   UpdateGameFlow(FrameTime());
 }
 
-void GamePlayController::UpdateGameFlow() { UpdateGameFlow(FrameTime()); }
+void GamePlayController::UpdateGameFlow() {
+  UpdateGameFlow(FrameTime());
+}
 
 void GamePlayController::UpdateGameFlow(float dt) {
   MapController* mc = mapController.Get();
@@ -305,7 +309,8 @@ void GamePlayController::AutoEatSpecial() {
       Tile* t = g->GetTile();
       if (!t || !t->isSpecialActivable) continue;
       found = true;
-      if (t->tileData.tileType == TileData::TileType::rainbow || t->tileData.tileType == TileData::TileType::magnet)
+      if (t->tileData.tileType == TileData::TileType::rainbow ||
+          t->tileData.tileType == TileData::TileType::magnet)
         CombineBoosterActiveWithNearTile(mc, t);
       else
         mc->ExecuteTile(t, g, false, true, 0.f);
@@ -329,7 +334,8 @@ void GamePlayController::RandomTileType(Tile* tile) {
   switch (GameManager::gameMode) {
     case GameManager::GameMode::order_fulfillment:
     case GameManager::GameMode::boss_battle:
-      kind = nw::Random::Range(0, 2) == 1 ? TileData::TileType::column_breaker : TileData::TileType::row_breaker;
+      kind =
+          nw::Random::Range(0, 2) == 1 ? TileData::TileType::column_breaker : TileData::TileType::row_breaker;
       break;
     case GameManager::GameMode::popsicle:
       kind = TileData::TileType::bomb_rainbow;
@@ -363,7 +369,8 @@ void GamePlayController::StateOrderSOS() {}
 void GamePlayController::StateLoseCharacter() {
   switch (GameManager::gameMode) {
     case GameManager::GameMode::boss_battle:
-      if (BossScript* b = bossScript.Get()) b->AnimationWinOrLose(b->gameObject(), std::string(Contance::THANG), true);
+      if (BossScript* b = bossScript.Get())
+        b->AnimationWinOrLose(b->gameObject(), std::string(Contance::THANG), true);
       break;
     case GameManager::GameMode::popsicle:
       if (PopsicleController* p = popsicleControll.Get()) p->Popsicle_Lose();
@@ -389,6 +396,7 @@ void GamePlayController::BossDropBlocker() {
     GameManager::SPAW_TIME = 0;
   } else if (GameManager::SPAW_TIME + 1 == spawnTime) {
     if (SoundController* s = SoundController::sound.Get()) s->BossPrepareDropItem();
-    if (BossScript* b = bossScript.Get()) b->AnimationWinOrLose(b->gameObject(), std::string(Contance::HAPPY), true);
+    if (BossScript* b = bossScript.Get())
+      b->AnimationWinOrLose(b->gameObject(), std::string(Contance::HAPPY), true);
   }
 }

@@ -29,10 +29,10 @@ class Tile;
 class GamePlayController : public nw::Component {
  public:
   // Timing of the flow (seconds).
-  static constexpr float HELP_DELAY = 3.6f;          // idle time before the hint
-  static constexpr float EXECUTION_MARGIN = 0.05f;   // added to every phase's wait
-  static constexpr float MIN_WAIT_BELOW = 0.25f;     // after an execution or a cascade, a wait
-  static constexpr float MIN_WAIT = 0.3f;            //   below 0.25 becomes 0.3
+  static constexpr float HELP_DELAY = 3.6f;         // idle time before the hint
+  static constexpr float EXECUTION_MARGIN = 0.05f;  // added to every phase's wait
+  static constexpr float MIN_WAIT_BELOW = 0.25f;    // after an execution or a cascade, a wait
+  static constexpr float MIN_WAIT = 0.3f;           //   below 0.25 becomes 0.3
 
   GamePlayController() = default;
   GamePlayController(const GamePlayController&) = default;

@@ -26,16 +26,18 @@
 #include "platform/engine/time.h"
 #include "platform/tween/tween.h"
 #include "services/zel_lib.h"
-#include "tutorial/help_game.h"
 #include "turn/game_play_controller.h"
 #include "turn/i_game_input_processor.h"
 #include "turn/map_condition_checker.h"
 #include "turn/map_controller_stand_ins.h"
 #include "turn/touch_input_handler.h"
+#include "tutorial/help_game.h"
 
 namespace {
 
-bool IsHole(const Grid* g) { return g->gridData.gridType == GridData::GridType::NULL_GRID; }
+bool IsHole(const Grid* g) {
+  return g->gridData.gridType == GridData::GridType::NULL_GRID;
+}
 
 nw::GameObject* MainSpriteObject(const Tile* t) {
   if (!t) return nullptr;
@@ -57,7 +59,8 @@ void MapController::Start() {
   const nw::Vec2 base = HomeController::BASE_SCREEN_SIZE;
   HomeController::ratioScale = (w > 0 && h > 0) ? (h / w) / (base.y / base.x) : 1.f;
   if (ZelLib* lib = ZelLib::zelLib.Get()) lib->CheckShowAds();
-  if (nw::GameObject* board = gameObject()) board->SetLocalScale(board->localScale() * HomeController::ratioScale);
+  if (nw::GameObject* board = gameObject())
+    board->SetLocalScale(board->localScale() * HomeController::ratioScale);
   SetPosition();
 }
 
@@ -199,7 +202,8 @@ void MapController::FinishProcessingPhase(bool isFinishTurn) {
       if (gp) gp->BossDropBlocker();
       if (!Contance::BOSS_DROP_BLOCK) {
         const bool match3 = mapConditionChecker && mapConditionChecker->CheckAvailableMove();
-        const bool square = !match3 && mapConditionCheckerMatch2x2 && mapConditionCheckerMatch2x2->CheckAvailableMove();
+        const bool square =
+            !match3 && mapConditionCheckerMatch2x2 && mapConditionCheckerMatch2x2->CheckAvailableMove();
         if (!match3 && !square && !(gp && gp->noAnyMove)) NoMoreMove();
       }
     }
@@ -211,7 +215,8 @@ void MapController::FinishProcessingPhase(bool isFinishTurn) {
 
 // ---- pieces ----
 
-void MapController::ExecuteTile(Tile* tile, Grid* effectGrid, bool ignoreEffect, bool affectNearby, float delay) {
+void MapController::ExecuteTile(Tile* tile, Grid* effectGrid, bool ignoreEffect, bool affectNearby,
+                                float delay) {
   if (delay > 0.f) {
     Ref<Tile> tr(tile);
     Ref<Grid> gr(effectGrid);
@@ -219,7 +224,8 @@ void MapController::ExecuteTile(Tile* tile, Grid* effectGrid, bool ignoreEffect,
     nw::Engine::Current().scheduler().DelayedCall(
         delay,
         [self, tr, gr, ignoreEffect, affectNearby] {
-          if (MapController* mc = self.Get()) mc->ExecuteTileNow(tr.Get(), gr.Get(), ignoreEffect, affectNearby);
+          if (MapController* mc = self.Get())
+            mc->ExecuteTileNow(tr.Get(), gr.Get(), ignoreEffect, affectNearby);
         },
         gameObject());
     return;
@@ -238,8 +244,10 @@ void MapController::ExecuteTileNow(Tile* tile, Grid* effectGrid, bool ignoreEffe
     const T kind = tile->tileData.tileType;
     switch (kind) {
       case T::coconut_1:
-        if (!tile->combinedTarget) tile->OnUpgrade();
-        else g->Damage(affectNearby);
+        if (!tile->combinedTarget)
+          tile->OnUpgrade();
+        else
+          g->Damage(affectNearby);
         break;
       case T::row_breaker:
       case T::column_breaker:
@@ -250,12 +258,24 @@ void MapController::ExecuteTileNow(Tile* tile, Grid* effectGrid, bool ignoreEffe
         if (!IsHole(g) && !tile->isTransforming) g->Damage(affectNearby);
         if (!effectGrid || IsHole(effectGrid)) break;
         switch (kind) {
-          case T::row_breaker: RowBreaker::Activate(effectGrid, true, 1); break;
-          case T::column_breaker: ColumnBreaker::Activate(effectGrid, true, 1); break;
-          case T::bomb_breaker: BombBreaker::Activate(effectGrid); break;
-          case T::x_breaker: XBreaker::Activate(effectGrid); break;
-          case T::x_rainbow: XRainbow::Activate(effectGrid); break;
-          default: BombRainbow::Activate(effectGrid); break;
+          case T::row_breaker:
+            RowBreaker::Activate(effectGrid, true, 1);
+            break;
+          case T::column_breaker:
+            ColumnBreaker::Activate(effectGrid, true, 1);
+            break;
+          case T::bomb_breaker:
+            BombBreaker::Activate(effectGrid);
+            break;
+          case T::x_breaker:
+            XBreaker::Activate(effectGrid);
+            break;
+          case T::x_rainbow:
+            XRainbow::Activate(effectGrid);
+            break;
+          default:
+            BombRainbow::Activate(effectGrid);
+            break;
         }
         break;
       }
@@ -271,7 +291,9 @@ void MapController::ExecuteTileNow(Tile* tile, Grid* effectGrid, bool ignoreEffe
   AddEmptyGrid(g);
 }
 
-void MapController::ActiveBoosterSwapped(Tile* tile1, Tile* tile2) { CombineBoosterActive(this, tile1, tile2); }
+void MapController::ActiveBoosterSwapped(Tile* tile1, Tile* tile2) {
+  CombineBoosterActive(this, tile1, tile2);
+}
 
 // ---- move hint ----
 
@@ -295,8 +317,9 @@ bool MapController::GetHelpSwap(Grid*& from, Grid*& to) const {
     if (!g || g == target || !target->CheckIsAdjacent(g)) continue;
     const Grid::Direction d = g->GetDirOfGrid(target);
     if (d != Grid::TOP && d != Grid::BOTTOM && d != Grid::LEFT && d != Grid::RIGHT) continue;
-    const bool works = (mapConditionChecker && mapConditionChecker->CheckSwapExecutable(g, target)) ||
-                       (mapConditionCheckerMatch2x2 && mapConditionCheckerMatch2x2->CheckSwapExecutable(g, target));
+    const bool works =
+        (mapConditionChecker && mapConditionChecker->CheckSwapExecutable(g, target)) ||
+        (mapConditionCheckerMatch2x2 && mapConditionCheckerMatch2x2->CheckSwapExecutable(g, target));
     if (!works) continue;
     from = g;
     to = target;
@@ -339,7 +362,8 @@ void MapController::HideHelp() {
 
 void MapController::ShowSwapEffect(Grid* grid1, Grid* grid2) {
   if (!grid1 || !grid2) return;
-  const std::pair<nw::GameObject*, Grid*> flashes[] = {{swapEffect1.Get(), grid1}, {swapEffect2.Get(), grid2}};
+  const std::pair<nw::GameObject*, Grid*> flashes[] = {{swapEffect1.Get(), grid1},
+                                                       {swapEffect2.Get(), grid2}};
   for (const auto& [fx, g] : flashes) {
     if (!fx || !g->gameObject()) continue;
     nw::Engine::Current().tweens().KillAll(fx);

@@ -12,7 +12,7 @@
 
 namespace {
 constexpr const char* kReshuffleTag = "NoMoreMove";
-constexpr float kTravel = 0.5f;        // the pieces' way to their new cells
+constexpr float kTravel = 0.5f;  // the pieces' way to their new cells
 constexpr float kEndAfterTravel = 0.177f;
 }  // namespace
 

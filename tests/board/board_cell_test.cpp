@@ -33,8 +33,17 @@ TEST_F(BoardCell, NeighbourTableOfASmallBoardWithAHole) {
   };
   const Case cases[] = {
       {0, 0, {{5, {0, 0}}, {6, {1, 0}}, {8, {0, 1}}, {9, {1, 1}}}},
-      {1, 1, {{1, {0, 0}}, {2, {1, 0}}, {3, {2, 0}}, {4, {0, 1}}, {5, {1, 1}}, {6, {2, 1}}, {7, {0, 2}},
-              {8, {1, 2}}, {9, {2, 2}}}},
+      {1,
+       1,
+       {{1, {0, 0}},
+        {2, {1, 0}},
+        {3, {2, 0}},
+        {4, {0, 1}},
+        {5, {1, 1}},
+        {6, {2, 1}},
+        {7, {0, 2}},
+        {8, {1, 2}},
+        {9, {2, 2}}}},
       {2, 2, {{1, {1, 1}}, {2, {2, 1}}, {4, {1, 2}}, {5, {2, 2}}}},
       {2, 1, {{1, {1, 0}}, {2, {2, 0}}, {4, {1, 1}}, {5, {2, 1}}, {7, {1, 2}}, {8, {2, 2}}}},
   };
@@ -194,10 +203,10 @@ TEST_F(BoardCell, TransformingPieceIgnoresDamage) {
 TEST_F(BoardCell, ClearTellsTheFourOrthogonalNeighboursTopBottomLeftRight) {
   b.Build({"...", "...", "..."});
   b.Put(1, 1, T::match_object, C::red);
-  b.Put(1, 2, T::sugar, C::blue, 3);       // top: the sugar effect
-  b.Put(1, 0, T::cow);                     // bottom: the cow notice
-  b.Put(0, 1, T::yogurt, C::blue, 0);      // left: cleared, the yogurt effect and notice
-  b.Put(2, 1, T::fountain, C::green, 1);   // right: charged, the fountain splash
+  b.Put(1, 2, T::sugar, C::blue, 3);      // top: the sugar effect
+  b.Put(1, 0, T::cow);                    // bottom: the cow notice
+  b.Put(0, 1, T::yogurt, C::blue, 0);     // left: cleared, the yogurt effect and notice
+  b.Put(2, 1, T::fountain, C::green, 1);  // right: charged, the fountain splash
   Tile* diagonal = b.Put(2, 2, T::sugar, C::blue, 3);
   b.fx->history.clear();
   b.At(1, 1)->Damage(true);
@@ -259,13 +268,17 @@ TEST(BoardCellConveyor, ShapesFromTheNeighbours) {
   };
   const Case cases[] = {
       {"above and below only", {{{1, 1}, CD::UP}, {{1, 2}, CD::UP}, {{1, 0}, CD::UP}}, ConveyorType::LINE},
-      {"right turn from below", {{{1, 1}, CD::RIGHT}, {{1, 0}, CD::UP}, {{2, 1}, CD::RIGHT}},
+      {"right turn from below",
+       {{{1, 1}, CD::RIGHT}, {{1, 0}, CD::UP}, {{2, 1}, CD::RIGHT}},
        ConveyorType::TOP_LEFT_CORNER},
-      {"down into the left", {{{1, 1}, CD::DOWN}, {{1, 0}, CD::LEFT}, {{0, 1}, CD::RIGHT}},
+      {"down into the left",
+       {{{1, 1}, CD::DOWN}, {{1, 0}, CD::LEFT}, {{0, 1}, CD::RIGHT}},
        ConveyorType::TOP_RIGHT_CORNER},
-      {"up from the left", {{{1, 1}, CD::UP}, {{1, 2}, CD::UP}, {{0, 1}, CD::RIGHT}},
+      {"up from the left",
+       {{{1, 1}, CD::UP}, {{1, 2}, CD::UP}, {{0, 1}, CD::RIGHT}},
        ConveyorType::BOTTOM_RIGHT_CORNER},
-      {"right under the top", {{{1, 1}, CD::RIGHT}, {{1, 2}, CD::DOWN}, {{2, 1}, CD::RIGHT}},
+      {"right under the top",
+       {{{1, 1}, CD::RIGHT}, {{1, 2}, CD::DOWN}, {{2, 1}, CD::RIGHT}},
        ConveyorType::BOTTOM_LEFT_CORNER},
       {"alone", {{{1, 1}, CD::LEFT}}, ConveyorType::LINE},
   };
@@ -276,7 +289,10 @@ TEST(BoardCellConveyor, ShapesFromTheNeighbours) {
     for (const auto& [cell, dir] : c.belts) {
       P_Conveyor rec;
       rec.type_Conveyor = "conveyor_belt";
-      rec.data_Conveyor = dir == CD::UP ? "up" : dir == CD::DOWN ? "down" : dir == CD::LEFT ? "left" : "right";
+      rec.data_Conveyor = dir == CD::UP     ? "up"
+                          : dir == CD::DOWN ? "down"
+                          : dir == CD::LEFT ? "left"
+                                            : "right";
       Grid* g = f.At(cell.first, cell.second);
       ASSERT_NE(f.gs->CreateNewConveyor(g, rec), nullptr);
       g->hasConveyor = true;

@@ -35,7 +35,8 @@ TEST_F(BoardFactory, CellsComeFromTheTemplateWithTheirBackground) {
   EXPECT_TRUE(g->dynamicComponents->IsChildOf(g->gameObject()));
   EXPECT_NE(g->mainRender.Get(), b.gs->gridPrefab->mainRender.Get());
   // A hole switches its background off.
-  b.At(0, 1)->SetGridData(GridData::GridType::NULL_GRID, GridData::GridStaticType::NORMAL_GRID, Dyn::NORMAL_GRID);
+  b.At(0, 1)->SetGridData(GridData::GridType::NULL_GRID, GridData::GridStaticType::NORMAL_GRID,
+                          Dyn::NORMAL_GRID);
   EXPECT_FALSE(b.At(0, 1)->mainRender->enabled());
   EXPECT_EQ(b.At(0, 1)->gridData.gridDynamicData, -1);
 }
@@ -167,14 +168,15 @@ TEST(BoardSprites, EveryNameOfTheBoardTableIsInTheArtIndex) {
   JsonNode index = JsonNode::Parse(text.str());
   const BoardSpriteTable& t = DefaultBoardSprites();
   std::vector<std::string> names;
-  for (const auto* list : {&t.mainSpriteGrid, &t.staticSpriteGrid, &t.dynamicSpriteGrid, &t.colorChangerSprite,
-                           &t.matchObjectSprite, &t.rowBreakerSprite, &t.columnBreakerSprite, &t.bombBreakerSprite,
-                           &t.xBreakerSprite, &t.sugarSprite, &t.muffinSprite, &t.honeyCombSprite, &t.browniePlate,
-                           &t.fountainSprite, &t.coconutSprite, &t.cowSprite})
+  for (const auto* list :
+       {&t.mainSpriteGrid, &t.staticSpriteGrid, &t.dynamicSpriteGrid, &t.colorChangerSprite,
+        &t.matchObjectSprite, &t.rowBreakerSprite, &t.columnBreakerSprite, &t.bombBreakerSprite,
+        &t.xBreakerSprite, &t.sugarSprite, &t.muffinSprite, &t.honeyCombSprite, &t.browniePlate,
+        &t.fountainSprite, &t.coconutSprite, &t.cowSprite})
     names.insert(names.end(), list->begin(), list->end());
-  for (const std::string* s : {&t.beeSprite, &t.iceCubeSprite, &t.yogurtCupSprite, &t.yogurtSprite, &t.rainbowSprite,
-                               &t.magnetSprite, &t.xRainbowSprite, &t.bombRainbowSprite, &t.colorPie5Sprite,
-                               &t.colorPieSprite, &t.iceCageSprite})
+  for (const std::string* s : {&t.beeSprite, &t.iceCubeSprite, &t.yogurtCupSprite, &t.yogurtSprite,
+                               &t.rainbowSprite, &t.magnetSprite, &t.xRainbowSprite, &t.bombRainbowSprite,
+                               &t.colorPie5Sprite, &t.colorPieSprite, &t.iceCageSprite})
     names.push_back(*s);
   for (const auto& n : names) EXPECT_FALSE(index[n].IsAbsent()) << n;
 }

@@ -38,11 +38,11 @@ struct EndingCase {
   const char* name;
   Finish finish;
   float time;
-  float result;    // the call's result
-  float arrive;    // the piece is at the centre
-  float leaves;    // the cell leaves processingGrids
-  float told;      // the flow controller is told; < 0: never
-  float stops;     // isMoving is reset
+  float result;  // the call's result
+  float arrive;  // the piece is at the centre
+  float leaves;  // the cell leaves processingGrids
+  float told;    // the flow controller is told; < 0: never
+  float stops;   // isMoving is reset
 };
 
 class BoardMovementEndings : public BoardMovement, public ::testing::WithParamInterface<EndingCase> {};
@@ -100,7 +100,8 @@ TEST_P(BoardMovementEndings, TimersBeforeAtAndAfter) {
 INSTANTIATE_TEST_SUITE_P(
     AllEndings, BoardMovementEndings,
     ::testing::Values(EndingCase{"NoAction", Finish::NO_ACTION, 0.36f, 0, 0.36f, 0.36f, 0.36f, 0.36f},
-                      EndingCase{"Diagonal", Finish::NO_ACTION_DIAGONAL, 0.155f, 0, 0.155f, 0.155f, 0.155f, 0.155f},
+                      EndingCase{"Diagonal", Finish::NO_ACTION_DIAGONAL, 0.155f, 0, 0.155f, 0.155f, 0.155f,
+                                 0.155f},
                       EndingCase{"Swap", Finish::SWAP, 0.177f, 0, 0.177f, 0.177f, -1, 0.177f},
                       EndingCase{"Bounce", Finish::BOUNCE, 0.33f, 0, 0.33f, 0.63f, 0.63f, 0.33f},
                       EndingCase{"Grow", Finish::GROW, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.6f}),
@@ -197,7 +198,7 @@ TEST_F(BoardMovement, NewerMoveCancelsTheTweenButNotTheOlderTimers) {
   above->SetTile(t, false);
   above->MoveTileToCenter(0.6f, Finish::SWAP);
   b.StepTo(0.33);
-  EXPECT_FALSE(t->isMoving);  // the older reset still fires
+  EXPECT_FALSE(t->isMoving);                                       // the older reset still fires
   EXPECT_GT(std::fabs(t->gameObject()->localPosition().y), 0.2f);  // the newer tween still drives it
   b.StepTo(0.61);
   EXPECT_FALSE(Told());

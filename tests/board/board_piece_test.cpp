@@ -39,14 +39,30 @@ std::string FlagsOf(const Tile* t) {
 
 TEST_F(BoardPiece, CapabilityFlagsOfEveryKindWithAndWithoutACage) {
   const FlagRow table[] = {
-      {T::empty, "-------"},          {T::invisible_brick, "-------"}, {T::match_object, "xxxxx--"},
-      {T::sugar, "----xx-"},          {T::bee, "-xxxx--"},             {T::ice_cube, "-xx-xx-"},
-      {T::muffin, "-xx-xx-"},         {T::cow, "-----x-"},             {T::fountain, "x----x-"},
-      {T::coconut_1, "-xxxx--"},      {T::coconut_2, "-xxxx--"},       {T::yogurt_cup, "-----x-"},
-      {T::yogurt, "----xx-"},         {T::row_breaker, "xxxxx-x"},     {T::column_breaker, "xxxxx-x"},
-      {T::bomb_breaker, "xxxxx-x"},   {T::rainbow, "-xx-x-x"},         {T::x_breaker, "xxxxx-x"},
-      {T::magnet, "-xx-x-x"},         {T::x_rainbow, "-xxxx-x"},       {T::bomb_rainbow, "-xxxx-x"},
-      {T::honeycomb, "x----x-"},      {T::brownie_plate, "----xx-"},   {T::color_pie_5, "----xx-"},
+      {T::empty, "-------"},
+      {T::invisible_brick, "-------"},
+      {T::match_object, "xxxxx--"},
+      {T::sugar, "----xx-"},
+      {T::bee, "-xxxx--"},
+      {T::ice_cube, "-xx-xx-"},
+      {T::muffin, "-xx-xx-"},
+      {T::cow, "-----x-"},
+      {T::fountain, "x----x-"},
+      {T::coconut_1, "-xxxx--"},
+      {T::coconut_2, "-xxxx--"},
+      {T::yogurt_cup, "-----x-"},
+      {T::yogurt, "----xx-"},
+      {T::row_breaker, "xxxxx-x"},
+      {T::column_breaker, "xxxxx-x"},
+      {T::bomb_breaker, "xxxxx-x"},
+      {T::rainbow, "-xx-x-x"},
+      {T::x_breaker, "xxxxx-x"},
+      {T::magnet, "-xx-x-x"},
+      {T::x_rainbow, "-xxxx-x"},
+      {T::bomb_rainbow, "-xxxx-x"},
+      {T::honeycomb, "x----x-"},
+      {T::brownie_plate, "----xx-"},
+      {T::color_pie_5, "----xx-"},
       {T::color_pie, "----xx-"},
   };
   ASSERT_EQ(std::size(table), static_cast<size_t>(TileData::TILE_TYPE_COUNT));
@@ -123,7 +139,7 @@ TEST_F(BoardPiece, LevelWordsOfKindsAreTrimmedAndCaseKept) {
       EXPECT_EQ(FlagsOf(t), FlagsOf(ref));
     } else {
       EXPECT_EQ(t->tileData.tileType, T::coconut_2);  // unchanged
-      EXPECT_EQ(FlagsOf(t), "-------");              // and every flag cleared
+      EXPECT_EQ(FlagsOf(t), "-------");               // and every flag cleared
     }
   }
 }
@@ -134,10 +150,11 @@ TEST_F(BoardPiece, LevelWordsOfColoursAndTheModifier) {
     bool known;
     C colour;
   };
-  const ColourCase cases[] = {{"blue", true, C::blue},     {"green", true, C::green}, {" orange", true, C::orange},
-                              {"purple ", true, C::purple}, {"red", true, C::red},     {"yellow", true, C::yellow},
-                              {"Red", false, C::blue},      {"any", false, C::blue},   {"random2", false, C::blue},
-                              {"", false, C::blue}};
+  const ColourCase cases[] = {{"blue", true, C::blue},      {"green", true, C::green},
+                              {" orange", true, C::orange}, {"purple ", true, C::purple},
+                              {"red", true, C::red},        {"yellow", true, C::yellow},
+                              {"Red", false, C::blue},      {"any", false, C::blue},
+                              {"random2", false, C::blue},  {"", false, C::blue}};
   Tile* t = Piece();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);
@@ -235,9 +252,12 @@ TEST_F(BoardPiece, MainSpriteFollowsKindColourAndCounter) {
     int dataAfter;
   };
   const Case cases[] = {
-      {T::match_object, C::yellow, 0, "fruit_yellow", 0}, {T::sugar, C::blue, 2, "sugar_2", 2},
-      {T::fountain, C::green, 0, "fountain_green_1", 1},  {T::honeycomb, C::blue, 0, "honeycomb_1", 1},
-      {T::coconut_2, C::blue, 0, "coconut_2", 0},          {T::row_breaker, C::purple, 0, "row_breaker_purple", 0},
+      {T::match_object, C::yellow, 0, "fruit_yellow", 0},
+      {T::sugar, C::blue, 2, "sugar_2", 2},
+      {T::fountain, C::green, 0, "fountain_green_1", 1},
+      {T::honeycomb, C::blue, 0, "honeycomb_1", 1},
+      {T::coconut_2, C::blue, 0, "coconut_2", 0},
+      {T::row_breaker, C::purple, 0, "row_breaker_purple", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(ToString(c.kind));

@@ -32,14 +32,17 @@ TEST_F(BoardServices, ScoreByKindForClearsNearClearsAndUpgrades) {
     int clear, nearby, upgrade;
   };
   const Case cases[] = {
-      {T::match_object, false, 30, 0, 0},  {T::bee, false, 30, 0, 0},         {T::yogurt, false, 30, 0, 0},
-      {T::sugar, false, 50, 50, 0},        {T::muffin, false, 50, 50, 0},     {T::cow, false, 50, 50, 0},
-      {T::coconut_2, false, 50, 0, 0},     {T::fountain, false, 10, 0, 0},    {T::row_breaker, false, 100, 0, 0},
-      {T::column_breaker, false, 100, 0, 0}, {T::x_breaker, false, 200, 0, 0}, {T::bomb_breaker, false, 500, 0, 0},
-      {T::rainbow, false, 500, 0, 0},      {T::magnet, false, 500, 0, 0},     {T::x_rainbow, false, 500, 0, 0},
-      {T::bomb_rainbow, false, 500, 0, 0}, {T::ice_cube, false, 0, 10, 0},    {T::coconut_1, false, 0, 0, 10},
-      {T::coconut_1, true, 0, 0, 10},      {T::sugar, true, 50, 50, 50},      {T::honeycomb, false, 0, 0, 0},
-      {T::color_pie, false, 0, 0, 0},
+      {T::match_object, false, 30, 0, 0}, {T::bee, false, 30, 0, 0},
+      {T::yogurt, false, 30, 0, 0},       {T::sugar, false, 50, 50, 0},
+      {T::muffin, false, 50, 50, 0},      {T::cow, false, 50, 50, 0},
+      {T::coconut_2, false, 50, 0, 0},    {T::fountain, false, 10, 0, 0},
+      {T::row_breaker, false, 100, 0, 0}, {T::column_breaker, false, 100, 0, 0},
+      {T::x_breaker, false, 200, 0, 0},   {T::bomb_breaker, false, 500, 0, 0},
+      {T::rainbow, false, 500, 0, 0},     {T::magnet, false, 500, 0, 0},
+      {T::x_rainbow, false, 500, 0, 0},   {T::bomb_rainbow, false, 500, 0, 0},
+      {T::ice_cube, false, 0, 10, 0},     {T::coconut_1, false, 0, 0, 10},
+      {T::coconut_1, true, 0, 0, 10},     {T::sugar, true, 50, 50, 50},
+      {T::honeycomb, false, 0, 0, 0},     {T::color_pie, false, 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << ToString(c.kind) << (c.caged ? " caged" : ""));

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "board/border.h"
 #include "board/contance.h"
@@ -84,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {B::BORDER_CORNER_TOP_LEFT, B::BORDER_CORNER_BOTTOM_LEFT, B::BORDER_TOP, B::BORDER_BOTTOM,
                      B::BORDER_LEFT}},
                    {{1, 0},
-                    {B::BORDER_CORNER_TOP_RIGHT, B::BORDER_CORNER_BOTTOM_RIGHT, B::BORDER_TOP, B::BORDER_RIGHT,
-                     B::BORDER_BOTTOM}}}},
+                    {B::BORDER_CORNER_TOP_RIGHT, B::BORDER_CORNER_BOTTOM_RIGHT, B::BORDER_TOP,
+                     B::BORDER_RIGHT, B::BORDER_BOTTOM}}}},
         // Left and top real, top-left a hole: no outer corner there; the hole gets the inner one.
         FrameCase{"HoleAtTheTopLeft",
                   {"# R", "R R"},

@@ -4,11 +4,10 @@
 
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "board/contance.h"
 #include "board/game_constants.h"
@@ -50,7 +49,8 @@ TEST_F(BoardPieceFactory, RandomWordsTakeDistinctColoursKeptForTheLevel) {
   for (auto [col, row] : {std::pair{2, 1}, {1, 0}}) EXPECT_EQ(board.TileAt(col, row)->tileData.tileColor, a);
   for (auto [col, row] : {std::pair{0, 0}, {2, 0}}) EXPECT_EQ(board.TileAt(col, row)->tileData.tileColor, b);
   EXPECT_EQ(board.spawner()->randomTileColorList.size(), 1u);
-  EXPECT_EQ(board.spawner()->GetRandomTileColor(" random2 "), board.spawner()->randomTileColorDict.at("random2"));
+  EXPECT_EQ(board.spawner()->GetRandomTileColor(" random2 "),
+            board.spawner()->randomTileColorDict.at("random2"));
 }
 
 TEST_F(BoardPieceFactory, RandomWordsBeyondTheLevelColoursGetNoneAndKeepTheRecordColour) {
@@ -250,19 +250,29 @@ TEST_F(BoardPieceFactory, SpriteNamesMatchTheArtIndex) {
   test::SpawnerBoard board({"R"});
   const TileSpawner& s = *board.spawner();
   const std::map<std::string, const std::vector<std::string>*> lists{
-      {"matchObjectSprite", &s.matchObjectSprite}, {"rowBreakerSprite", &s.rowBreakerSprite},
-      {"columnBreakerSprite", &s.columnBreakerSprite}, {"bombBreakerSprite", &s.bombBreakerSprite},
-      {"xBreakerSprite", &s.xBreakerSprite},           {"sugarSprite", &s.sugarSprite},
-      {"muffinSprite", &s.muffinSprite},               {"fountainSprite", &s.fountainSprite},
-      {"honeyCombSprite", &s.honeyCombSprite},         {"browniePlate", &s.browniePlate},
-      {"coconutSprite", &s.coconutSprite},             {"cowSprite", &s.cowSprite}};
-  const std::map<std::string, const std::string*> singles{
-      {"beeSprite", &s.beeSprite},         {"iceCubeSprite", &s.iceCubeSprite},
-      {"yogurtCupSprite", &s.yogurtCupSprite}, {"yogurtSprite", &s.yogurtSprite},
-      {"rainbowSprite", &s.rainbowSprite}, {"magnetSprite", &s.magnetSprite},
-      {"xRainbowSprite", &s.xRainbowSprite}, {"bombRainbowSprite", &s.bombRainbowSprite},
-      {"colorPie5Sprite", &s.colorPie5Sprite}, {"colorPieSprite", &s.colorPieSprite},
-      {"iceCageSprite", &s.iceCageSprite}};
+      {"matchObjectSprite", &s.matchObjectSprite},
+      {"rowBreakerSprite", &s.rowBreakerSprite},
+      {"columnBreakerSprite", &s.columnBreakerSprite},
+      {"bombBreakerSprite", &s.bombBreakerSprite},
+      {"xBreakerSprite", &s.xBreakerSprite},
+      {"sugarSprite", &s.sugarSprite},
+      {"muffinSprite", &s.muffinSprite},
+      {"fountainSprite", &s.fountainSprite},
+      {"honeyCombSprite", &s.honeyCombSprite},
+      {"browniePlate", &s.browniePlate},
+      {"coconutSprite", &s.coconutSprite},
+      {"cowSprite", &s.cowSprite}};
+  const std::map<std::string, const std::string*> singles{{"beeSprite", &s.beeSprite},
+                                                          {"iceCubeSprite", &s.iceCubeSprite},
+                                                          {"yogurtCupSprite", &s.yogurtCupSprite},
+                                                          {"yogurtSprite", &s.yogurtSprite},
+                                                          {"rainbowSprite", &s.rainbowSprite},
+                                                          {"magnetSprite", &s.magnetSprite},
+                                                          {"xRainbowSprite", &s.xRainbowSprite},
+                                                          {"bombRainbowSprite", &s.bombRainbowSprite},
+                                                          {"colorPie5Sprite", &s.colorPie5Sprite},
+                                                          {"colorPieSprite", &s.colorPieSprite},
+                                                          {"iceCageSprite", &s.iceCageSprite}};
   // Every piece of art listed for a field is where the factory looks for it...
   for (const auto& [name, e] : index.items()) {
     const std::string field = e.value("field", "");
@@ -282,7 +292,8 @@ TEST_F(BoardPieceFactory, SpriteNamesMatchTheArtIndex) {
   // ...and the factory draws nothing that has no art.
   for (const auto& [member, list] : lists)
     for (const std::string& sprite : *list) EXPECT_TRUE(index.contains(sprite)) << member << ": " << sprite;
-  for (const auto& [member, sprite] : singles) EXPECT_TRUE(index.contains(*sprite)) << member << ": " << *sprite;
+  for (const auto& [member, sprite] : singles)
+    EXPECT_TRUE(index.contains(*sprite)) << member << ": " << *sprite;
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The hole is passed and counted: 2 cells, 0.22 s.
         StraightCase{"HoleGapIsPassedAndCounted", {"R", "#", "."}, 0.22f, {".", "#", "R"}},
         // Holes above a spawner-topped part start a new column: its pieces stay above the holes.
-        StraightCase{"PartAboveHolesHasItsOwnBottom", {"R", ".", "#", "S", "."}, 0.11f, {".", "R", "#", "S", "."}},
+        StraightCase{
+            "PartAboveHolesHasItsOwnBottom", {"R", ".", "#", "S", "."}, 0.11f, {".", "R", "#", "S", "."}},
         // A piece lying in an inlet is pulled into its outlet: 1 cell to the inlet, 1 from the outlet.
         StraightCase{"PullThroughAPortal", {"# R:in1", ".:out1 #"}, 0.22f, {"# .", "R #"}}),
     [](const ::testing::TestParamInfo<StraightCase>& info) { return std::string(info.param.name); });

@@ -78,7 +78,8 @@ TEST_P(BoardSpawnerStreams, PiecesShowUpAboveTheSpawnerAndLandOnTime) {
       const double now = h.engine().time - start;
       if (shows[i] < 0 && !AtParking(p)) {
         shows[i] = now;
-        EXPECT_LT(nw::Vec3::Distance(p->gameObject()->position(), spawnPoint), 0.1f) << c.name << " piece " << i;
+        EXPECT_LT(nw::Vec3::Distance(p->gameObject()->position(), spawnPoint), 0.1f)
+            << c.name << " piece " << i;
       }
       if (p->isMoving) moved[i] = true;
       // Landed: no longer moving and at the cell's centre.
@@ -132,14 +133,8 @@ class BoardRefill : public ::testing::Test {
 };
 
 TEST_F(BoardRefill, ClearedPiecesAreReplacedByTheFallAndTheSpawnOnTime) {
-  test::SpawnerBoard board({"R:S G:S B:S",
-                            "G   B   R",
-                            "B   R   G",
-                            "R   G   B",
-                            "G   B   R",
-                            "B   R   G",
-                            "R   G   B",
-                            "G   B   R"});
+  test::SpawnerBoard board({"R:S G:S B:S", "G   B   R", "B   R   G", "R   G   B", "G   B   R", "B   R   G",
+                            "R   G   B", "G   B   R"});
   // Clear the three bottom pieces of the middle column.
   std::vector<Tile*> above;
   for (int row = 3; row < 8; ++row) above.push_back(board.TileAt(1, row));
@@ -161,8 +156,9 @@ TEST_F(BoardRefill, ClearedPiecesAreReplacedByTheFallAndTheSpawnOnTime) {
   const std::vector<test::Landing> landed = test::RunUntilLanded(h, column, 2, kDt);
   for (size_t row = 0; row < landed.size(); ++row) {
     EXPECT_NEAR(landed[row].time, 0.33, kTol) << "row " << row;
-    EXPECT_TRUE(landed[row].centred) << "row " << row << " at " << column[row]->gameObject()->localPosition().x
-                                     << ", " << column[row]->gameObject()->localPosition().y;
+    EXPECT_TRUE(landed[row].centred) << "row " << row << " at "
+                                     << column[row]->gameObject()->localPosition().x << ", "
+                                     << column[row]->gameObject()->localPosition().y;
   }
   for (const Ref<Grid>& g : board.map()->gridList) {
     ASSERT_NE(g->GetTile(), nullptr);

@@ -50,8 +50,8 @@ TEST_F(Engines, FrameStagesRunInFixedOrder) {
       obj);
   h.engine().drawHook = [] { g_events.push_back("draw"); };
   h.Frames(1);
-  EXPECT_EQ(g_events, (std::vector<std::string>{"a.Start", "a.Update", "delayed", "sequence", "a.LateUpdate",
-                                                "draw"}));
+  EXPECT_EQ(g_events,
+            (std::vector<std::string>{"a.Start", "a.Update", "delayed", "sequence", "a.LateUpdate", "draw"}));
 }
 
 TEST_F(Engines, StartRunsOnceBeforeFirstUpdateEvenForObjectsMadeDuringUpdate) {
@@ -69,8 +69,8 @@ TEST_F(Engines, StartRunsOnceBeforeFirstUpdateEvenForObjectsMadeDuringUpdate) {
   h.Frames(1);
   EXPECT_EQ(g_events, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
   h.Frames(2);
-  EXPECT_EQ(g_events, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.LateUpdate",
-                                                "c.Update", "c.LateUpdate"}));
+  EXPECT_EQ(g_events, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.Start", "c.Update",
+                                                "c.LateUpdate", "c.Update", "c.LateUpdate"}));
 }
 
 TEST_F(Engines, DestroyAtEndOfFrameAndImmediately) {
@@ -96,7 +96,8 @@ TEST_F(Engines, DestroyAtEndOfFrameAndImmediately) {
 TEST_F(Engines, TimersAndSequencesOfADestroyedObjectNeverCallBack) {
   auto* a = GameObject::Create("a");
   int calls = 0;
-  h.engine().scheduler().DelayedCall(0.1f, [&] { ++calls; }, a);
+  h.engine().scheduler().DelayedCall(
+      0.1f, [&] { ++calls; }, a);
   h.engine().scheduler().Start(
       [](int& n) -> Sequence {
         co_await WaitSeconds{0.1f};
@@ -123,7 +124,8 @@ TEST_F(Engines, CallsDueTogetherRunInSchedulingOrder) {
 TEST_F(Engines, TimeScaleZeroStopsScaledTimeOnly) {
   int scaled = 0, unscaled = 0;
   h.engine().scheduler().DelayedCall(0.5f, [&] { ++scaled; });
-  h.engine().scheduler().DelayedCall(0.5f, [&] { ++unscaled; }, nullptr, true);
+  h.engine().scheduler().DelayedCall(
+      0.5f, [&] { ++unscaled; }, nullptr, true);
   Time::SetTimeScale(0);
   h.Seconds(1);
   EXPECT_EQ(scaled, 0);
@@ -196,10 +198,12 @@ TEST_F(Engines, ExceptionsInCallbacksAreLoggedAndTheFrameGoesOn) {
   GameObject::Create("t")->AddComponent<Thrower>();
   GameObject::Create("r")->AddComponent<Recorder>("r");
   h.engine().scheduler().DelayedCall(0, [] { throw std::runtime_error("boom in call"); });
-  h.engine().scheduler().Start([]() -> Sequence {
-    co_await WaitFrame{};
-    throw std::runtime_error("boom in sequence");
-  }(), nullptr);
+  h.engine().scheduler().Start(
+      []() -> Sequence {
+        co_await WaitFrame{};
+        throw std::runtime_error("boom in sequence");
+      }(),
+      nullptr);
   h.Frames(2);
   EXPECT_TRUE(logs.Contains("boom in update"));
   EXPECT_TRUE(logs.Contains("boom in call"));

@@ -1,4 +1,7 @@
+#include "platform/tween/tween.h"
+
 #include <gtest/gtest.h>
+#include <tweeny/easing.h>
 
 #include <cmath>
 #include <functional>
@@ -8,12 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include <tweeny/easing.h>
-
 #include "platform/engine/log.h"
 #include "platform/engine/render.h"
 #include "platform/engine/time.h"
-#include "platform/tween/tween.h"
 #include "support/headless.h"
 
 using namespace nw;
@@ -68,32 +68,79 @@ TEST_F(TweenTiming, EveryKindReachesItsEndOnTheFrameItsTimeIsUp) {
     Vec3 end;
   };
   const std::vector<Case> cases = {
-      {"Move", [&] { return tween::Move(obj, {4, -2, 0}, 0.5f); }, [&] { return obj->position(); }, {4, -2, 0}},
-      {"MoveLocal", [&] { return tween::MoveLocal(obj, {2, 3, 0}, 0.5f); }, [&] { return obj->localPosition(); },
+      {"Move",
+       [&] {
+         return tween::Move(obj, {4, -2, 0}, 0.5f);
+       },
+       [&] { return obj->position(); },
+       {4, -2, 0}},
+      {"MoveLocal",
+       [&] {
+         return tween::MoveLocal(obj, {2, 3, 0}, 0.5f);
+       },
+       [&] { return obj->localPosition(); },
        {2, 3, 0}},
       {"MoveX", [&] { return tween::MoveX(obj, 5, 0.5f); }, [&] { return obj->position(); }, {5, 1, 0}},
       {"MoveY", [&] { return tween::MoveY(obj, -4, 0.5f); }, [&] { return obj->position(); }, {1, -4, 0}},
-      {"MoveLocalX", [&] { return tween::MoveLocalX(obj, 3, 0.5f); }, [&] { return obj->localPosition(); },
+      {"MoveLocalX",
+       [&] { return tween::MoveLocalX(obj, 3, 0.5f); },
+       [&] { return obj->localPosition(); },
        {3, 0, 0}},
-      {"MoveLocalY", [&] { return tween::MoveLocalY(obj, -3, 0.5f); }, [&] { return obj->localPosition(); },
+      {"MoveLocalY",
+       [&] { return tween::MoveLocalY(obj, -3, 0.5f); },
+       [&] { return obj->localPosition(); },
        {0, -3, 0}},
-      {"ScaleUniform", [&] { return tween::Scale(obj, 2.f, 0.5f); }, [&] { return obj->localScale(); },
+      {"ScaleUniform",
+       [&] { return tween::Scale(obj, 2.f, 0.5f); },
+       [&] { return obj->localScale(); },
        {2, 2, 2}},
-      {"Scale", [&] { return tween::Scale(obj, Vec3{1, 3, 1}, 0.5f); }, [&] { return obj->localScale(); },
+      {"Scale",
+       [&] {
+         return tween::Scale(obj, Vec3{1, 3, 1}, 0.5f);
+       },
+       [&] { return obj->localScale(); },
        {1, 3, 1}},
-      {"Rotate", [&] { return tween::Rotate(obj, 90, 0.5f); }, [&] { return Vec3{obj->rotation(), 0, 0}; },
+      {"Rotate",
+       [&] { return tween::Rotate(obj, 90, 0.5f); },
+       [&] {
+         return Vec3{obj->rotation(), 0, 0};
+       },
        {90, 0, 0}},
-      {"RotateBy", [&] { return tween::RotateBy(obj, -450, 0.5f); },
-       [&] { return Vec3{obj->localRotation(), 0, 0}; }, {-90, 0, 0}},
-      {"FadeSprite", [&] { return tween::Fade(sprite, 0.25f, 0.5f); }, [&] { return Vec3{sprite->color.a, 0, 0}; },
+      {"RotateBy",
+       [&] { return tween::RotateBy(obj, -450, 0.5f); },
+       [&] {
+         return Vec3{obj->localRotation(), 0, 0};
+       },
+       {-90, 0, 0}},
+      {"FadeSprite",
+       [&] { return tween::Fade(sprite, 0.25f, 0.5f); },
+       [&] {
+         return Vec3{sprite->color.a, 0, 0};
+       },
        {0.25f, 0, 0}},
-      {"TintText", [&] { return tween::Tint(text, Color(0.5f, 0.25f, 0, 1), 0.5f); },
-       [&] { return Vec3{text->color.r, text->color.g, text->color.b}; }, {0.5f, 0.25f, 0}},
-      {"Value", [&] { return tween::Value(0, 8, 0.5f, [&](float v) { value = v; }); },
-       [&] { return Vec3{value, 0, 0}; }, {8, 0, 0}},
-      {"To", [&] { return tween::To([&] { return field; }, [&](float v) { field = v; }, 7, 0.5f); },
-       [&] { return Vec3{field, 0, 0}; }, {7, 0, 0}},
-      {"Path", [&] { return tween::Path(obj, {{2, 1, 0}, {3, 3, 0}}, 0.5f); }, [&] { return obj->position(); },
+      {"TintText",
+       [&] { return tween::Tint(text, Color(0.5f, 0.25f, 0, 1), 0.5f); },
+       [&] {
+         return Vec3{text->color.r, text->color.g, text->color.b};
+       },
+       {0.5f, 0.25f, 0}},
+      {"Value",
+       [&] { return tween::Value(0, 8, 0.5f, [&](float v) { value = v; }); },
+       [&] {
+         return Vec3{value, 0, 0};
+       },
+       {8, 0, 0}},
+      {"To",
+       [&] { return tween::To([&] { return field; }, [&](float v) { field = v; }, 7, 0.5f); },
+       [&] {
+         return Vec3{field, 0, 0};
+       },
+       {7, 0, 0}},
+      {"Path",
+       [&] {
+         return tween::Path(obj, {{2, 1, 0}, {3, 3, 0}}, 0.5f);
+       },
+       [&] { return obj->position(); },
        {3, 3, 0}},
   };
   for (const Case& c : cases) {
@@ -210,7 +257,7 @@ TEST_F(TweenLoops, LoopTypesAndCountsShapeTheValueAndTheEnd) {
     const char* name;
     int loops;
     LoopType type;
-    float at06;     // x at 0.6 s (0.1 s into the second loop)
+    float at06;  // x at 0.6 s (0.1 s into the second loop)
     int endFrame;
     float end;
   };
@@ -262,7 +309,7 @@ TEST_F(TweenOptions, RelativeFromAndSpeedBasedChangeStartEndOrDuration) {
   struct Case {
     const char* name;
     std::function<TweenRef()> make;
-    float x0;        // x right after the first frame (about)
+    float x0;  // x right after the first frame (about)
     int endFrame;
     float end;
   };
@@ -293,8 +340,18 @@ TEST_F(TweenKill, KillsEndTheTweenWithOrWithoutCompletion) {
     bool completes;
   };
   const Case cases[] = {
-      {"Kill", [](TweenRef& t) { t.Kill(); return size_t(1); }, false},
-      {"Kill complete", [](TweenRef& t) { t.Kill(true); return size_t(1); }, true},
+      {"Kill",
+       [](TweenRef& t) {
+         t.Kill();
+         return size_t(1);
+       },
+       false},
+      {"Kill complete",
+       [](TweenRef& t) {
+         t.Kill(true);
+         return size_t(1);
+       },
+       true},
       {"KillAll(obj)", [&](TweenRef&) { return tween::KillAll(obj); }, false},
       {"KillAll(obj) complete", [&](TweenRef&) { return tween::KillAll(obj, false, true); }, true},
       {"Kill(id)", [](TweenRef&) { return tween::Kill("drop"); }, false},
@@ -304,9 +361,8 @@ TEST_F(TweenKill, KillsEndTheTweenWithOrWithoutCompletion) {
     SCOPED_TRACE(c.name);
     obj->SetLocalPosition({});
     int completed = 0, killed = 0;
-    TweenRef t = tween::MoveLocalX(obj, 10, 1).Id("drop").OnComplete([&] { ++completed; }).OnKill([&] {
-      ++killed;
-    });
+    TweenRef t =
+        tween::MoveLocalX(obj, 10, 1).Id("drop").OnComplete([&] { ++completed; }).OnKill([&] { ++killed; });
     h.Frames(30);
     float mid = obj->localPosition().x;
     ASSERT_GT(mid, 0);
@@ -384,7 +440,8 @@ TEST_F(TweenTargets, ADestroyedTargetEndsItsTweenWithoutCallbacks) {
        [](GameObject* o) { GameObject::Destroy(o->GetComponent<SpriteRenderer>()); }},
       {"linked call", [](GameObject* o) { return tween::Call(1, [] {}).Target(o); },
        [](GameObject* o) { GameObject::DestroyImmediate(o); }},
-      {"sequence child", [](GameObject* o) {
+      {"sequence child",
+       [](GameObject* o) {
          auto s = tween::Sequence();
          s.Append(tween::MoveX(o, 5, 0.5f)).Append(tween::MoveY(o, 5, 0.5f));
          return TweenRef(s);
@@ -496,7 +553,9 @@ TEST_F(TweenPath, LinearPathsMoveAtAnEvenSpeedAndLocalPathsUseTheParent) {
 TEST_F(TweenSequences, TimelinePlaysItemsAtTheirPlaces) {
   obj->SetPosition({0, 0, 0});
   std::vector<std::string> log;
-  auto at = [&](const char* what) { log.push_back(std::string(what) + "@" + std::to_string(Time::frameCount())); };
+  auto at = [&](const char* what) {
+    log.push_back(std::string(what) + "@" + std::to_string(Time::frameCount()));
+  };
   auto seq = tween::Sequence();
   seq.Append(tween::MoveX(obj, 2, 0.5f).Ease(Ease::Linear).OnComplete([&] { at("x"); }))
       .Join(tween::Scale(obj, 2.f, 0.25f).OnComplete([&] { at("scale"); }))
@@ -611,7 +670,9 @@ TEST_F(TweenCallbacks, CallbacksMayKillAndMakeTweensWhileTheStageRuns) {
   // A kill-all from inside a sequence callback ends the sequence too.
   bool after = false;
   auto seq = tween::Sequence();
-  seq.AppendCallback([] { tween::KillAll(); }).Append(tween::MoveX(obj, 3, 0.1f)).OnComplete([&] { after = true; });
+  seq.AppendCallback([] { tween::KillAll(); }).Append(tween::MoveX(obj, 3, 0.1f)).OnComplete([&] {
+    after = true;
+  });
   tween::MoveX(parent, 3, 0.1f);
   h.Frames(10);
   EXPECT_FALSE(after);

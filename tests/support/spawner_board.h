@@ -50,7 +50,8 @@ class SpawnerBoard {
     bool fillPool = true;  // the builder's InitPool (100 parked pieces)
   };
 
-  explicit SpawnerBoard(const std::vector<std::string>& rowsTopFirst) : SpawnerBoard(rowsTopFirst, Options{}) {}
+  explicit SpawnerBoard(const std::vector<std::string>& rowsTopFirst)
+      : SpawnerBoard(rowsTopFirst, Options{}) {}
   SpawnerBoard(const std::vector<std::string>& rowsTopFirst, const Options& options) {
     std::vector<std::vector<Token>> rows;
     std::vector<std::string> cellRows;
@@ -68,7 +69,8 @@ class SpawnerBoard {
     }
 
     Contance::LIST_COLOR = std::vector<P_Color>{};
-    for (const std::string& c : options.colors) Contance::LIST_COLOR->emplace_back(c, 1.f / options.colors.size());
+    for (const std::string& c : options.colors)
+      Contance::LIST_COLOR->emplace_back(c, 1.f / options.colors.size());
 
     // The flow controller first, so that every cell and piece finds the scene's controllers.
     nw::GameObject* flowObj = nw::GameObject::Create("GamePlayController");
@@ -179,7 +181,9 @@ class SpawnerBoard {
     if (t) g->SetTile(t, true);
     return t;
   }
-  Tile* Place(int column, int row, const std::string& pieceToken) { return Place(At(column, row), pieceToken); }
+  Tile* Place(int column, int row, const std::string& pieceToken) {
+    return Place(At(column, row), pieceToken);
+  }
 
   // Takes the cell's piece off the board and back to the pool, as a finished clear does.
   void Remove(int column, int row) {
@@ -205,7 +209,8 @@ class SpawnerBoard {
   void ResetColorWords() {
     spawner_->randomTileColorList.clear();
     spawner_->randomTileColorDict.clear();
-    for (const P_Color& c : Entries(Contance::LIST_COLOR)) spawner_->randomTileColorList.push_back(WordText(c.color));
+    for (const P_Color& c : Entries(Contance::LIST_COLOR))
+      spawner_->randomTileColorList.push_back(WordText(c.color));
   }
 
   // The level record a piece token stands for.

@@ -1,8 +1,7 @@
 // The turn engine played in the game scene: headless, simulated time, seeded, touches injected
 // at cells.
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
@@ -40,7 +39,7 @@ constexpr double kFrame = 1.0 / 60;
 // A level of plain pieces: rows top first, one letter a cell (R G B O P Y, '?' a random colour,
 // '#' a hole); spawners on the top row.
 std::string PlainLevel(const std::vector<std::string>& rowsTopFirst, int moves) {
-  static const std::map<char, const char*> kColors{{'R', "red"},    {'G', "green"}, {'B', "blue"},
+  static const std::map<char, const char*> kColors{{'R', "red"},    {'G', "green"},  {'B', "blue"},
                                                    {'O', "orange"}, {'P', "purple"}, {'Y', "yellow"}};
   const int h = static_cast<int>(rowsTopFirst.size());
   const int w = static_cast<int>(rowsTopFirst[0].size());
@@ -49,7 +48,8 @@ std::string PlainLevel(const std::vector<std::string>& rowsTopFirst, int moves) 
     for (int c = 0; c < w; ++c) {
       const char ch = rowsTopFirst[static_cast<size_t>(h - 1 - r)][static_cast<size_t>(c)];
       if (!objects.empty()) objects += ",";
-      if (ch == '#') objects += fmt::format(R"("{}_{}": {{"type": "empty"}})", c, r);
+      if (ch == '#')
+        objects += fmt::format(R"("{}_{}": {{"type": "empty"}})", c, r);
       else
         objects += fmt::format(R"("{}_{}": {{"type": "match_object", "color": "{}"}})", c, r,
                                ch == '?' ? "" : kColors.at(ch));
@@ -112,8 +112,8 @@ class TurnPlay : public ::testing::Test {
   double Now() { return h.engine().time; }
 
   bool Idle() const {
-    return GameManager::gameState == GameManager::GameState::PLAYING && !mc->isProcessing && !mc->isSwapping &&
-           gp->gameInterceptorCount <= 0 && !mc->HasProcessingGrids();
+    return GameManager::gameState == GameManager::GameState::PLAYING && !mc->isProcessing &&
+           !mc->isSwapping && gp->gameInterceptorCount <= 0 && !mc->HasProcessingGrids();
   }
   // Steps until the board is quiet for a few frames.
   bool Settle(double maxSeconds = 60) {
@@ -126,7 +126,9 @@ class TurnPlay : public ::testing::Test {
     return i < mc->gridList.size() ? mc->gridList[i].Get() : nullptr;
   }
 
-  static nw::Vec2 ScreenOf(const Grid* g) { return nw::Camera::main()->WorldToScreenPoint(g->gameObject()->position()); }
+  static nw::Vec2 ScreenOf(const Grid* g) {
+    return nw::Camera::main()->WorldToScreenPoint(g->gameObject()->position());
+  }
   // Press on `from`, drag onto `to` (the swap starts in this second frame), lift.
   void Drag(const Grid* from, const Grid* to) {
     nw::Input::InjectTouch(nw::TouchPhase::Began, ScreenOf(from));
@@ -148,7 +150,8 @@ class TurnPlay : public ::testing::Test {
   bool HintPulsing() const {
     bool any = false;
     for (const Ref<Tile>& t : mc->helpTileList)
-      if (t && t->mainRender) any = any || nw::Engine::Current().tweens().IsTweening(t->mainRender->gameObject());
+      if (t && t->mainRender)
+        any = any || nw::Engine::Current().tweens().IsTweening(t->mainRender->gameObject());
     return any;
   }
   float HintScale() const {
@@ -304,8 +307,10 @@ TEST_P(TurnPlayFreeze, InputAndHintCountdownStop) {
   const double idleFrom = Now() - 3 * kFrame;
   h.Seconds(1.0);
 
-  if (GetParam() == Freeze::Interceptor) gp->HoldFlow();
-  else pm->popupStack.emplace_back(popup);
+  if (GetParam() == Freeze::Interceptor)
+    gp->HoldFlow();
+  else
+    pm->popupStack.emplace_back(popup);
   const double frozenAt = Now();
   const std::vector<const Tile*> before = Pieces();
   Drag(Cell(2, 1), Cell(2, 0));
@@ -314,8 +319,10 @@ TEST_P(TurnPlayFreeze, InputAndHintCountdownStop) {
   EXPECT_EQ(GameManager::MOVE, 12);
   EXPECT_FALSE(HintPulsing());
 
-  if (GetParam() == Freeze::Interceptor) gp->ReleaseFlow();
-  else pm->popupStack.clear();
+  if (GetParam() == Freeze::Interceptor)
+    gp->ReleaseFlow();
+  else
+    pm->popupStack.clear();
   const double frozen = Now() - frozenAt;
   ASSERT_TRUE(h.Until([&] { return HintPulsing(); }, 5));
   EXPECT_NEAR(Now() - idleFrom - frozen, 3.6, 3 * kFrame);
@@ -326,7 +333,9 @@ TEST_P(TurnPlayFreeze, InputAndHintCountdownStop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Turn, TurnPlayFreeze, ::testing::Values(Freeze::Interceptor, Freeze::Popup),
-                         [](const auto& info) { return info.param == Freeze::Interceptor ? "Interceptor" : "Popup"; });
+                         [](const auto& info) {
+                           return info.param == Freeze::Interceptor ? "Interceptor" : "Popup";
+                         });
 
 TEST_F(TurnPlay, ABoardWithoutAMoveIsReshuffledAndPlayGoesOn) {
   Load(PlainLevel({"RGB", "GBR", "BRG"}, 12));

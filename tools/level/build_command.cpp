@@ -16,12 +16,12 @@
 #include "board/grid.h"
 #include "board/tile.h"
 #include "command.h"
-#include "level_choice.h"
 #include "frontend/scenes/game_play_scene.h"
 #include "level/cut_data_map.h"
 #include "level/level_file.h"
 #include "level/level_read_error.h"
 #include "level/map_building.h"
+#include "level_choice.h"
 #include "modes/popsicle_controller.h"
 #include "pieces/color_changer.h"
 #include "pieces/conveyor.h"
@@ -208,7 +208,8 @@ std::set<const Grid*> PopsicleCells(const GamePlayScene::Objects& o, std::vector
                                ? p->gameObject()->parent()->GetComponent<Grid>()
                                : nullptr;
       if (lines)
-        lines->push_back(fmt::format("{} cells on {}", p->gridList.size(), anchor ? CellKey(anchor) : "no cell"));
+        lines->push_back(
+            fmt::format("{} cells on {}", p->gridList.size(), anchor ? CellKey(anchor) : "no cell"));
     }
   return covered;
 }

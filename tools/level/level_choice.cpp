@@ -44,7 +44,8 @@ int ChooseLevel(const char* name, const std::vector<std::string>& positional, co
     return -1;
   }
   if (!LevelFile::IsWholeFile(text)) {
-    std::fprintf(stderr, "%s: %s is not a whole level file {\"data\":{\"level\":[...]}}\n", name, path.c_str());
+    std::fprintf(stderr, "%s: %s is not a whole level file {\"data\":{\"level\":[...]}}\n", name,
+                 path.c_str());
     return kExitUsage;
   }
   std::vector<std::string> levels;

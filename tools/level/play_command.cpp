@@ -1,8 +1,6 @@
 // nectarwhirl-level play FILE [N] --seed S [--swap C_R:C_R]... [--auto K]
 #include "play_command.h"
 
-#include "build_command.h"
-
 #include <fmt/format.h>
 
 #include <cstdint>
@@ -16,12 +14,13 @@
 #include "board/game_manager.h"
 #include "board/grid.h"
 #include "board/tile.h"
+#include "build_command.h"
 #include "command.h"
-#include "level_choice.h"
 #include "frontend/scenes/game_play_scene.h"
 #include "level/level_file.h"
 #include "level/level_read_error.h"
 #include "level/map_building.h"
+#include "level_choice.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
@@ -93,8 +92,8 @@ class Player {
 
   // Quiet: playing, nothing processing, swapping or holding the flow.
   bool Idle() const {
-    return GameManager::gameState == GameManager::GameState::PLAYING && !mc_->isProcessing && !mc_->isSwapping &&
-           gp_->gameInterceptorCount <= 0 && !mc_->HasProcessingGrids();
+    return GameManager::gameState == GameManager::GameState::PLAYING && !mc_->isProcessing &&
+           !mc_->isSwapping && gp_->gameInterceptorCount <= 0 && !mc_->HasProcessingGrids();
   }
 
   // Steps until the board is quiet for a few frames; false on the time limit.
@@ -159,8 +158,10 @@ int RunPlay(const std::vector<std::string>& args) {
         std::fprintf(stderr, "play: %s needs a whole number from 0\n", a.c_str());
         return kExitUsage;
       }
-      if (a == "--seed") seed = static_cast<std::uint32_t>(*value);
-      else autoMoves = static_cast<int>(*value);
+      if (a == "--seed")
+        seed = static_cast<std::uint32_t>(*value);
+      else
+        autoMoves = static_cast<int>(*value);
       ++i;
     } else if (a == "--swap") {
       const auto swap = hasValue ? ParseSwap(args[i + 1]) : std::nullopt;
@@ -205,10 +206,14 @@ int RunPlay(const std::vector<std::string>& args) {
   }
   engine.Step(kFrame);
   std::string failure;
-  if (!gp || !mc) failure = "the game scene has no flow or turn controller";
-  else if (o.mapBuilding && !o.mapBuilding->levelError.empty()) failure = o.mapBuilding->levelError;
-  else if (mc->gridList.empty()) failure = "the level built no board";
-  else if (!mc->gameInputProcessor || !mc->touchInputHandler) failure = "the board has no input or match processor";
+  if (!gp || !mc)
+    failure = "the game scene has no flow or turn controller";
+  else if (o.mapBuilding && !o.mapBuilding->levelError.empty())
+    failure = o.mapBuilding->levelError;
+  else if (mc->gridList.empty())
+    failure = "the level built no board";
+  else if (!mc->gameInputProcessor || !mc->touchInputHandler)
+    failure = "the board has no input or match processor";
   if (!failure.empty()) {
     std::fprintf(stderr, "play: level %d cannot be played: %s\n", level, failure.c_str());
     for (const nw::LogLine& line : capture.Lines())

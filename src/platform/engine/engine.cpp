@@ -22,7 +22,9 @@ void LogException(const char* what, const char* message) {
   Log::Errorf("Exception in {}: {}", what, message);
 }
 
-void Guarded(const char* what, const std::function<void()>& fn) { GuardedCall(what, fn); }
+void Guarded(const char* what, const std::function<void()>& fn) {
+  GuardedCall(what, fn);
+}
 
 Engine::Engine()
     : tweens_(std::make_unique<TweenManager>()),
@@ -56,9 +58,13 @@ Engine& Engine::Current() {
   return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+  return g_current != nullptr;
+}
 
-Scene* Engine::buildTarget() { return buildScene_ ? buildScene_ : active_.get(); }
+Scene* Engine::buildTarget() {
+  return buildScene_ ? buildScene_ : active_.get();
+}
 
 void Engine::BeginBuild(Scene* target) {
   if (buildDepth_++ == 0) buildScene_ = target;
@@ -87,7 +93,9 @@ bool Remove(std::vector<Component*>& list, Component* c, size_t& index) {
 }
 }  // namespace
 
-void Engine::Register(Component* c) { Append(starts_, c, c->startIndex_); }
+void Engine::Register(Component* c) {
+  Append(starts_, c, c->startIndex_);
+}
 
 void Engine::Unregister(Component* c) {
   holes_ += Remove(starts_, c, c->startIndex_);
@@ -107,8 +115,12 @@ void Engine::DeliverAwake(Component* c) {
   }
 }
 
-void Engine::QueueDestroy(GameObject* obj) { destroyQueue_.emplace_back(obj); }
-void Engine::QueueDestroy(Component* c) { destroyComponentQueue_.emplace_back(c); }
+void Engine::QueueDestroy(GameObject* obj) {
+  destroyQueue_.emplace_back(obj);
+}
+void Engine::QueueDestroy(Component* c) {
+  destroyComponentQueue_.emplace_back(c);
+}
 
 void Engine::RunStarts() {
   size_t n = starts_.size();
@@ -270,9 +282,13 @@ std::shared_ptr<GameObject> Scene::TakeRoot(GameObject* obj) {
 
 // ---- SceneManager ----
 
-void SceneManager::Register(const std::string& name, Builder builder) { Builders()[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder) {
+  Builders()[name] = std::move(builder);
+}
 
-bool SceneManager::IsRegistered(const std::string& name) { return Builders().count(name) > 0; }
+bool SceneManager::IsRegistered(const std::string& name) {
+  return Builders().count(name) > 0;
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
   auto op = std::make_shared<AsyncOperation>();
@@ -297,7 +313,11 @@ bool SceneManager::LoadScene(const std::string& name) {
   return true;
 }
 
-Scene* SceneManager::GetActiveScene() { return Engine::Current().activeScene(); }
-Scene* SceneManager::persistentScene() { return Engine::Current().persistentScene(); }
+Scene* SceneManager::GetActiveScene() {
+  return Engine::Current().activeScene();
+}
+Scene* SceneManager::persistentScene() {
+  return Engine::Current().persistentScene();
+}
 
 }  // namespace nw

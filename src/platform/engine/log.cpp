@@ -1,9 +1,9 @@
 #include "platform/engine/log.h"
 
-#include <memory>
-
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+
+#include <memory>
 
 namespace nw {
 namespace {
@@ -45,8 +45,12 @@ void Write(LogLevel level, std::string_view text) {
 
 }  // namespace
 
-void Log::Debug(std::string_view text) { Write(LogLevel::Debug, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Debug(std::string_view text) {
+  Write(LogLevel::Debug, text);
+}
+void Log::Error(std::string_view text) {
+  Write(LogLevel::Error, text);
+}
 
 void Log::StartCapture() {
   State().capturing = true;
@@ -56,7 +60,9 @@ void Log::StopCapture() {
   State().capturing = false;
   State().captured.clear();
 }
-const std::vector<LogLine>& Log::Captured() { return State().captured; }
+const std::vector<LogLine>& Log::Captured() {
+  return State().captured;
+}
 bool Log::CapturedContains(std::string_view part) {
   for (const auto& line : State().captured)
     if (line.text.find(part) != std::string::npos) return true;

@@ -1,10 +1,10 @@
 #pragma once
 // The engine's debug and error logs. Game code writes here, never to std::cout.
+#include <fmt/format.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <fmt/format.h>
 
 namespace nw {
 

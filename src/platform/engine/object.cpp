@@ -114,9 +114,8 @@ void GameObject::UpdateActiveInHierarchy() {
   for (auto& c : comps) {
     if (c->destroyed_) continue;
     if (now) {
-      bool pending = engine.building() &&
-                     std::find(engine.pendingAwake_.begin(), engine.pendingAwake_.end(), c.get()) !=
-                         engine.pendingAwake_.end();
+      bool pending = engine.building() && std::find(engine.pendingAwake_.begin(), engine.pendingAwake_.end(),
+                                                    c.get()) != engine.pendingAwake_.end();
       if (!pending) engine.DeliverAwake(c.get());
     } else if (c->enabledCalled_) {
       c->enabledCalled_ = false;
@@ -163,7 +162,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
-    localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+    localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                   ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                    ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
   }
   UpdateActiveInHierarchy();
@@ -204,8 +204,12 @@ void GameObject::SetSiblingIndex(int index) {
   list->insert(list->begin() + index, std::move(self));
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
+void GameObject::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
+void GameObject::SetAsFirstSibling() {
+  SetSiblingIndex(0);
+}
 
 bool GameObject::IsChildOf(const GameObject* other) const {
   for (const GameObject* p = this; p; p = p->parent_)
@@ -237,13 +241,17 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
   return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : d.z};
 }
 
-Vec3 GameObject::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 GameObject::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
 void GameObject::SetPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-float GameObject::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
+float GameObject::rotation() const {
+  return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
+}
 
 void GameObject::SetRotation(float worldDegrees) {
   localRotation_ = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;

@@ -32,8 +32,7 @@ class Handle {
   Handle(std::nullptr_t) {}
   Handle(T* p);  // NOLINT: implicit, like a pointer
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Handle(const Handle<U>& o) : weak_(o.weak_) {}
+  requires std::is_base_of_v<T, U> Handle(const Handle<U>& o) : weak_(o.weak_) {}
 
   T* Get() const;
   T* operator->() const { return Get(); }
@@ -202,8 +201,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   template <class U>
   friend class Handle;
 
-  void AttachComponent(std::shared_ptr<Component> c,
-                       std::shared_ptr<Component> (*cloner)(const Component&));
+  void AttachComponent(std::shared_ptr<Component> c, std::shared_ptr<Component> (*cloner)(const Component&));
   void UpdateActiveInHierarchy();
   void DestroyNow();
   void DetachFromParent();

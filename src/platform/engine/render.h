@@ -17,11 +17,11 @@ class SortingLayers {
 
 class SpriteRenderer : public Component {
  public:
-  std::string sprite;            // sprite name: file assets/sprites/<name>.svg
+  std::string sprite;  // sprite name: file assets/sprites/<name>.svg
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
   Color color = Color::white();
-  Vec2 size{1, 1};               // world units at scale 1
+  Vec2 size{1, 1};  // world units at scale 1
   bool flipX = false, flipY = false;
 
   SpriteRenderer() = default;
@@ -33,7 +33,7 @@ enum class TextAlign { Left, Center, Right };
 class TextRenderer : public Component {
  public:
   std::string text;
-  float fontSize = 0.5f;         // line height in world units
+  float fontSize = 0.5f;  // line height in world units
   Color color = Color::white();
   TextAlign align = TextAlign::Center;
   bool bold = false;

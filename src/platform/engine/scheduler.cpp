@@ -63,7 +63,9 @@ void WaitUntil::await_suspend(std::coroutine_handle<Sequence::promise_type> h) c
 
 // ---- delayed calls ----
 
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+  Clear();
+}
 
 TimerId Scheduler::DelayedCall(float delay, std::function<void()> fn, GameObject* owner, bool unscaled,
                                std::string tag) {
@@ -213,12 +215,18 @@ void Scheduler::Update(double time, double unscaledTime, std::uint64_t frame) {
     }
     bool ready = false;
     switch (r.wait) {
-      case Sequence::WaitKind::None: ready = true; break;
-      case Sequence::WaitKind::Seconds: ready = frame > r.frame && time + kTimeEpsilon >= r.until; break;
+      case Sequence::WaitKind::None:
+        ready = true;
+        break;
+      case Sequence::WaitKind::Seconds:
+        ready = frame > r.frame && time + kTimeEpsilon >= r.until;
+        break;
       case Sequence::WaitKind::UnscaledSeconds:
         ready = frame > r.frame && unscaledTime + kTimeEpsilon >= r.until;
         break;
-      case Sequence::WaitKind::Frame: ready = frame > r.frame; break;
+      case Sequence::WaitKind::Frame:
+        ready = frame > r.frame;
+        break;
       case Sequence::WaitKind::Predicate:
         GuardedCall("sequence predicate", [&] { ready = !r.predicate || r.predicate(); });
         break;

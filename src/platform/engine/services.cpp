@@ -14,15 +14,33 @@
 namespace nw {
 
 // ---- Time ----
-float Time::deltaTime() { return float(Engine::Current().deltaTime); }
-float Time::unscaledDeltaTime() { return float(Engine::Current().unscaledDeltaTime); }
-float Time::time() { return float(Engine::Current().time); }
-float Time::unscaledTime() { return float(Engine::Current().unscaledTime); }
-double Time::timeAsDouble() { return Engine::Current().time; }
-double Time::unscaledTimeAsDouble() { return Engine::Current().unscaledTime; }
-float Time::timeScale() { return Engine::Current().timeScale; }
-void Time::SetTimeScale(float scale) { Engine::Current().timeScale = std::max(0.f, scale); }
-std::uint64_t Time::frameCount() { return Engine::Current().frameCount; }
+float Time::deltaTime() {
+  return float(Engine::Current().deltaTime);
+}
+float Time::unscaledDeltaTime() {
+  return float(Engine::Current().unscaledDeltaTime);
+}
+float Time::time() {
+  return float(Engine::Current().time);
+}
+float Time::unscaledTime() {
+  return float(Engine::Current().unscaledTime);
+}
+double Time::timeAsDouble() {
+  return Engine::Current().time;
+}
+double Time::unscaledTimeAsDouble() {
+  return Engine::Current().unscaledTime;
+}
+float Time::timeScale() {
+  return Engine::Current().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+  Engine::Current().timeScale = std::max(0.f, scale);
+}
+std::uint64_t Time::frameCount() {
+  return Engine::Current().frameCount;
+}
 
 // ---- Random ----
 namespace {
@@ -32,7 +50,9 @@ std::mt19937& Rng() {
 }
 }  // namespace
 
-void Random::Seed(std::uint32_t seed) { Rng().seed(seed); }
+void Random::Seed(std::uint32_t seed) {
+  Rng().seed(seed);
+}
 
 int Random::Range(int min, int max) {
   if (max <= min) return min;
@@ -40,11 +60,14 @@ int Random::Range(int min, int max) {
   std::uint32_t span = std::uint32_t(std::int64_t(max) - min);
   std::uint32_t limit = std::uint32_t(0xFFFFFFFFu - (0xFFFFFFFFu % span + 1) % span);
   std::uint32_t v;
-  do v = Rng()(); while (v > limit);
+  do v = Rng()();
+  while (v > limit);
   return int(std::int64_t(min) + v % span);
 }
 
-float Random::Value() { return float(Rng()() >> 8) * (1.0f / 16777215.0f); }
+float Random::Value() {
+  return float(Rng()() >> 8) * (1.0f / 16777215.0f);
+}
 
 float Random::Range(float min, float max) {
   if (max <= min) return min;
@@ -57,25 +80,34 @@ Input::State& Input::state() {
   return s;
 }
 
-int Input::touchCount() { return int(state().current.size()); }
+int Input::touchCount() {
+  return int(state().current.size());
+}
 Touch Input::GetTouch(int index) {
   auto& cur = state().current;
   return index >= 0 && size_t(index) < cur.size() ? cur[size_t(index)] : Touch{};
 }
-const std::vector<Touch>& Input::touches() { return state().current; }
-bool Input::backKeyDown() { return state().back; }
+const std::vector<Touch>& Input::touches() {
+  return state().current;
+}
+bool Input::backKeyDown() {
+  return state().back;
+}
 
 void Input::InjectTouch(TouchPhase phase, Vec2 screenPosition, int fingerId) {
   state().queued.push_back(Touch{fingerId, screenPosition, phase});
 }
-void Input::InjectBackKey() { ++state().backQueued; }
+void Input::InjectBackKey() {
+  ++state().backQueued;
+}
 
 void Input::BeginFrame() {
   auto& s = state();
   s.current.clear();
   while (!s.queued.empty()) {
     const Touch& t = s.queued.front();
-    bool seen = std::any_of(s.current.begin(), s.current.end(), [&](auto& c) { return c.fingerId == t.fingerId; });
+    bool seen =
+        std::any_of(s.current.begin(), s.current.end(), [&](auto& c) { return c.fingerId == t.fingerId; });
     if (seen) break;  // one event per finger per frame; the rest wait for later frames
     s.current.push_back(t);
     s.queued.pop_front();
@@ -84,7 +116,9 @@ void Input::BeginFrame() {
   if (s.backQueued > 0) --s.backQueued;
 }
 
-void Input::Clear() { state() = State{}; }
+void Input::Clear() {
+  state() = State{};
+}
 
 // ---- Screen, device ----
 namespace {
@@ -93,19 +127,33 @@ std::string g_language = "en";
 std::vector<Camera*> g_cameras;
 }  // namespace
 
-int Screen::width() { return g_width; }
-int Screen::height() { return g_height; }
+int Screen::width() {
+  return g_width;
+}
+int Screen::height() {
+  return g_height;
+}
 void Screen::SetSize(int width, int height) {
   g_width = std::max(1, width);
   g_height = std::max(1, height);
 }
-float Screen::dpi() { return 160.f; }
-std::string Device::language() { return g_language; }
-void Device::SetLanguage(std::string code) { g_language = std::move(code); }
+float Screen::dpi() {
+  return 160.f;
+}
+std::string Device::language() {
+  return g_language;
+}
+void Device::SetLanguage(std::string code) {
+  g_language = std::move(code);
+}
 
 // ---- Camera ----
-void Camera::OnEnable() { g_cameras.push_back(this); }
-void Camera::OnDisable() { g_cameras.erase(std::remove(g_cameras.begin(), g_cameras.end(), this), g_cameras.end()); }
+void Camera::OnEnable() {
+  g_cameras.push_back(this);
+}
+void Camera::OnDisable() {
+  g_cameras.erase(std::remove(g_cameras.begin(), g_cameras.end(), this), g_cameras.end());
+}
 
 Camera* Camera::main() {
   for (auto it = g_cameras.rbegin(); it != g_cameras.rend(); ++it)
@@ -113,7 +161,9 @@ Camera* Camera::main() {
   return nullptr;
 }
 
-float Camera::aspect() const { return float(Screen::width()) / float(Screen::height()); }
+float Camera::aspect() const {
+  return float(Screen::width()) / float(Screen::height());
+}
 
 Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
   Vec3 p = gameObject()->position();
@@ -135,7 +185,9 @@ std::vector<BoxCollider2D*>& Physics2D::colliders() {
   return list;
 }
 
-void BoxCollider2D::Awake() { Physics2D::colliders().push_back(this); }
+void BoxCollider2D::Awake() {
+  Physics2D::colliders().push_back(this);
+}
 void BoxCollider2D::OnDestroy() {
   auto& l = Physics2D::colliders();
   l.erase(std::remove(l.begin(), l.end(), this), l.end());
@@ -170,7 +222,11 @@ int SortingLayers::Index(const std::string& name) {
   auto it = std::find(n.begin(), n.end(), name);
   return it == n.end() ? 0 : int(it - n.begin());
 }
-void SortingLayers::Set(std::vector<std::string> namesInOrder) { LayerNames() = std::move(namesInOrder); }
-const std::vector<std::string>& SortingLayers::Names() { return LayerNames(); }
+void SortingLayers::Set(std::vector<std::string> namesInOrder) {
+  LayerNames() = std::move(namesInOrder);
+}
+const std::vector<std::string>& SortingLayers::Names() {
+  return LayerNames();
+}
 
 }  // namespace nw

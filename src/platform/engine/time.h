@@ -6,9 +6,9 @@ namespace nw {
 
 class Time {
  public:
-  static float deltaTime();          // scaled, 0 while paused
+  static float deltaTime();  // scaled, 0 while paused
   static float unscaledDeltaTime();
-  static float time();               // scaled seconds since the engine started
+  static float time();  // scaled seconds since the engine started
   static float unscaledTime();
   static double timeAsDouble();
   static double unscaledTimeAsDouble();

@@ -21,8 +21,8 @@ double CheckedDuration(float d, const char* what) {
   return 0;
 }
 
-TweenRef OnObject(GameObject* obj, TweenKind kind, std::array<float, 4> to, std::uint8_t dims,
-                  float duration, const char* what) {
+TweenRef OnObject(GameObject* obj, TweenKind kind, std::array<float, 4> to, std::uint8_t dims, float duration,
+                  const char* what) {
   if (!obj) {
     Log::Errorf("{}: no target object", what);
     return {};
@@ -38,7 +38,9 @@ TweenRef OnObject(GameObject* obj, TweenKind kind, std::array<float, 4> to, std:
   return TweenCore::Make(std::move(t));
 }
 
-std::array<float, 4> V3(Vec3 v) { return {v.x, v.y, v.z, 0}; }
+std::array<float, 4> V3(Vec3 v) {
+  return {v.x, v.y, v.z, 0};
+}
 
 TweenRef OnPath(GameObject* obj, std::vector<Vec3>&& points, float duration, PathType type, TweenKind kind,
                 const char* what) {
@@ -177,11 +179,17 @@ TweenSequence Sequence() {
   return TweenCore::AsSequence(TweenCore::Make(std::move(t)));
 }
 
-size_t KillAll(bool complete) { return Engine::Current().tweens().KillAll(complete); }
+size_t KillAll(bool complete) {
+  return Engine::Current().tweens().KillAll(complete);
+}
 size_t KillAll(const GameObject* obj, bool children, bool complete) {
   return Engine::Current().tweens().KillAll(obj, children, complete);
 }
-size_t Kill(std::string_view id, bool complete) { return Engine::Current().tweens().Kill(id, complete); }
-bool IsTweening(const GameObject* obj) { return Engine::Current().tweens().IsTweening(obj); }
+size_t Kill(std::string_view id, bool complete) {
+  return Engine::Current().tweens().Kill(id, complete);
+}
+bool IsTweening(const GameObject* obj) {
+  return Engine::Current().tweens().IsTweening(obj);
+}
 
 }  // namespace nw::tween

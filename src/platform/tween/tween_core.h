@@ -18,12 +18,21 @@ inline constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 inline constexpr double kTimeEpsilon = 1e-6;
 
 enum class TweenKind : std::uint8_t {
-  Position, LocalPosition, PositionX, PositionY, LocalX, LocalY,
-  Scale, Rotation, LocalRotation,
-  ColorField, AlphaField,
+  Position,
+  LocalPosition,
+  PositionX,
+  PositionY,
+  LocalX,
+  LocalY,
+  Scale,
+  Rotation,
+  LocalRotation,
+  ColorField,
+  AlphaField,
   Float,  // written through a setter
-  Path, LocalPath,
-  Call,   // no value: a delayed call
+  Path,
+  LocalPath,
+  Call,  // no value: a delayed call
   Sequence,
 };
 
@@ -60,7 +69,7 @@ struct Tween {
   LoopType loopType = LoopType::Restart;
   PathType pathType = PathType::CatmullRom;
   std::uint8_t dims = 0;
-  int loops = 1;  // -1: endless
+  int loops = 1;                   // -1: endless
   std::uint32_t parent = kNoSlot;  // the sequence playing it
   double delay = 0;
   double duration = 0;  // one loop; a speed until start when speedBased
@@ -139,7 +148,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   };
 
   TweenManager* owner_;
-  std::deque<Tween> slots_;  // stable addresses: callbacks may add tweens while one runs
+  std::deque<Tween> slots_;           // stable addresses: callbacks may add tweens while one runs
   std::vector<std::uint32_t> order_;  // live slots in creation order
   std::vector<std::uint32_t> free_;
   int busy_ = 0;  // inside Update or a kill: slots are not released

@@ -24,8 +24,12 @@ double Wrap180(double d) {
   return d;
 }
 
-bool IsCallItem(SeqOp op) { return op == SeqOp::Callback || op == SeqOp::InsertCallback; }
-bool IsTweenItem(SeqOp op) { return op == SeqOp::Append || op == SeqOp::Join || op == SeqOp::Insert; }
+bool IsCallItem(SeqOp op) {
+  return op == SeqOp::Callback || op == SeqOp::InsertCallback;
+}
+bool IsTweenItem(SeqOp op) {
+  return op == SeqOp::Append || op == SeqOp::Join || op == SeqOp::Insert;
+}
 
 Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float u) {
   float u2 = u * u, u3 = u2 * u;
@@ -147,23 +151,35 @@ std::array<float, 4> TweenCore::Current(Tween& tw, const Ctx& c) {
   GameObject* o = c.obj;
   auto v3 = [](Vec3 v) { return std::array<float, 4>{v.x, v.y, v.z, 0}; };
   switch (tw.kind) {
-    case TweenKind::Position: return v3(o->position());
-    case TweenKind::LocalPosition: return v3(o->localPosition());
-    case TweenKind::PositionX: return {o->position().x};
-    case TweenKind::PositionY: return {o->position().y};
-    case TweenKind::LocalX: return {o->localPosition().x};
-    case TweenKind::LocalY: return {o->localPosition().y};
-    case TweenKind::Scale: return v3(o->localScale());
-    case TweenKind::Rotation: return {o->rotation()};
-    case TweenKind::LocalRotation: return {o->localRotation()};
-    case TweenKind::ColorField: return {tw.color->r, tw.color->g, tw.color->b, tw.color->a};
-    case TweenKind::AlphaField: return {tw.color->a};
+    case TweenKind::Position:
+      return v3(o->position());
+    case TweenKind::LocalPosition:
+      return v3(o->localPosition());
+    case TweenKind::PositionX:
+      return {o->position().x};
+    case TweenKind::PositionY:
+      return {o->position().y};
+    case TweenKind::LocalX:
+      return {o->localPosition().x};
+    case TweenKind::LocalY:
+      return {o->localPosition().y};
+    case TweenKind::Scale:
+      return v3(o->localScale());
+    case TweenKind::Rotation:
+      return {o->rotation()};
+    case TweenKind::LocalRotation:
+      return {o->localRotation()};
+    case TweenKind::ColorField:
+      return {tw.color->r, tw.color->g, tw.color->b, tw.color->a};
+    case TweenKind::AlphaField:
+      return {tw.color->a};
     case TweenKind::Float: {
       float v = 0;
       if (tw.getter) GuardedCall("tween getter", [&] { v = tw.getter(); });
       return {v};
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 
@@ -182,7 +198,8 @@ void TweenCore::Startup(Tween& tw, const Ctx& c) {
       for (int i = 0; i < tw.dims; ++i) goal[i] = cur[i] + tw.given[i];
     tw.start = tw.from ? goal : cur;
     tw.end = tw.from ? cur : goal;
-    if (tw.isRotation && !tw.relative) tw.end[0] = float(tw.start[0] + Wrap180(double(tw.end[0]) - tw.start[0]));
+    if (tw.isRotation && !tw.relative)
+      tw.end[0] = float(tw.start[0] + Wrap180(double(tw.end[0]) - tw.start[0]));
     if (tw.speedBased) {
       double dist = 0;
       for (int i = 0; i < tw.dims; ++i) dist += double(tw.end[i] - tw.start[i]) * (tw.end[i] - tw.start[i]);
@@ -281,8 +298,12 @@ void TweenCore::Apply(Tween& tw, const Ctx& c, double offset, float e) {
   float v[4];
   for (int i = 0; i < tw.dims; ++i) v[i] = float(tw.start[i] + (double(tw.end[i]) - tw.start[i]) * f);
   switch (tw.kind) {
-    case TweenKind::Position: o->SetPosition({v[0], v[1], v[2]}); break;
-    case TweenKind::LocalPosition: o->SetLocalPosition({v[0], v[1], v[2]}); break;
+    case TweenKind::Position:
+      o->SetPosition({v[0], v[1], v[2]});
+      break;
+    case TweenKind::LocalPosition:
+      o->SetLocalPosition({v[0], v[1], v[2]});
+      break;
     case TweenKind::PositionX: {
       Vec3 p = o->position();
       p.x = v[0];
@@ -307,7 +328,9 @@ void TweenCore::Apply(Tween& tw, const Ctx& c, double offset, float e) {
       o->SetLocalPosition(p);
       break;
     }
-    case TweenKind::Scale: o->SetLocalScale({v[0], v[1], v[2]}); break;
+    case TweenKind::Scale:
+      o->SetLocalScale({v[0], v[1], v[2]});
+      break;
     case TweenKind::Rotation:
     case TweenKind::LocalRotation: {
       // Endless turning stays within (-360, 360).
@@ -319,12 +342,17 @@ void TweenCore::Apply(Tween& tw, const Ctx& c, double offset, float e) {
       }
       break;
     }
-    case TweenKind::ColorField: *tw.color = Color(v[0], v[1], v[2], v[3]); break;
-    case TweenKind::AlphaField: tw.color->a = v[0]; break;
+    case TweenKind::ColorField:
+      *tw.color = Color(v[0], v[1], v[2], v[3]);
+      break;
+    case TweenKind::AlphaField:
+      tw.color->a = v[0];
+      break;
     case TweenKind::Float:
       if (tw.setter) GuardedCall("tween OnUpdate", [&] { tw.setter(v[0]); });
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -397,8 +425,8 @@ TweenCore::Progress TweenCore::PlaySequence(Tween& seq, long long pass, double l
     }
     double ct = lt - it.at - ch.delay;
     double length = it.span - ch.delay;
-    if (!backward && ct < -kTimeEpsilon) continue;              // not reached yet
-    if (backward && ct >= length - kTimeEpsilon) continue;      // still at its end
+    if (!backward && ct < -kTimeEpsilon) continue;          // not reached yet
+    if (backward && ct >= length - kTimeEpsilon) continue;  // still at its end
     Ctx cc;
     if (!Resolve(ch, cc)) return Progress::Broken;
     if (!ch.started) {
@@ -592,7 +620,9 @@ void TweenCore::Clear() {
 using detail::Tween;
 using detail::TweenCore;
 
-bool TweenRef::IsActive() const { return TweenCore::Find(*this) != nullptr; }
+bool TweenRef::IsActive() const {
+  return TweenCore::Find(*this) != nullptr;
+}
 
 bool TweenRef::IsPlaying() const {
   const Tween* t = TweenCore::Find(*this);
@@ -739,7 +769,9 @@ TweenSequence& TweenSequence::InsertCallback(float at, std::function<void()> fn)
 
 TweenManager::TweenManager() : core_(std::make_shared<detail::TweenCore>(this)) {}
 
-TweenManager::~TweenManager() { core_->Clear(); }
+TweenManager::~TweenManager() {
+  core_->Clear();
+}
 
 void TweenManager::Update(double deltaTime, double unscaledDeltaTime) {
   if (Engine::HasCurrent() && &Engine::Current().tweens() == this)
@@ -747,9 +779,13 @@ void TweenManager::Update(double deltaTime, double unscaledDeltaTime) {
   core_->Update(deltaTime, unscaledDeltaTime);
 }
 
-void TweenManager::Clear() { core_->Clear(); }
+void TweenManager::Clear() {
+  core_->Clear();
+}
 
-size_t TweenManager::Count() const { return core_->Count(); }
+size_t TweenManager::Count() const {
+  return core_->Count();
+}
 
 size_t TweenManager::KillAll(bool complete) {
   return core_->KillWhere([](const Tween& t) { return t.parent == detail::kNoSlot; }, complete);
