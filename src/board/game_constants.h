@@ -218,35 +218,37 @@ class GameConstants {
   static constexpr const char* right_conveyor_direction = "right";
 
   // ---- term keys of the tutorials and tips ----
-#define NW_TERM(name) static constexpr const char* name = #name;
-  NW_TERM(FTUE_1_1)
-  NW_TERM(FTUE_1_2) NW_TERM(FTUE_1_3) NW_TERM(FTUE_1_4) NW_TERM(FTUE_1_5) NW_TERM(FTUE_2_5) NW_TERM(
-      FTUE_2_6) NW_TERM(FTUE_3_1) NW_TERM(FTUE_3_2) NW_TERM(FTUE_3_3) NW_TERM(FTUE_3_4) NW_TERM(FTUE_3_5)
-      NW_TERM(FTUE_4_1) NW_TERM(FTUE_4_2) NW_TERM(FTUE_4_3) NW_TERM(FTUE_4_4) NW_TERM(FTUE_4_5) NW_TERM(
-          FTUE_5_1) NW_TERM(FTUE_5_2) NW_TERM(FTUE_5_3) NW_TERM(FTUE_5_4) NW_TERM(FTUE_6_1) NW_TERM(FTUE_6_2)
-          NW_TERM(FTUE_7_1) NW_TERM(FTUE_7_2) NW_TERM(FTUE_7_3) NW_TERM(FTUE_7_4) NW_TERM(FTUE_8_1) NW_TERM(
-              FTUE_8_2) NW_TERM(FTUE_8_3) NW_TERM(FTUE_12_1) NW_TERM(FTUE_12_2) NW_TERM(FTUE_12_3)
-              NW_TERM(FTUE_12_4) NW_TERM(FTUE_13_1) NW_TERM(FTUE_14_1) NW_TERM(FTUE_14_2) NW_TERM(FTUE_14_3)
-                  NW_TERM(FTUE_14_4) NW_TERM(FTUE_15_1) NW_TERM(FTUE_15_2) NW_TERM(FTUE_18_1) NW_TERM(
-                      FTUE_18_2) NW_TERM(FTUE_animated_title_match4) NW_TERM(FTUE_animated_body_rocket)
-                      NW_TERM(FTUE_animated_title_powerups) NW_TERM(FTUE_animated_body_powerups)
-                          NW_TERM(FTUE_animated_title_honey) NW_TERM(FTUE_animated_body_honey)
-                              NW_TERM(FTUE_animated_title_popsicle) NW_TERM(FTUE_animated_body_popsicle)
-                                  NW_TERM(FTUE_animated_title_match5) NW_TERM(FTUE_animated_body_rainbow)
-                                      NW_TERM(FTUE_animated_title_cracker) NW_TERM(FTUE_animated_body_cracker)
-                                          NW_TERM(FTUE_animated_title_muffin)
-                                              NW_TERM(FTUE_animated_body_muffin)
-                                                  NW_TERM(FTUE_animated_body_pitcher)
-                                                      NW_TERM(FTUE_animated_title_colorPie)
-                                                          NW_TERM(FTUE_animated_body_colorPie)
-                                                              NW_TERM(FTUE_animated_title_colorChanger)
-                                                                  NW_TERM(FTUE_animated_body_colorChanger)
-                                                                      NW_TERM(tips_0) NW_TERM(tips_match3)
-                                                                          NW_TERM(tips_6)
+  // clang-format off
+#define NW_TERM(name) static constexpr const char* name = #name
+  NW_TERM(FTUE_1_1); NW_TERM(FTUE_1_2); NW_TERM(FTUE_1_3); NW_TERM(FTUE_1_4); NW_TERM(FTUE_1_5);
+  NW_TERM(FTUE_2_5); NW_TERM(FTUE_2_6);
+  NW_TERM(FTUE_3_1); NW_TERM(FTUE_3_2); NW_TERM(FTUE_3_3); NW_TERM(FTUE_3_4); NW_TERM(FTUE_3_5);
+  NW_TERM(FTUE_4_1); NW_TERM(FTUE_4_2); NW_TERM(FTUE_4_3); NW_TERM(FTUE_4_4); NW_TERM(FTUE_4_5);
+  NW_TERM(FTUE_5_1); NW_TERM(FTUE_5_2); NW_TERM(FTUE_5_3); NW_TERM(FTUE_5_4);
+  NW_TERM(FTUE_6_1); NW_TERM(FTUE_6_2);
+  NW_TERM(FTUE_7_1); NW_TERM(FTUE_7_2); NW_TERM(FTUE_7_3); NW_TERM(FTUE_7_4);
+  NW_TERM(FTUE_8_1); NW_TERM(FTUE_8_2); NW_TERM(FTUE_8_3);
+  NW_TERM(FTUE_12_1); NW_TERM(FTUE_12_2); NW_TERM(FTUE_12_3); NW_TERM(FTUE_12_4);
+  NW_TERM(FTUE_13_1);
+  NW_TERM(FTUE_14_1); NW_TERM(FTUE_14_2); NW_TERM(FTUE_14_3); NW_TERM(FTUE_14_4);
+  NW_TERM(FTUE_15_1); NW_TERM(FTUE_15_2);
+  NW_TERM(FTUE_18_1); NW_TERM(FTUE_18_2);
+  NW_TERM(FTUE_animated_title_match4); NW_TERM(FTUE_animated_body_rocket);
+  NW_TERM(FTUE_animated_title_powerups); NW_TERM(FTUE_animated_body_powerups);
+  NW_TERM(FTUE_animated_title_honey); NW_TERM(FTUE_animated_body_honey);
+  NW_TERM(FTUE_animated_title_popsicle); NW_TERM(FTUE_animated_body_popsicle);
+  NW_TERM(FTUE_animated_title_match5); NW_TERM(FTUE_animated_body_rainbow);
+  NW_TERM(FTUE_animated_title_cracker); NW_TERM(FTUE_animated_body_cracker);
+  NW_TERM(FTUE_animated_title_muffin); NW_TERM(FTUE_animated_body_muffin);
+  NW_TERM(FTUE_animated_body_pitcher);
+  NW_TERM(FTUE_animated_title_colorPie); NW_TERM(FTUE_animated_body_colorPie);
+  NW_TERM(FTUE_animated_title_colorChanger); NW_TERM(FTUE_animated_body_colorChanger);
+  NW_TERM(tips_0); NW_TERM(tips_match3); NW_TERM(tips_6);
 #undef NW_TERM
+  // clang-format on
 
-      // ---- stored-setting keys ----
-      static constexpr const char* KEY_INSTALL = "INSTALL_APP_";
+  // ---- stored-setting keys ----
+  static constexpr const char* KEY_INSTALL = "INSTALL_APP_";
   static constexpr const char* KEY_RATE_APP = "APP_RATED";
   static constexpr const char* NUMBER_LEVEL_TO_RATE = "NUMBER_LEVEL_TO_RATE";
 
