@@ -21,6 +21,16 @@ void SoundController::Awake() {
     return;
   }
   sound = this;
+  if (!gameObject()->parent()) gameObject()->DontDestroyOnLoad();
+}
+
+SoundController* SoundController::Ensure() {
+  if (SoundController* live = sound.Get()) return live;
+  nw::GameObject* obj = nw::GameObject::Create("SoundController");
+  auto* player = obj->AddComponent<SoundController>();
+  player->audioSource = obj->AddComponent<nw::AudioSource>();
+  player->LoadDefaultClips();
+  return player;
 }
 
 void SoundController::OnDestroy() {
@@ -53,12 +63,9 @@ void SoundController::Guarded(bool SoundController::*flag, float time,
   this->*flag = true;
   Play(clips, index);
   nw::Handle<SoundController> self(this);
-  nw::Engine::Current().scheduler().DelayedCall(
-      time,
-      [self, flag] {
-        if (auto* s = self.Get()) s->*flag = false;
-      },
-      gameObject());
+  nw::Engine::Current().scheduler().DelayedCall(time, [self, flag] {
+    if (auto* s = self.Get()) s->*flag = false;
+  });
 }
 
 void SoundController::Click() {
@@ -181,81 +188,6 @@ void SoundController::SoundOn() {
 void SoundController::SoundOff() {
   if (auto* s = audioSource.Get()) {
     s->mute = true;
-    s->Apply();
-  }
-}
-
-// ---- music ----
-
-void MusicController::Awake() {
-  if (music && music.Get() != this) {
-    nw::GameObject::Destroy(gameObject());
-    return;
-  }
-  music = this;
-}
-
-void MusicController::OnDestroy() {
-  if (music.Get() == this) music.Reset();
-}
-
-void MusicController::LoadDefaultClips() {
-  musicClips = Clips({"music_home", "music_map"});
-  gameBg = Clips({"music_game_order", "music_game_boss", "music_game_popsicle", "music_game_clear_juice"});
-  endGamePlay = Clips({"jingle_win", "jingle_lose", "jingle_bonus"});
-}
-
-void MusicController::PlayLoop(const std::vector<nw::AudioClip>& clips, int index, bool loop) {
-  auto* s = audioSource.Get();
-  if (!s || index < 0 || index >= static_cast<int>(clips.size())) return;
-  s->clip = clips[static_cast<size_t>(index)];
-  s->loop = loop;
-  s->Play();
-}
-
-void MusicController::PlayOnHome() {
-  SetVolumn(1);
-  PlayLoop(musicClips, 0, true);
-}
-void MusicController::PlayOnMap() {
-  SetVolumn(1);
-  PlayLoop(musicClips, 1, true);
-}
-void MusicController::PlayOnGamePlay(int mode) {
-  SetVolumn(1);
-  PlayLoop(gameBg, mode, true);
-}
-void MusicController::GameWin() {
-  PlayLoop(endGamePlay, 0, false);
-}
-void MusicController::GameLose() {
-  PlayLoop(endGamePlay, 1, false);
-}
-void MusicController::BonusTime() {
-  auto* s = audioSource.Get();
-  if (!s || endGamePlay.size() < 3) return;
-  s->clip = endGamePlay[2];
-  if (s->isPlaying()) return;
-  s->loop = false;
-  s->Play();
-}
-void MusicController::MusicOn() {
-  if (auto* s = audioSource.Get()) {
-    s->mute = false;
-    s->Apply();
-  }
-}
-void MusicController::MusicOff() {
-  if (auto* s = audioSource.Get()) {
-    s->mute = true;
-    s->Apply();
-  }
-}
-void MusicController::SetVolumn(float vol) {
-  float v = std::min(vol, maxVolumn);
-  if (v < 0) v = 0;
-  if (auto* s = audioSource.Get()) {
-    s->volume = v;
     s->Apply();
   }
 }

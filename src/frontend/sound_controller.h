@@ -1,7 +1,11 @@
 #pragma once
 // The sound player: one operation per game sound, each a one-shot on the shared effect source.
 // A guarded operation is ignored while its flag is set, sets it when it plays and clears it after
-// the given time, so the same sound fired by several pieces together sounds once.
+// the given time, so the same sound fired by several pieces together sounds once. The clearing
+// call belongs to no scene object: scene changes and tween kills leave it alone.
+//
+// The first player made keeps the static instance and survives scene changes (when it is a root
+// object); a later one destroys its object at once.
 #include <vector>
 
 #include "board/ref.h"
@@ -33,6 +37,8 @@ class SoundController : public nw::Component {
 
   // Fills the clip arrays with the game's clip names.
   void LoadDefaultClips();
+  // The live player, or a new persistent one with its source and the game's clips.
+  static SoundController* Ensure();
 
   void Click();
   void Drop(float time);
@@ -81,36 +87,4 @@ class SoundController : public nw::Component {
  private:
   void Play(const std::vector<nw::AudioClip>& clips, int index);
   void Guarded(bool SoundController::*flag, float time, const std::vector<nw::AudioClip>& clips, int index);
-};
-
-// The music player: music per screen and game mode, end-of-game jingles, volume.
-class MusicController : public nw::Component {
- public:
-  static inline Ref<MusicController> music;
-
-  MusicController() = default;
-  MusicController(const MusicController&) = default;
-  void Awake() override;
-  void OnDestroy() override;
-
-  nw::Handle<nw::AudioSource> audioSource;
-  std::vector<nw::AudioClip> musicClips;
-  std::vector<nw::AudioClip> gameBg;
-  std::vector<nw::AudioClip> endGamePlay;
-  float maxVolumn = 0.54f;
-
-  void LoadDefaultClips();
-
-  void PlayOnHome();
-  void PlayOnMap();
-  void PlayOnGamePlay(int mode);
-  void GameWin();
-  void GameLose();
-  void BonusTime();
-  void MusicOn();
-  void MusicOff();
-  void SetVolumn(float vol);
-
- private:
-  void PlayLoop(const std::vector<nw::AudioClip>& clips, int index, bool loop);
 };

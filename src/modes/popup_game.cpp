@@ -3,7 +3,7 @@
 #include <string>
 
 #include "board/contance.h"
-#include "frontend/sound_controller.h"
+#include "frontend/music_controller.h"
 #include "platform/prefs/player_prefs.h"
 #include "services/zel_lib.h"
 

@@ -9,6 +9,7 @@
 #include "board/game_manager.h"
 #include "board/grid.h"
 #include "board/tile.h"
+#include "frontend/music_controller.h"
 #include "frontend/popup_manager.h"
 #include "frontend/sound_controller.h"
 #include "modes/boss_script.h"
@@ -241,6 +242,7 @@ nw::Sequence GamePlayController::CheckStateGame() {
     if (!gp) co_return;
     if (nw::GameObject* o = gp->girl.Get()) o->SetActive(true);
     if (nw::GameObject* o = gp->particleScore.Get()) o->SetActive(true);
+    if (MusicController* m = MusicController::music.Get()) m->BonusTime();
     nw::Engine::Current().scheduler().Start(gp->SetTileType(), gp->gameObject());
   }
 }

@@ -8,6 +8,8 @@
 #include "board/pooling_manager.h"
 #include "board/templates.h"
 #include "board/tile_spawner.h"
+#include "frontend/audio_setting.h"
+#include "frontend/music_controller.h"
 #include "frontend/read_json_map.h"
 #include "frontend/sound_controller.h"
 #include "level/cut_data_map.h"
@@ -25,7 +27,6 @@
 #include "pieces/conveyor_belt_controller.h"
 #include "pieces/effect_controller.h"
 #include "pieces/portal.h"
-#include "platform/audio/audio_source.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render.h"
@@ -194,13 +195,11 @@ void GamePlayScene::Build(nw::Scene&) {
   coins->score->bold = true;
   MakeCaption("ScoreCaption", scoreObj, "SCORE");
 
-  // The sound player normally outlives the scenes; a scene started on its own gets one.
-  if (!SoundController::sound) {
-    nw::GameObject* soundObj = Make("SoundController");
-    auto* sound = soundObj->AddComponent<SoundController>();
-    sound->audioSource = soundObj->AddComponent<nw::AudioSource>();
-    sound->LoadDefaultClips();
-  }
+  // The sound and music players normally outlive the scenes; a scene started on its own gets them.
+  SoundController::Ensure();
+  MusicController::Ensure();
+  // The pause popup's music and sound switches apply the stored settings when the scene starts.
+  Make("AudioSetting")->AddComponent<AudioSetting>();
 
   gp->mapController = mc;
   gp->effectControll = fx;
