@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/engine/engine.h"
+#include "platform/tween/tween.h"
 
 namespace BoardTween {
 

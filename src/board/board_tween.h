@@ -9,7 +9,7 @@
 #include "platform/engine/object.h"
 #include "platform/engine/render.h"
 #include "platform/tween/ease.h"
-#include "platform/tween/tween.h"
+#include "platform/tween/tween_manager.h"
 
 namespace BoardTween {
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "board/grid.h"
+#include "board/grid_data.h"
 #include "services/zel_debug.h"
 
 void Border::OnCloned(const nw::CloneMap& map) {

@@ -1,5 +1,7 @@
 #include "board/game_constants.h"
 
+#include "platform/engine/render.h"
+
 using D = Grid::Direction;
 using GC = GameConstants;
 

@@ -7,6 +7,7 @@
 
 #include "board/grid.h"
 #include "platform/engine/math.h"
+#include "platform/engine/object.h"
 
 class GameConstants {
  public:

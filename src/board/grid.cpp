@@ -1,14 +1,15 @@
 #include "board/grid.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 #include "board/board_tween.h"
 #include "board/border.h"
 #include "board/game_constants.h"
 #include "board/grid_spawner.h"
+#include "board/move_action.h"
 #include "board/tile.h"
+#include "board/tile_data.h"
 #include "frontend/sound_controller.h"
 #include "modes/popsicle_controller.h"
 #include "pieces/color_changer.h"
@@ -17,6 +18,9 @@
 #include "pieces/ice.h"
 #include "pieces/portal.h"
 #include "platform/engine/log.h"
+#include "platform/tween/ease.h"
+#include "platform/tween/tween.h"
+#include "platform/tween/tween_manager.h"
 #include "services/zel_debug.h"
 #include "turn/game_play_controller.h"
 #include "turn/map_controller.h"

@@ -6,6 +6,7 @@
 #include "level/level_records.h"
 #include "pieces/color_changer.h"
 #include "pieces/conveyor.h"
+#include "pieces/conveyor_types.h"
 #include "pieces/portal.h"
 #include "platform/engine/log.h"
 #include "services/zel_debug.h"

@@ -4,11 +4,15 @@
 
 #include "board/contance.h"
 #include "board/game_constants.h"
+#include "board/grid_data.h"
 #include "board/tile.h"
 #include "pieces/portal.h"
 #include "platform/engine/log.h"
+#include "platform/engine/object.h"
 #include "platform/engine/random.h"
+#include "platform/tween/ease.h"
 #include "platform/tween/tween.h"
+#include "platform/tween/tween_manager.h"
 
 namespace {
 

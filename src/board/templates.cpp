@@ -2,12 +2,14 @@
 
 #include "board/grid.h"
 #include "board/grid_spawner.h"
+#include "board/ref.h"
 #include "board/sprite_names.h"
 #include "board/tile.h"
 #include "board/tile_spawner.h"
 #include "pieces/color_changer.h"
 #include "pieces/conveyor.h"
 #include "pieces/portal.h"
+#include "platform/engine/math.h"
 #include "platform/engine/physics2d.h"
 #include "platform/engine/render.h"
 

@@ -32,6 +32,7 @@
 #include "pieces/x_breaker.h"
 #include "pieces/x_rainbow.h"
 #include "pieces/yogurt.h"
+#include "platform/engine/math.h"
 #include "platform/engine/random.h"
 #include "services/zel_debug.h"
 #include "turn/game_play_controller.h"

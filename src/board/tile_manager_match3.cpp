@@ -8,6 +8,7 @@
 #include "board/contance.h"
 #include "board/game_constants.h"
 #include "board/grid.h"
+#include "board/grid_data.h"
 #include "board/tile.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"

@@ -3,11 +3,15 @@
 
 #include "board/game_constants.h"
 #include "board/grid.h"
+#include "board/grid_data.h"
 #include "board/map_utilities.h"
+#include "board/move_finish_type.h"
+#include "board/ref.h"
 #include "board/tile.h"
 #include "board/tile_spawner.h"
 #include "pieces/portal.h"
 #include "platform/engine/log.h"
+#include "platform/engine/math.h"
 #include "turn/map_controller.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // no ready match and at least one move, or MAX_RESET further passes have failed.
 #include "board/game_constants.h"
 #include "board/grid.h"
+#include "board/ref.h"
 #include "board/tile.h"
 #include "board/tile_spawner.h"
 #include "platform/engine/log.h"

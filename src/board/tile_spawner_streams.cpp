@@ -7,12 +7,17 @@
 #include "board/board_tween.h"
 #include "board/game_constants.h"
 #include "board/grid.h"
+#include "board/grid_data.h"
+#include "board/move_finish_type.h"
 #include "board/pooling_manager.h"
+#include "board/ref.h"
 #include "board/tile.h"
 #include "board/tile_manager_match3.h"
 #include "board/tile_spawner.h"
 #include "pieces/portal.h"
 #include "platform/engine/log.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
 #include "turn/map_controller.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "level/cut_data_map.h"
 #include "level/level_read_error.h"

@@ -2,7 +2,6 @@
 // The game's level file, assets/levels/levels.json: the whole-file form {"data":{"level":[...]}},
 // level n at index n - 1. At start the game splits it into the level text store, one level
 // object written back to text per entry.
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -6,6 +6,7 @@
 #include "level/level_read_error.h"
 #include "level/level_reading.h"
 #include "platform/engine/log.h"
+#include "platform/json/json_node.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "board/contance.h"
 #include "level/level_reading.h"
+#include "platform/json/json_node.h"
 
 void ReadJson1::ReadDataJson(std::optional<std::string_view> json) {
   Contance::ResetData();

@@ -1,15 +1,10 @@
 #include "pieces/bomb_breaker.h"
 
-#include "board/board_tween.h"
 #include "board/game_constants.h"
 #include "board/grid.h"
-#include "board/grid_spawner.h"
 #include "board/tile.h"
-#include "board/tile_spawner.h"
-#include "frontend/sound_controller.h"
 #include "pieces/effect_controller.h"
 #include "pieces/piece_common.h"
-#include "turn/game_play_controller.h"
 
 void BombBreaker::OnCreated(Tile*) {}
 void BombBreaker::OnUpgrade(Tile*) {}

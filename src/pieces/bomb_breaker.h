@@ -1,6 +1,5 @@
 #pragma once
 // The bomb: clears the cells around it. Static operations only.
-#include "board/tile_data.h"
 
 class Tile;
 class Grid;

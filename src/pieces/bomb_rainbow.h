@@ -1,6 +1,5 @@
 #pragma once
 // The bomb rainbow: a special made by combinations. Static operations only.
-#include "board/tile_data.h"
 
 class Tile;
 class Grid;

@@ -1,15 +1,12 @@
 #include "pieces/brownie_plate.h"
 
-#include "board/board_tween.h"
 #include "board/game_constants.h"
 #include "board/grid.h"
-#include "board/grid_spawner.h"
 #include "board/tile.h"
+#include "board/tile_data.h"
 #include "board/tile_spawner.h"
 #include "frontend/sound_controller.h"
-#include "pieces/effect_controller.h"
 #include "pieces/piece_common.h"
-#include "turn/game_play_controller.h"
 
 void BrowniePlate::OnCreated(Tile*) {}
 void BrowniePlate::OnTurnEnded(Tile*) {}

@@ -1,6 +1,5 @@
 #pragma once
 // The brownie plate: a 2x2 block eaten piece by piece. Static operations only.
-#include "board/tile_data.h"
 
 class Tile;
 class Grid;

@@ -1,6 +1,5 @@
 #pragma once
 // The coconut, second stage. Static operations only.
-#include "board/tile_data.h"
 
 class Tile;
 class Grid;

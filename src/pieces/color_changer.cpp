@@ -2,7 +2,6 @@
 
 #include "board/board_tween.h"
 #include "board/game_constants.h"
-#include "board/grid.h"
 #include "board/tile.h"
 #include "board/tile_spawner.h"
 #include "frontend/sound_controller.h"

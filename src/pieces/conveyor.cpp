@@ -1,7 +1,5 @@
 #include "pieces/conveyor.h"
 
-#include "board/grid.h"
-
 void Conveyor::OnCloned(const nw::CloneMap& map) {
   render = map.Remap(render);
   grid.Reset();

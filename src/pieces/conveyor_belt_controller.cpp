@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "board/grid.h"
-#include "board/tile.h"
-#include "pieces/color_changer.h"
 #include "pieces/conveyor.h"
 
 ConveyorBelt::ConveyorBelt(Conveyor* from, Conveyor* to) : fromConveyor(from), toConveyor(to) {}

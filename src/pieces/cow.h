@@ -1,6 +1,5 @@
 #pragma once
 // The cow: never cleared; every hit makes it moo. Static operations only.
-#include "board/tile_data.h"
 
 class Tile;
 class Grid;

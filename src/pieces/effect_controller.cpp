@@ -3,11 +3,15 @@
 #include "board/board_tween.h"
 #include "board/game_manager.h"
 #include "board/grid.h"
+#include "board/grid_data.h"
 #include "board/tile.h"
+#include "board/tile_data.h"
 #include "modes/boss_script.h"
 #include "modes/clear_juice_script.h"
 #include "modes/load_mode_game.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/render.h"
+#include "platform/engine/scheduler.h"
 
 void EffectController::SendGoalNotice(const std::string& word, Tile* piece) {
   history.push_back("notice:" + word);

@@ -3,18 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "board/board_tween.h"
 #include "board/game_constants.h"
 #include "board/grid.h"
-#include "board/grid_spawner.h"
 #include "board/tile.h"
 #include "board/tile_spawner.h"
-#include "frontend/sound_controller.h"
 #include "level/level_records.h"
 #include "modes/character_script.h"
 #include "pieces/effect_controller.h"
 #include "pieces/piece_common.h"
-#include "turn/game_play_controller.h"
 
 void HoneyComb::OnCreated(Tile*) {}
 float HoneyComb::TransformProcess(Tile*) {

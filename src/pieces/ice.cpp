@@ -1,15 +1,13 @@
 #include "pieces/ice.h"
 
-#include "board/board_tween.h"
-#include "board/game_constants.h"
 #include "board/grid.h"
+#include "board/grid_data.h"
 #include "board/grid_spawner.h"
-#include "board/tile.h"
-#include "board/tile_spawner.h"
 #include "frontend/sound_controller.h"
 #include "pieces/effect_controller.h"
 #include "pieces/piece_common.h"
-#include "turn/game_play_controller.h"
+#include "platform/engine/object.h"
+#include "platform/engine/render.h"
 
 void Ice::UpdateGraphic(Grid* grid) {
   if (!grid || grid->gridData.gridDynamicData <= 0) return;

@@ -1,6 +1,5 @@
 #pragma once
 // The ice layer of a cell. Static operations only.
-#include "board/tile_data.h"
 
 class Tile;
 class Grid;

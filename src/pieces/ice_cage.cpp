@@ -3,12 +3,14 @@
 #include "board/board_tween.h"
 #include "board/game_constants.h"
 #include "board/grid.h"
-#include "board/grid_spawner.h"
+#include "board/move_action.h"
+#include "board/ref.h"
 #include "board/tile.h"
-#include "board/tile_spawner.h"
-#include "frontend/sound_controller.h"
-#include "pieces/effect_controller.h"
+#include "board/tile_data.h"
 #include "pieces/piece_common.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/render.h"
 #include "turn/game_play_controller.h"
 
 void IceCage::OnCreated(Tile*) {}

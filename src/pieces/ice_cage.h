@@ -1,6 +1,5 @@
 #pragma once
 // The ice cage that can lock any piece. Static operations only.
-#include "board/tile_data.h"
 
 class Tile;
 class Grid;

@@ -1,6 +1,5 @@
 #pragma once
 // The magnet: pulls the pieces of one colour together. Static operations only.
-#include "board/tile_data.h"
 
 class Tile;
 class Grid;

@@ -1,6 +1,5 @@
 #pragma once
 // The muffin. Static operations only.
-#include "board/tile_data.h"
 
 class Tile;
 class Grid;

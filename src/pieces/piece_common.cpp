@@ -2,10 +2,12 @@
 
 #include "board/board_tween.h"
 #include "board/grid_spawner.h"
+#include "board/ref.h"
 #include "board/tile.h"
 #include "board/tile_spawner.h"
 #include "frontend/sound_controller.h"
 #include "pieces/effect_controller.h"
+#include "platform/engine/object.h"
 #include "turn/game_play_controller.h"
 #include "turn/map_controller.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 // Small steps shared by the piece kinds.
-#include "board/ref.h"
 
 class Tile;
 class Grid;

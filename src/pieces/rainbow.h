@@ -1,6 +1,5 @@
 #pragma once
 // The rainbow: clears every piece of one colour. Static operations only.
-#include "board/tile_data.h"
 
 class Tile;
 class Grid;

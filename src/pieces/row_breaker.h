@@ -1,6 +1,5 @@
 #pragma once
 // The row breaker: fires along its row. Static operations only.
-#include "board/tile_data.h"
 
 class Tile;
 class Grid;

@@ -1,6 +1,5 @@
 #pragma once
 // Sugar: loses a layer per hit. Static operations only.
-#include "board/tile_data.h"
 
 class Tile;
 class Grid;

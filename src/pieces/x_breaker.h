@@ -1,6 +1,5 @@
 #pragma once
 // The x breaker: fires along both diagonals. Static operations only.
-#include "board/tile_data.h"
 
 class Tile;
 class Grid;

@@ -1,6 +1,5 @@
 #pragma once
 // The yogurt cup and the yogurt piece it spreads. Static operations only.
-#include "board/tile_data.h"
 
 class Tile;
 class Grid;

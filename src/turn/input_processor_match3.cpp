@@ -4,8 +4,10 @@
 
 #include "board/board_tween.h"
 #include "board/game_constants.h"
+#include "board/grid_data.h"
 #include "board/map_utilities.h"
 #include "board/tile.h"
+#include "board/tile_data.h"
 #include "frontend/sound_controller.h"
 #include "pieces/rocket.h"
 #include "platform/engine/log.h"

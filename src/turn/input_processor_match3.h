@@ -14,6 +14,7 @@
 
 #include "board/grid.h"
 #include "board/ref.h"
+#include "turn/game_enum.h"
 #include "turn/i_game_input_processor.h"
 
 class MapController;
