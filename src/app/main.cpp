@@ -8,6 +8,7 @@
 #include "board/contance.h"
 #include "frontend/scenes/game_play_scene.h"
 #include "platform/engine/random.h"
+#include "platform/net/server_address.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/prefs/sqlite_prefs.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   // The settings store reads its folder from the environment when it opens.
   if (!launch.dataDir.empty()) setenv(nw::kDataDirEnv, launch.dataDir.c_str(), 1);
   if (launch.seed) nw::Random::Seed(*launch.seed);
+  if (!launch.server.empty()) nw::ServerAddress::SetForRun(launch.server);
   app::SetLaunch(launch);
   // Stored settings: the player's data folder (a damaged file is set aside, never fatal).
   std::unique_ptr<nw::PlayerPrefs> prefs = nw::OpenPlayerPrefs(launch.dataDir);

@@ -39,6 +39,7 @@ const char* HelpText() {
          "  --seed S               seed the random numbers with S (0 to 4294967295)\n"
          "  --quit-after SECONDS   run for SECONDS, then exit 0\n"
          "  --screenshot FILE      save a PNG of the last frame when the run ends\n"
+         "  --server URL           use the maker's server at URL (http:// or https://) for this run\n"
          "  --help                 this text\n"
          "Environment: NECTARWHIRL_ASSETS (asset folder), NECTARWHIRL_FONT (font file),\n"
          "LANG / LC_ALL / LC_MESSAGES (language), SDL_VIDEODRIVER, SDL_AUDIODRIVER, SDL_RENDER_DRIVER.\n";
@@ -60,7 +61,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args, LaunchOptions& ou
       return {false, 0, HelpText()};
     }
     bool known = name == "--data-dir" || name == "--level" || name == "--seed" || name == "--quit-after" ||
-                 name == "--screenshot";
+                 name == "--screenshot" || name == "--server";
     if (!known) return Fail("unknown option " + args[i]);
     if (!inlineValue) {
       if (i + 1 >= args.size()) return Fail(name + " needs a value");
@@ -85,6 +86,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args, LaunchOptions& ou
     } else if (name == "--screenshot") {
       if (value.empty()) return Fail("--screenshot needs a file");
       out.screenshot = value;
+    } else if (name == "--server") {
+      if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
+        return Fail("--server needs an http:// or https:// address, not \"" + value + "\"");
+      out.server = value;
     }
   }
   return {};

@@ -5,6 +5,7 @@
 
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
+#include "platform/net/web_request.h"
 #include "platform/tween/tween_manager.h"
 
 namespace nw {
@@ -239,6 +240,7 @@ void Engine::Step(double realDelta) {
   RunStarts();
   RunUpdates(false);
   GuardedCall("tweens", [&] { tweens_->Update(deltaTime, unscaledDeltaTime); });
+  GuardedCall("web requests", [] { WebRequests::Poll(); });
   scheduler_.Update(time, unscaledTime, frameCount);
   RunUpdates(true);
   ProcessDestroyQueue();

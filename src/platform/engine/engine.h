@@ -7,10 +7,11 @@
 //   3. Start            of components that have not started yet
 //   4. Update
 //   5. tweens
-//   6. delayed calls, then timed sequences
-//   7. LateUpdate
-//   8. destroy queue    objects destroyed this frame are removed, memory released
-//   9. draw             the back-end's hook, if any
+//   6. web requests     transfers move on; finished ones complete (never waits)
+//   7. delayed calls, then timed sequences
+//   8. LateUpdate
+//   9. destroy queue    objects destroyed this frame are removed, memory released
+//  10. draw             the back-end's hook, if any
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -16,6 +16,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/screen.h"
 #include "platform/sdl/device.h"
+#include "platform/sdl/image_decoder.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_audio.h"
 
@@ -78,6 +79,7 @@ bool App::Init(const AppOptions& options) {
   }
   SDL_SetWindowMinimumSize(window_, 120, 200);
   CreateRenderer();
+  InstallImageDecoder();
   if (!renderer_) {
     Log::Errorf("video: no renderer ({})", SDL_GetError());
     SDL_DestroyWindow(window_);
