@@ -7,6 +7,7 @@
 #include "build_command.h"
 #include "command.h"
 #include "play_command.h"
+#include "replay_command.h"
 
 namespace level_tool {
 namespace {
@@ -17,6 +18,7 @@ const Command kCommands[] = {
     {"check", "read every level of a level file and list them", kCheckUsage, RunCheck},
     {"build", "build the starting board of one level and print it", kBuildUsage, RunBuild},
     {"play", "play one level headless by given swaps or by the hint", kPlayUsage, RunPlay},
+    {"replay", "play recorded games again and compare the boards", kReplayUsage, RunReplay},
 };
 
 void PrintUsage(std::FILE* out) {

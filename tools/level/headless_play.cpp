@@ -1,0 +1,184 @@
+#include "headless_play.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+
+#include "board/contance.h"
+#include "board/game_manager.h"
+#include "board/grid.h"
+#include "build_command.h"
+#include "level/map_building.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/input.h"
+#include "platform/engine/random.h"
+#include "platform/engine/scene.h"
+#include "platform/json/json_node.h"
+#include "turn/game_play_controller.h"
+#include "turn/input_control_match3.h"
+#include "turn/input_processor_match3.h"
+#include "turn/map_condition_checker.h"
+#include "turn/map_controller.h"
+#include "turn/touch_input_handler.h"
+
+namespace level_tool {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr double kSettleLimit = 120;  // seconds of game time a turn may take
+
+}  // namespace
+
+std::string CellTouch::Text() const {
+  return fmt::format("{}_{}:{}_{}", from.column, from.row, to.column, to.row);
+}
+
+std::optional<CellKey> ParseCellKey(const std::string& text) {
+  const size_t u = text.find('_');
+  if (u == std::string::npos) return std::nullopt;
+  const auto c = nw::JsonNode::ParseWholeNumber(text.substr(0, u));
+  const auto r = nw::JsonNode::ParseWholeNumber(text.substr(u + 1));
+  if (!c || !r || *c < 0 || *r < 0) return std::nullopt;
+  return CellKey{static_cast<int>(*c), static_cast<int>(*r)};
+}
+
+std::optional<CellTouch> ParseCellTouch(const std::string& text) {
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos) return std::nullopt;
+  const auto a = ParseCellKey(text.substr(0, colon));
+  const auto b = ParseCellKey(text.substr(colon + 1));
+  if (!a || !b) return std::nullopt;
+  return CellTouch{*a, *b};
+}
+
+PlaySession::PlaySession(const GamePlayScene::LevelSource& source, int level, std::uint32_t seed) {
+  nw::Random::Seed(seed);
+  Contance::ResetAllForTests();
+  Contance::NUMBER_LEVEL = level;
+  GamePlayScene::SetLevelSource(source);
+  RegisterGamePlayScene();
+  nw::SceneManager::LoadScene(GamePlayScene::NAME);
+  GamePlayScene::SetLevelSource(nullptr);
+  const GamePlayScene::Objects o = GamePlayScene::Find();
+  gp_ = o.gamePlayController;
+  mc_ = o.mapController;
+  // The swap input and the match processor, when the scene does not make them yet.
+  if (mc_ && !mc_->gameInputProcessor) mc_->gameInputProcessor = std::make_shared<InputProcessorMatch3>(mc_);
+  if (mc_ && !mc_->gameInputControl) mc_->gameInputControl = std::make_shared<InputControlMatch3>(mc_);
+  if (mc_ && !mc_->touchInputHandler) {
+    auto* handler = mc_->gameObject()->AddComponent<TouchInputHandler>();
+    handler->inputReceiver = mc_->gameInputControl;
+    mc_->touchInputHandler = handler;
+  }
+  engine_.Step(kFrame);
+  if (!gp_ || !mc_)
+    failure_ = "the game scene has no flow or turn controller";
+  else if (o.mapBuilding && !o.mapBuilding->levelError.empty())
+    failure_ = o.mapBuilding->levelError;
+  else if (mc_->gridList.empty())
+    failure_ = "the level built no board";
+  else if (!mc_->gameInputProcessor || !mc_->touchInputHandler)
+    failure_ = "the board has no input or match processor";
+  if (failure_.empty()) Settle();
+}
+
+std::vector<std::string> PlaySession::Errors() const {
+  std::vector<std::string> out;
+  for (const nw::LogLine& line : capture_.Lines())
+    if (line.level == nw::LogLevel::Error && line.text != "Got Errors...") out.push_back(line.text);
+  return out;
+}
+
+bool PlaySession::Over() const {
+  const bool outOfMoves =
+      GameManager::limitType == GameManager::LimitType::MOVE_LIMIT && GameManager::MOVE <= 0;
+  return Contance::GAME_WIN || Contance::GAME_LOSE || outOfMoves;
+}
+
+// Quiet: playing, nothing processing, swapping or holding the flow.
+bool PlaySession::Idle() const {
+  return GameManager::gameState == GameManager::GameState::PLAYING && !mc_->isProcessing &&
+         !mc_->isSwapping && gp_->gameInterceptorCount <= 0 && !mc_->HasProcessingGrids();
+}
+
+// Steps until the board is quiet for a few frames; false on the time limit.
+bool PlaySession::Settle() {
+  int quiet = 0;
+  for (double t = 0; t < kSettleLimit; t += kFrame) {
+    quiet = Idle() ? quiet + 1 : 0;
+    if (quiet >= 3) return true;
+    engine_.Step(kFrame);
+  }
+  return false;
+}
+
+Grid* PlaySession::Cell(const CellKey& key) const {
+  if (!mc_ || key.column >= Contance::width || key.row >= Contance::height) return nullptr;
+  const size_t i = static_cast<size_t>(key.column + key.row * Contance::width);
+  return i < mc_->gridList.size() ? mc_->gridList[i].Get() : nullptr;
+}
+
+bool PlaySession::Swap(Grid* from, Grid* to) {
+  nw::Camera* cam = nw::Camera::main();
+  if (!cam || !from || !to || !from->gameObject() || !to->gameObject()) return false;
+  const int movesBefore = GameManager::MOVE;
+  nw::Input::InjectTouch(nw::TouchPhase::Began, cam->WorldToScreenPoint(from->gameObject()->position()));
+  engine_.Step(kFrame);
+  nw::Input::InjectTouch(nw::TouchPhase::Moved, cam->WorldToScreenPoint(to->gameObject()->position()));
+  engine_.Step(kFrame);
+  nw::Input::InjectTouch(nw::TouchPhase::Ended, cam->WorldToScreenPoint(to->gameObject()->position()));
+  engine_.Step(kFrame);
+  for (int i = 0; i < 30; ++i) engine_.Step(kFrame);  // the swap's travel, or the bounce
+  Settle();
+  return GameManager::MOVE != movesBefore || mc_->isProcessing;
+}
+
+std::optional<CellTouch> PlaySession::Hint(std::string& why) const {
+  if (!(mc_->mapConditionChecker && mc_->mapConditionChecker->CheckAvailableMove()) &&
+      !(mc_->mapConditionCheckerMatch2x2 && mc_->mapConditionCheckerMatch2x2->CheckAvailableMove())) {
+    why = "no move left";
+    return std::nullopt;
+  }
+  Grid* from = nullptr;
+  Grid* to = nullptr;
+  if (!mc_->GetHelpSwap(from, to) || !from || !to) {
+    why = "the hint names no swap";
+    return std::nullopt;
+  }
+  return CellTouch{{from->gridPosition.Column(), from->gridPosition.Row()},
+                   {to->gridPosition.Column(), to->gridPosition.Row()}};
+}
+
+void PlaySession::RunOutEnd() {
+  engine_.RunSeconds(3.0, kFrame);
+}
+
+std::string PlaySession::Board() const {
+  return BoardRows(GamePlayScene::Find());
+}
+
+PlayState PlaySession::State() const {
+  PlayState s;
+  const std::string rows = Board();
+  size_t start = 0;
+  while (start < rows.size()) {
+    size_t end = rows.find('\n', start);
+    if (end == std::string::npos) end = rows.size();
+    s.board.push_back(rows.substr(start, end - start));
+    start = end + 1;
+  }
+  s.movesLeft = GameManager::MOVE;
+  s.score = Contance::SCORE;
+  s.result = Contance::GAME_WIN ? "won" : Contance::GAME_LOSE ? "lost" : "playing";
+  return s;
+}
+
+std::string FormatState(const PlayState& state) {
+  std::string out;
+  for (const std::string& line : state.board) out += line + '\n';
+  out += fmt::format("moves left {}, score {}", state.movesLeft, state.score);
+  if (state.result != "playing") out += ", " + state.result;
+  return out + '\n';
+}
+
+}  // namespace level_tool

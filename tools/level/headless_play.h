@@ -1,0 +1,82 @@
+#pragma once
+// One level played headless in the game scene, with simulated time: the session that `play`
+// and `replay` share. Touches go in at the screen points of cells, as a finger's would.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/scenes/game_play_scene.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+class Grid;
+class GamePlayController;
+class MapController;
+
+namespace level_tool {
+
+// A cell as the level format names it: column, then row from the bottom.
+struct CellKey {
+  int column = 0;
+  int row = 0;
+};
+
+// A touch that presses one cell and drags onto another, written "C_R:C_R".
+struct CellTouch {
+  CellKey from, to;
+  std::string Text() const;
+};
+std::optional<CellKey> ParseCellKey(const std::string& text);
+std::optional<CellTouch> ParseCellTouch(const std::string& text);
+
+// What the player sees after a turn.
+struct PlayState {
+  std::vector<std::string> board;  // build's printer, one line per entry
+  int movesLeft = 0;
+  int score = 0;
+  std::string result;  // "playing", "won" or "lost"
+};
+
+class PlaySession {
+ public:
+  // Builds level `level` of the store `source` fills, in a fresh engine seeded with `seed`, and
+  // lets the starting board settle.
+  PlaySession(const GamePlayScene::LevelSource& source, int level, std::uint32_t seed);
+  PlaySession(const PlaySession&) = delete;
+  PlaySession& operator=(const PlaySession&) = delete;
+
+  // Empty when the level can be played; otherwise why not.
+  const std::string& failure() const { return failure_; }
+  // The error lines the game logged so far.
+  std::vector<std::string> Errors() const;
+
+  // Won, lost, or out of moves: no touch plays a turn any more.
+  bool Over() const;
+  Grid* Cell(const CellKey& key) const;
+  // Touches `from`, drags onto `to`, lifts, and runs the turn out. True when a move was made.
+  bool Swap(Grid* from, Grid* to);
+  // The move the game's hint names; none when the board has no move or the hint names none
+  // (`why` says which).
+  std::optional<CellTouch> Hint(std::string& why) const;
+  // Lets the end-of-level check of the last turn run out.
+  void RunOutEnd();
+
+  PlayState State() const;
+  std::string Board() const;
+
+ private:
+  bool Idle() const;
+  bool Settle();
+
+  nw::LogCapture capture_;
+  nw::Engine engine_;
+  GamePlayController* gp_ = nullptr;
+  MapController* mc_ = nullptr;
+  std::string failure_;
+};
+
+// The state as play prints it: the board, then "moves left M, score S[, won|, lost]".
+std::string FormatState(const PlayState& state);
+
+}  // namespace level_tool
