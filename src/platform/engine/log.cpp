@@ -23,7 +23,7 @@ struct LogState {
     if (level && std::string_view(level) == "debug") {
       logger->set_level(spdlog::level::debug);
     } else {
-      logger->set_level(spdlog::level::err);
+      logger->set_level(spdlog::level::warn);
     }
   }
 };
@@ -35,9 +35,14 @@ LogState& State() {
 
 void Write(LogLevel level, std::string_view text) {
   auto& s = State();
-  if (s.capturing) s.captured.push_back({level, std::string(text)});
+  if (s.capturing) {
+    s.captured.push_back({level, std::string(text)});
+    return;
+  }
   if (level == LogLevel::Error) {
     s.logger->error("{}", text);
+  } else if (level == LogLevel::Warning) {
+    s.logger->warn("{}", text);
   } else {
     s.logger->debug("{}", text);
   }
@@ -47,6 +52,9 @@ void Write(LogLevel level, std::string_view text) {
 
 void Log::Debug(std::string_view text) {
   Write(LogLevel::Debug, text);
+}
+void Log::Warning(std::string_view text) {
+  Write(LogLevel::Warning, text);
 }
 void Log::Error(std::string_view text) {
   Write(LogLevel::Error, text);
@@ -69,7 +77,10 @@ bool Log::CapturedContains(std::string_view part) {
   return false;
 }
 void Log::SetConsoleQuiet(bool quiet) {
-  State().logger->set_level(quiet ? spdlog::level::off : spdlog::level::err);
+  State().logger->set_level(quiet ? spdlog::level::off : spdlog::level::warn);
+}
+void Log::SetVerbose(bool verbose) {
+  State().logger->set_level(verbose ? spdlog::level::debug : spdlog::level::warn);
 }
 
 }  // namespace nw

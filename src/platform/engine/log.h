@@ -8,7 +8,7 @@
 
 namespace nw {
 
-enum class LogLevel { Debug, Error };
+enum class LogLevel { Debug, Warning, Error };
 
 struct LogLine {
   LogLevel level;
@@ -18,6 +18,7 @@ struct LogLine {
 class Log {
  public:
   static void Debug(std::string_view text);
+  static void Warning(std::string_view text);
   static void Error(std::string_view text);
 
   template <class... A>
@@ -25,17 +26,25 @@ class Log {
     Debug(fmt::format(f, std::forward<A>(a)...));
   }
   template <class... A>
+  static void Warningf(fmt::format_string<A...> f, A&&... a) {
+    Warning(fmt::format(f, std::forward<A>(a)...));
+  }
+  template <class... A>
   static void Errorf(fmt::format_string<A...> f, A&&... a) {
     Error(fmt::format(f, std::forward<A>(a)...));
   }
 
-  // Lines written since the capture started (tests read them).
+  // Lines written since the capture started (tests read them). Captured lines are the test's:
+  // they are not written to the console.
   static void StartCapture();
   static void StopCapture();
   static const std::vector<LogLine>& Captured();
   static bool CapturedContains(std::string_view part);
   // Silence the console output (for tools that print their own results).
   static void SetConsoleQuiet(bool quiet);
+  // Write debug lines to the console too (the game's --verbose); otherwise only warnings and
+  // errors are written.
+  static void SetVerbose(bool verbose);
 };
 
 // Captures log lines for the lifetime of the object.
