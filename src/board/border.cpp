@@ -1,7 +1,6 @@
 #include "board/border.h"
 
 #include <exception>
-#include <stdexcept>
 
 #include "board/grid.h"
 #include "board/grid_data.h"
@@ -125,24 +124,20 @@ void BorderPainter::CreateBorders(const std::vector<Ref<Grid>>& gridList) {
 }
 
 Border* BorderPainter::CreateNewBorder() {
-  try {
-    nw::GameObject* templ = borderPrefab.Get();
-    if (!templ) throw std::runtime_error("BorderPainter: the frame template is missing");
-    nw::GameObject* copy = nw::GameObject::Instantiate(templ);
-    if (!copy) throw std::runtime_error("BorderPainter: the frame template could not be copied");
-    copy->SetActive(true);
-    copy->SetPosition(nw::Vec3::zero());
-    copy->SetLocalRotation(0.f);
-    Border* border = copy->GetComponent<Border>();
-    if (!border) {
-      nw::GameObject::Destroy(copy);
-      throw std::runtime_error("BorderPainter: the frame template carries no Border");
-    }
-    return border;
-  } catch (const std::exception& e) {
-    ZelDebug::LogError(e.what());
+  nw::GameObject* templ = borderPrefab.Get();
+  nw::GameObject* copy = templ ? nw::GameObject::Instantiate(templ) : nullptr;
+  Border* border = copy ? copy->GetComponent<Border>() : nullptr;
+  if (!border) {
+    if (copy) nw::GameObject::Destroy(copy);
+    ZelDebug::LogError(!templ  ? "BorderPainter: the frame template is missing"
+                       : !copy ? "BorderPainter: the frame template could not be copied"
+                               : "BorderPainter: the frame template carries no Border");
     return nullptr;
   }
+  copy->SetActive(true);
+  copy->SetPosition(nw::Vec3::zero());
+  copy->SetLocalRotation(0.f);
+  return border;
 }
 
 void BorderPainter::AddBorder(Grid* grid, BorderData::BorderType type) {

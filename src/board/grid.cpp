@@ -1,7 +1,6 @@
 #include "board/grid.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "board/board_tween.h"
 #include "board/border.h"
@@ -49,12 +48,19 @@ void ClearLayerSprite(Grid* g) {
   if (auto* r = g->dynamicRender.Get()) r->sprite.clear();
 }
 
-void Reparent(nw::GameObject* obj, nw::GameObject* parent) {
-  if (!obj) throw std::runtime_error("device without a scene object");
-  if (!parent) throw std::runtime_error("cell without a container for the device");
+// Puts a device's object at the centre of the cell's container. A cell or device copied from a
+// template that lacks the object is a fault of the scene's templates: logged, nothing moves.
+bool Reparent(const Grid* cell, nw::GameObject* obj, nw::GameObject* parent, const char* what) {
+  if (!obj || !parent) {
+    nw::Log::Errorf("Grid: {} at column {}, row {}: {}", what, cell->gridPosition.column,
+                    cell->gridPosition.row,
+                    !obj ? "the device has no scene object" : "the cell has no container for it");
+    return false;
+  }
   obj->SetParent(parent, false);
   obj->SetLocalPosition({0, 0, 0});
   obj->SetLocalScale({1, 1, 1});
+  return true;
 }
 
 // The bounce offset: from the centre toward where the piece starts, 1/12 of a cell long.
@@ -174,18 +180,17 @@ void Grid::SetTile(Tile* newTile, bool setInCenter) {
     }
     return;
   }
-  try {
-    nw::GameObject* obj = newTile->gameObject();
-    nw::GameObject* container = dynamicComponents.Get();
-    if (!obj) throw std::runtime_error("piece without a scene object");
-    if (!container) throw std::runtime_error("cell without a dynamic container");
-    obj->SetParent(container, true);
-    obj->SetLocalScale({1, 1, 1});
-    if (setInCenter) obj->SetLocalPosition({0, 0, 0});
-    newTile->grid = this;
-  } catch (const std::exception& e) {
-    nw::Log::Debug(e.what());
+  nw::GameObject* obj = newTile->gameObject();
+  nw::GameObject* container = dynamicComponents.Get();
+  if (!obj || !container) {
+    nw::Log::Errorf("Grid::SetTile: column {}, row {}: {}", gridPosition.column, gridPosition.row,
+                    !obj ? "the piece has no scene object" : "the cell has no dynamic container");
+    return;
   }
+  obj->SetParent(container, true);
+  obj->SetLocalScale({1, 1, 1});
+  if (setInCenter) obj->SetLocalPosition({0, 0, 0});
+  newTile->grid = this;
 }
 
 void Grid::SetDynamicComponent(nw::GameObject* component) {
@@ -346,55 +351,34 @@ std::vector<Grid::Direction> Grid::GetAdjacentDirections(Direction dir) {
 
 void Grid::SetColorChanger(ColorChanger* changer) {
   if (!changer) return;
-  try {
-    colorChanger = changer;
-    Reparent(changer->gameObject(), dynamicComponents.Get());
-    changer->grid = this;
-  } catch (const std::exception& e) {
-    nw::Log::Debug(e.what());
-  }
+  colorChanger = changer;
+  if (Reparent(this, changer->gameObject(), dynamicComponents.Get(), "colour changer")) changer->grid = this;
 }
 
 void Grid::SetConveyor(Conveyor* newConveyor) {
   if (!newConveyor) return;
-  try {
-    conveyor = newConveyor;
-    Reparent(newConveyor->gameObject(), staticComponents.Get());
-    newConveyor->grid = this;
-  } catch (const std::exception& e) {
-    nw::Log::Debug(e.what());
-  }
+  conveyor = newConveyor;
+  if (Reparent(this, newConveyor->gameObject(), staticComponents.Get(), "conveyor")) newConveyor->grid = this;
 }
 
 void Grid::SetPortal(Portal* newPortal) {
   if (!newPortal) return;
-  try {
-    portal = newPortal;
-    Reparent(newPortal->gameObject(), staticComponents.Get());
-  } catch (const std::exception& e) {
-    nw::Log::Debug(e.what());
-  }
+  portal = newPortal;
+  Reparent(this, newPortal->gameObject(), staticComponents.Get(), "portal");
 }
 
 void Grid::SetPopsicle(Popsicle* popsicle) {
-  if (!popsicle) return;
-  try {
-    Reparent(popsicle->gameObject(), gameObject());
-  } catch (const std::exception& e) {
-    nw::Log::Debug(e.what());
-  }
+  if (popsicle) Reparent(this, popsicle->gameObject(), gameObject(), "popsicle");
 }
 
 void Grid::SetBorder(Border* border) {
   if (!border) return;
-  try {
-    nw::GameObject* obj = border->gameObject();
-    if (!obj) throw std::runtime_error("frame piece without a scene object");
-    if (!borders) throw std::runtime_error("cell without a frame container");
-    obj->SetParent(borders.Get(), true);
-  } catch (const std::exception& e) {
-    ZelDebug::LogError(e.what());
+  nw::GameObject* obj = border->gameObject();
+  if (!obj || !borders) {
+    ZelDebug::LogError(!obj ? "frame piece without a scene object" : "cell without a frame container");
+    return;
   }
+  obj->SetParent(borders.Get(), true);
 }
 
 ConveyorType Grid::GetConveyorType() const {

@@ -1,7 +1,5 @@
 #include "board/grid_spawner.h"
 
-#include <stdexcept>
-
 #include "board/grid.h"
 #include "level/level_records.h"
 #include "pieces/color_changer.h"
@@ -19,25 +17,29 @@ const std::string* GridSpawner::Sprite(const std::vector<std::string>& list, int
 }
 
 Grid* GridSpawner::CreateNewGrid(nw::GameObject* parent, nw::Vec3 position, int mainSpriteGridIndex) {
-  try {
-    Grid* templ = gridPrefab.Get();
-    if (!templ || !templ->gameObject()) throw std::runtime_error("no cell template");
-    nw::GameObject* obj = nw::GameObject::Instantiate(templ->gameObject(), parent);
-    if (!obj) throw std::runtime_error("the cell template could not be copied");
-    obj->SetActive(true);
-    obj->SetLocalRotation(0);
-    obj->SetLocalScale({1, 1, 1});
-    obj->SetLocalPosition(position);
-    Grid* grid = obj->GetComponent<Grid>();
-    if (!grid) throw std::runtime_error("the cell template has no cell");
-    const std::string* sprite = Sprite(mainSpriteGrid, mainSpriteGridIndex);
-    if (!sprite) throw std::out_of_range("no cell background " + std::to_string(mainSpriteGridIndex));
-    grid->SetMainRender(*sprite, true);
-    return grid;
-  } catch (const std::exception& e) {
-    ZelDebug::LogError(e.what());
+  Grid* templ = gridPrefab.Get();
+  if (!templ || !templ->gameObject()) {
+    ZelDebug::LogError("no cell template");
     return nullptr;
   }
+  const std::string* sprite = Sprite(mainSpriteGrid, mainSpriteGridIndex);
+  if (!sprite) {
+    ZelDebug::LogError("no cell background " + std::to_string(mainSpriteGridIndex));
+    return nullptr;
+  }
+  nw::GameObject* obj = nw::GameObject::Instantiate(templ->gameObject(), parent);
+  Grid* grid = obj ? obj->GetComponent<Grid>() : nullptr;
+  if (!grid) {
+    ZelDebug::LogError(obj ? "the cell template has no cell" : "the cell template could not be copied");
+    if (obj) nw::GameObject::Destroy(obj);
+    return nullptr;
+  }
+  obj->SetActive(true);
+  obj->SetLocalRotation(0);
+  obj->SetLocalScale({1, 1, 1});
+  obj->SetLocalPosition(position);
+  grid->SetMainRender(*sprite, true);
+  return grid;
 }
 
 void GridSpawner::CreateGridConnectedList(Grid* grid, GridArray& gridArray, int width, int height, int px,
@@ -157,22 +159,21 @@ Conveyor* GridSpawner::CreateNewConveyor(Grid* grid, const P_Conveyor& pConveyor
 void GridSpawner::SetConveyorsProperties(const std::vector<Ref<Conveyor>>* conveyorList) {
   if (!conveyorList || conveyorList->empty()) return;
   for (const auto& ref : *conveyorList) {
-    try {
-      Conveyor* c = ref.Get();
-      if (!c || !c->gameObject()) throw std::runtime_error("a conveyor of the list is gone");
-      nw::GameObject* container = c->gameObject()->parent();
-      nw::GameObject* cellObj = container ? container->parent() : nullptr;
-      Grid* cell = cellObj ? cellObj->GetComponent<Grid>() : nullptr;
-      if (!cell) continue;
-      ConveyorType shape = cell->GetConveyorType();
-      if (shape == ConveyorType::NONE) continue;
-      const int index = shape == ConveyorType::LINE ? CONVEYOR_LINE_INDEX : CONVEYOR_CORNER_INDEX;
-      const std::string* sprite = Sprite(staticSpriteGrid, index);
-      if (!sprite) throw std::out_of_range("no conveyor sprite " + std::to_string(index));
-      c->SetProperties(shape, c->conveyorDirection, *sprite);
-    } catch (const std::exception& e) {
-      nw::Log::Debug(e.what());
+    Conveyor* c = ref.Get();
+    if (!c || !c->gameObject()) continue;
+    nw::GameObject* container = c->gameObject()->parent();
+    nw::GameObject* cellObj = container ? container->parent() : nullptr;
+    Grid* cell = cellObj ? cellObj->GetComponent<Grid>() : nullptr;
+    if (!cell) continue;
+    ConveyorType shape = cell->GetConveyorType();
+    if (shape == ConveyorType::NONE) continue;
+    const int index = shape == ConveyorType::LINE ? CONVEYOR_LINE_INDEX : CONVEYOR_CORNER_INDEX;
+    const std::string* sprite = Sprite(staticSpriteGrid, index);
+    if (!sprite) {
+      nw::Log::Errorf("GridSpawner: the cell sprites have no conveyor sprite {}", index);
+      continue;
     }
+    c->SetProperties(shape, c->conveyorDirection, *sprite);
   }
 }
 

@@ -1,7 +1,5 @@
 #include "board/tile.h"
 
-#include <stdexcept>
-
 #include "board/board_tween.h"
 #include "board/game_constants.h"
 #include "board/grid.h"
@@ -207,37 +205,23 @@ void Tile::SetTileType(TileData::TileType tileType) {
 
 void Tile::SetTileType(std::string_view tileType) {
   ResetState();
-  if (tileType.empty()) return;
-  try {
-    TileData::TileType kind;
-    if (!TryParseTileType(tileType, kind)) return;
-    tileData.tileType = kind;
-    SetFlagsOfKind(kind);
-  } catch (const std::exception& e) {
-    ZelDebug::LogError(e.what());
-  }
+  TileData::TileType kind;
+  if (tileType.empty() || !TryParseTileType(tileType, kind)) return;
+  tileData.tileType = kind;
+  SetFlagsOfKind(kind);
 }
 
 void Tile::SetTileModifierType(std::string_view modifierType) {
-  if (modifierType.empty()) return;
-  try {
-    if (TrimLevelWord(modifierType) != GameConstants::ice_cage_tile_modifier_type) return;
-    tileData.tileModifierType = TileData::TileModifierType::ice_cage;
-    isDroppable = false;
-    isSwappable = false;
-  } catch (const std::exception& e) {
-    ZelDebug::LogError(e.what());
-  }
+  if (modifierType.empty() || TrimLevelWord(modifierType) != GameConstants::ice_cage_tile_modifier_type)
+    return;
+  tileData.tileModifierType = TileData::TileModifierType::ice_cage;
+  isDroppable = false;
+  isSwappable = false;
 }
 
 void Tile::SetTileColor(std::string_view tileColor) {
-  if (tileColor.empty()) return;
-  try {
-    TileData::TileColor c;
-    if (TryParseTileColor(tileColor, c)) tileData.tileColor = c;
-  } catch (const std::exception& e) {
-    ZelDebug::LogError(e.what());
-  }
+  TileData::TileColor c;
+  if (!tileColor.empty() && TryParseTileColor(tileColor, c)) tileData.tileColor = c;
 }
 
 void Tile::SetTileData(const TileData* data) {

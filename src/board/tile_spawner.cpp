@@ -1,12 +1,11 @@
 // The piece factory: piece objects, colour words, main sprites, overlays and the ready-match test.
 #include "board/tile_spawner.h"
 
-#include <stdexcept>
-
 #include "board/board_tween.h"
 #include "board/contance.h"
 #include "board/game_constants.h"
 #include "board/grid.h"
+#include "board/level_fault.h"
 #include "board/move_action.h"
 #include "board/sprite_names.h"
 #include "board/tile.h"
@@ -24,11 +23,10 @@ namespace {
 
 using T = TileData::TileType;
 
-const std::string& At(const std::vector<std::string>& list, int index, const char* what) {
-  if (index < 0 || index >= static_cast<int>(list.size()))
-    throw std::out_of_range(std::string("SetTileMainRender: no sprite ") + std::to_string(index) + " in " +
-                            what);
-  return list[static_cast<size_t>(index)];
+// The sprite of a list; none when the list has no such entry.
+const std::string* At(const std::vector<std::string>& list, int index) {
+  if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
+  return &list[static_cast<size_t>(index)];
 }
 
 // Turns the piece into a plain piece of the colour, flags included, without disturbing a
@@ -54,8 +52,7 @@ nw::GameObject* OverlayObject(const Tile* tile) {
 
 // The animation object of a cow or rainbow overlay: the first child of the overlay's first child.
 nw::GameObject* OverlayAnimation(nw::GameObject* overlay) {
-  if (!overlay) throw std::runtime_error("SetTileEnhanceRender: the piece has no overlay renderer");
-  nw::GameObject* first = overlay->GetChild(0);
+  nw::GameObject* first = overlay ? overlay->GetChild(0) : nullptr;
   return first ? first->GetChild(0) : nullptr;
 }
 
@@ -124,11 +121,7 @@ Tile* TileSpawner::CreateNewTile(Grid* grid, const P_Object& pObject, nw::Vec3 p
   obj->SetPosition(position);
   nw::GameObject* container = grid->dynamicComponents ? grid->dynamicComponents.Get() : grid->gameObject();
   if (container) obj->SetParent(container, true);
-  P_Object resolved = pObject;
-  resolved.color_Object = GetRandomTileColor(WordText(pObject.color_Object));
-  tile->SetTileData(resolved);
-  SetTileMainRender(tile);
-  SetTileEnhanceRender(tile);
+  SetUpFromRecord(tile, grid, pObject, true);
   return tile;
 }
 
@@ -136,139 +129,172 @@ void TileSpawner::ReSetTileData(Grid* grid, const P_Object& pObject) {
   if (!grid || WordText(pObject.type_Object).empty()) return;
   Tile* tile = grid->GetTile();
   if (!tile) return;
+  SetUpFromRecord(tile, grid, pObject, false);
+}
+
+void TileSpawner::SetUpFromRecord(Tile* tile, const Grid* cell, const P_Object& pObject, bool placing) {
+  // The record's faults are logged when its piece is placed, not again when it is re-rolled.
+  TileData::TileType kind;
+  const std::string& word = WordText(pObject.type_Object);
+  if (placing && !Tile::TryParseTileType(word, kind))
+    LogLevelFault("piece", cell, fmt::format("has the unknown kind \"{}\"; drawn as a plain piece", word));
   P_Object resolved = pObject;
-  resolved.color_Object = GetRandomTileColor(WordText(pObject.color_Object));
+  std::string problem;
+  resolved.color_Object = ResolveColorWord(WordText(pObject.color_Object), problem);
+  if (placing && !problem.empty()) LogLevelFault("piece", cell, problem + "; it keeps its colour");
   tile->SetTileData(resolved);
-  SetTileMainRender(tile);
+  DrawMainSprite(tile, cell, placing);
   SetTileEnhanceRender(tile);
 }
 
 std::string TileSpawner::GetRandomTileColor(const std::string& randomName) {
-  try {
-    std::string word = TrimLevelWord(randomName);
-    const bool uniform = word.empty() || word == GameConstants::any_tile_color;
-    if (!uniform && word.rfind(GameConstants::random_tile_color, 0) != 0) return word;
-    if (uniform) {
-      const auto& colors = Entries(Contance::LIST_COLOR);
-      if (colors.empty()) throw std::runtime_error("GetRandomTileColor: the level has no colours");
-      return WordText(
-          colors[static_cast<size_t>(nw::Random::Range(0, static_cast<int>(colors.size())))].color);
+  std::string problem;
+  std::string color = ResolveColorWord(randomName, problem);
+  if (!problem.empty()) LogLevelFault("colour word", nullptr, problem);
+  return color;
+}
+
+std::string TileSpawner::ResolveColorWord(const std::string& randomName, std::string& problem) {
+  std::string word = TrimLevelWord(randomName);
+  const bool uniform = word.empty() || word == GameConstants::any_tile_color;
+  if (!uniform && word.rfind(GameConstants::random_tile_color, 0) != 0) return word;
+  if (uniform) {
+    const auto& colors = Entries(Contance::LIST_COLOR);
+    if (colors.empty()) {
+      problem = "finds no colour: the level has no colours";
+      return "";
     }
-    auto it = randomTileColorDict.find(word);
-    if (it != randomTileColorDict.end()) return it->second;
-    if (randomTileColorList.empty())
-      throw std::runtime_error("GetRandomTileColor: no colour left for " + word);
-    size_t i = static_cast<size_t>(nw::Random::Range(0, static_cast<int>(randomTileColorList.size())));
-    std::string color = randomTileColorList[i];
-    randomTileColorList.erase(randomTileColorList.begin() + static_cast<std::ptrdiff_t>(i));
-    randomTileColorDict[word] = color;
-    return color;
-  } catch (const std::exception& e) {
-    ZelDebug::LogError(e.what());
+    return WordText(colors[static_cast<size_t>(nw::Random::Range(0, static_cast<int>(colors.size())))].color);
+  }
+  auto it = randomTileColorDict.find(word);
+  if (it != randomTileColorDict.end()) return it->second;
+  if (randomTileColorList.empty()) {
+    problem = "finds no colour left for " + word;
     return "";
   }
+  size_t i = static_cast<size_t>(nw::Random::Range(0, static_cast<int>(randomTileColorList.size())));
+  std::string color = randomTileColorList[i];
+  randomTileColorList.erase(randomTileColorList.begin() + static_cast<std::ptrdiff_t>(i));
+  randomTileColorDict[word] = color;
+  return color;
 }
 
 void TileSpawner::SetTileMainRender(Tile* tile) {
-  if (!tile) return;
+  if (tile) DrawMainSprite(tile, tile->grid.Get(), true);
+}
+
+void TileSpawner::DrawMainSprite(Tile* tile, const Grid* cell, bool logFault) {
   TileData& d = tile->tileData;
   const int color = static_cast<int>(d.tileColor);
-  try {
-    std::string sprite;
+  // The sprite of list[index]; a missing one is named in `missing` and none is picked.
+  const char* missing = nullptr;
+  int missingIndex = 0;
+  auto Pick = [&](const std::vector<std::string>& list, int index, const char* name) -> const std::string* {
+    const std::string* found = At(list, index);
+    if (!found) {
+      missing = name;
+      missingIndex = index;
+    }
+    return found;
+  };
+  const std::string* sprite = nullptr;
+  {
     switch (d.tileType) {
       case T::match_object:
-        sprite = At(matchObjectSprite, color, "matchObjectSprite");
+        sprite = Pick(matchObjectSprite, color, "matchObjectSprite");
         break;
       case T::sugar:
-        sprite = At(sugarSprite, d.data > 0 ? d.data - 1 : d.data, "sugarSprite");
+        sprite = Pick(sugarSprite, d.data > 0 ? d.data - 1 : d.data, "sugarSprite");
         break;
       case T::bee:
-        sprite = beeSprite;
+        sprite = &beeSprite;
         break;
       case T::ice_cube:
-        sprite = iceCubeSprite;
+        sprite = &iceCubeSprite;
         break;
       case T::muffin:
-        sprite = At(muffinSprite, d.data > 0 ? d.data - 1 : d.data, "muffinSprite");
+        sprite = Pick(muffinSprite, d.data > 0 ? d.data - 1 : d.data, "muffinSprite");
         break;
       case T::cow:
-        sprite = At(cowSprite, 0, "cowSprite");
+        sprite = Pick(cowSprite, 0, "cowSprite");
         break;
       case T::fountain:
         if (d.data < 1) d.data = 1;
         sprite =
-            At(fountainSprite, d.data + color * GameConstants::numberStateFountain - 1, "fountainSprite");
+            Pick(fountainSprite, d.data + color * GameConstants::numberStateFountain - 1, "fountainSprite");
         break;
       case T::coconut_1:
-        sprite = At(coconutSprite, 0, "coconutSprite");
+        sprite = Pick(coconutSprite, 0, "coconutSprite");
         break;
       case T::coconut_2:
-        sprite = At(coconutSprite, 1, "coconutSprite");
+        sprite = Pick(coconutSprite, 1, "coconutSprite");
         break;
       case T::yogurt_cup:
-        sprite = yogurtCupSprite;
+        sprite = &yogurtCupSprite;
         break;
       case T::yogurt:
-        sprite = yogurtSprite;
+        sprite = &yogurtSprite;
         break;
       case T::row_breaker:
-        sprite = At(rowBreakerSprite, color, "rowBreakerSprite");
+        sprite = Pick(rowBreakerSprite, color, "rowBreakerSprite");
         break;
       case T::column_breaker:
-        sprite = At(columnBreakerSprite, color, "columnBreakerSprite");
+        sprite = Pick(columnBreakerSprite, color, "columnBreakerSprite");
         break;
       case T::bomb_breaker:
-        sprite = At(bombBreakerSprite, color, "bombBreakerSprite");
+        sprite = Pick(bombBreakerSprite, color, "bombBreakerSprite");
         break;
       case T::x_breaker:
-        sprite = At(xBreakerSprite, color, "xBreakerSprite");
+        sprite = Pick(xBreakerSprite, color, "xBreakerSprite");
         break;
       case T::rainbow:
-        sprite = rainbowSprite;
+        sprite = &rainbowSprite;
         break;
       case T::magnet:
-        sprite = magnetSprite;
+        sprite = &magnetSprite;
         break;
       case T::x_rainbow:
-        sprite = xRainbowSprite;
+        sprite = &xRainbowSprite;
         break;
       case T::bomb_rainbow:
-        sprite = bombRainbowSprite;
+        sprite = &bombRainbowSprite;
         break;
       case T::honeycomb:
         if (d.data < 1) d.data = 1;
-        sprite = At(honeyCombSprite, d.data - 1, "honeyCombSprite");
+        sprite = Pick(honeyCombSprite, d.data - 1, "honeyCombSprite");
         break;
       case T::brownie_plate:
         if (d.data < 1) return;
-        sprite = At(browniePlate, d.data - 1, "browniePlate");
+        sprite = Pick(browniePlate, d.data - 1, "browniePlate");
         if (auto* r = tile->mainRender.Get())
           if (r->gameObject())
             r->gameObject()->SetLocalPosition(GameConstants::BROWNIE_PLATE_RENDER_POSITION);
         break;
       case T::color_pie_5:
-        sprite = colorPie5Sprite;
+        sprite = &colorPie5Sprite;
         break;
       case T::color_pie:
-        sprite = colorPieSprite;
+        sprite = &colorPieSprite;
         break;
       default:
         // A kind with no look of its own (empty, invisible brick) becomes a blue plain piece.
-        sprite = At(matchObjectSprite, 0, "matchObjectSprite");
+        sprite = Pick(matchObjectSprite, 0, "matchObjectSprite");
         BecomePlain(tile, TileData::TileColor::blue);
         break;
     }
-    tile->SetMainRender(sprite);
-  } catch (const std::exception& e) {
-    // A piece that cannot be drawn becomes a plain piece of a random colour, flags included, so
-    // that it never looks like fruit and behaves like an obstacle.
-    nw::Log::Debug(e.what());
-    BecomePlain(tile, static_cast<TileData::TileColor>(nw::Random::Range(0, TileData::TILE_COLOR_COUNT)));
-    const int c = static_cast<int>(tile->tileData.tileColor);
-    tile->SetMainRender(c < static_cast<int>(matchObjectSprite.size())
-                            ? matchObjectSprite[static_cast<size_t>(c)]
-                            : std::string());
+    if (sprite) {
+      tile->SetMainRender(*sprite);
+      return;
+    }
   }
+  // A piece that cannot be drawn becomes a plain piece of a random colour, flags included, so
+  // that it never looks like fruit and behaves like an obstacle.
+  if (logFault)
+    LogLevelFault(fmt::format("{} piece", ToString(d.tileType)), cell,
+                  fmt::format("has no sprite {} in {}; drawn as a plain piece", missingIndex, missing));
+  BecomePlain(tile, static_cast<TileData::TileColor>(nw::Random::Range(0, TileData::TILE_COLOR_COUNT)));
+  const std::string* plain = At(matchObjectSprite, static_cast<int>(tile->tileData.tileColor));
+  tile->SetMainRender(plain ? *plain : std::string());
 }
 
 void TileSpawner::MakeOverlay(Tile* tile, const nw::Handle<nw::GameObject>& prefab) {
@@ -290,13 +316,9 @@ void TileSpawner::SetTileEnhanceRender(Tile* tile) {
   TileData& d = tile->tileData;
   switch (d.tileType) {
     case T::cow: {
-      nw::GameObject* anim = nullptr;
-      try {
-        anim = OverlayAnimation(OverlayObject(tile));
-      } catch (const std::exception& e) {
-        nw::Log::Debug(e.what());
-      }
-      if (anim) {
+      nw::GameObject* overlay = OverlayObject(tile);
+      if (!overlay) nw::Log::Debug("SetTileEnhanceRender: the piece has no overlay renderer");
+      if (nw::GameObject* anim = OverlayAnimation(overlay)) {
         if (anim->parent()) anim->parent()->SetActive(true);
         anim->SetActive(true);
         return;
@@ -306,12 +328,7 @@ void TileSpawner::SetTileEnhanceRender(Tile* tile) {
     }
     case T::rainbow:
     case T::magnet: {
-      nw::GameObject* anim = nullptr;
-      try {
-        anim = OverlayAnimation(OverlayObject(tile));
-      } catch (const std::exception&) {
-      }
-      if (anim) return;
+      if (OverlayAnimation(OverlayObject(tile))) return;
       MakeOverlay(tile, rainbowEffectPrefab);
       break;
     }

@@ -102,5 +102,10 @@ class TileSpawner : public nw::Component {
 
  private:
   Grid* GridAt(int index) const;
+  // The record's piece data, colour word resolved, drawn; placing, its faults are logged.
+  void SetUpFromRecord(Tile* tile, const Grid* cell, const P_Object& pObject, bool placing);
+  // A colour word resolved as GetRandomTileColor does; on failure "" and `problem` says why.
+  std::string ResolveColorWord(const std::string& randomName, std::string& problem);
+  void DrawMainSprite(Tile* tile, const Grid* cell, bool logFault);
   void MakeOverlay(Tile* tile, const nw::Handle<nw::GameObject>& prefab);
 };

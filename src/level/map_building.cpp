@@ -4,13 +4,13 @@
 
 #include <exception>
 #include <memory>
-#include <stdexcept>
 
 #include "board/border.h"
 #include "board/contance.h"
 #include "board/game_constants.h"
 #include "board/grid.h"
 #include "board/grid_data.h"
+#include "board/level_fault.h"
 #include "board/map_data_base.h"
 #include "board/pooling_manager.h"
 #include "board/tile.h"
@@ -248,8 +248,8 @@ void MapBuilding::CreateGridContainer(int width, int height) {
 
 Grid* MapBuilding::GridOfRecord(int row, int column, std::string_view what) const {
   if (column < 0 || row < 0 || column >= boardWidth_ || row >= boardHeight_) {
-    nw::Log::Errorf("MapBuilding: {} record at column {}, row {} is off the {}x{} board; skipped", what,
-                    column, row, boardWidth_, boardHeight_);
+    LogLevelFault(fmt::format("{} record", what), column, row,
+                  fmt::format("is off the {}x{} board; skipped", boardWidth_, boardHeight_));
     return nullptr;
   }
   MapController* mc = mapController.Get();
@@ -513,7 +513,10 @@ void MapBuilding::SplitMapData() {
     ReadJson1* reader = jsonParser1.Get();
     CutDataMap* store = reader ? reader->cutDataMap.Get() : nullptr;
     ReadJsonMap* map = readJsonMap.Get();
-    if (!store || !map) throw std::runtime_error("no level text store or level file");
+    if (!store || !map) {
+      nw::Log::Error("MapBuilding::SplitMapData: no level text store or level file");
+      return;
+    }
     ReadJson::SplitMapData(*store, map->level);
     const auto last = store->LevelText(CutDataMap::kLevelCount - 1);
     nw::Log::Debug("jsonParser1.cutDataMap" + std::string(last ? *last : std::string_view()));
@@ -524,25 +527,27 @@ void MapBuilding::CreateMapDataBase() {
   Step("CreateMapDataBase", [&] {
     ReadJsonMap* map = readJsonMap.Get();
     MapDataBase* base = mapDataBase.Get();
-    if (!map || !base) throw std::runtime_error("no level file or mode table");
+    if (!map || !base) {
+      nw::Log::Error("MapBuilding::CreateMapDataBase: no level file or mode table");
+      return;
+    }
     const std::vector<std::string> modes = map->GetGameModeList(map->level);
     for (size_t i = 120; i < 200 && i < modes.size(); ++i) base->AddGameMode(modes[i]);
   });
 }
 
 void MapBuilding::TestResetBoard() {
-  try {
-    MapController* mc = mapController.Get();
-    TileSpawner* ts = tileSpawner.Get();
-    if (!mc || !ts) throw std::runtime_error("no turn controller or tile spawner");
-    std::vector<Ref<Grid>> cells;
-    for (const Ref<Grid>& ref : mc->gridList) {
-      Grid* g = ref.Get();
-      const Tile* t = IsReal(g) ? g->GetTile() : nullptr;
-      if (t && t->isSwappable && t->isHit && !t->isSpecialActivable) cells.push_back(ref);
-    }
-    ts->ResetBoard(cells);
-  } catch (const std::exception& e) {
-    nw::Log::Debug(e.what());
+  MapController* mc = mapController.Get();
+  TileSpawner* ts = tileSpawner.Get();
+  if (!mc || !ts) {
+    nw::Log::Debug("no turn controller or tile spawner");
+    return;
   }
+  std::vector<Ref<Grid>> cells;
+  for (const Ref<Grid>& ref : mc->gridList) {
+    Grid* g = ref.Get();
+    const Tile* t = IsReal(g) ? g->GetTile() : nullptr;
+    if (t && t->isSwappable && t->isHit && !t->isSpecialActivable) cells.push_back(ref);
+  }
+  ts->ResetBoard(cells);
 }

@@ -4,6 +4,7 @@
 
 #include "board/contance.h"
 #include "board/grid.h"
+#include "board/level_fault.h"
 #include "level/level_records.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render.h"
@@ -151,8 +152,8 @@ Popsicle* CreateNewPopsicle(PopsicleController& controller, const P_Popsicle& pP
   const std::string key = "set_" + std::string(parts.size() >= 2 ? parts[1] : std::string_view());
   const PopsicleShape* shape = FindShape(key);
   if (!shape) {
-    nw::Log::Errorf("CreateNewPopsicle: \"{}\" at column {}, row {} is no popsicle shape; no popsicle", word,
-                    pPopsicle.col_Popsicle, pPopsicle.row_Popsicle);
+    LogLevelFault("popsicle", pPopsicle.col_Popsicle, pPopsicle.row_Popsicle,
+                  fmt::format("has \"{}\", no popsicle shape; no popsicle", word));
     nw::GameObject::Destroy(obj);
     return nullptr;
   }
@@ -174,8 +175,8 @@ Popsicle* CreateNewPopsicle(PopsicleController& controller, const P_Popsicle& pP
   const int bottom = top - height + 1;
   auto cellAt = [&](int c, int r) -> Grid* {
     if (c < 0 || r < 0 || c >= Contance::width || r >= Contance::height) {
-      nw::Log::Errorf("CreateNewPopsicle: cell column {}, row {} is off the {}x{} board; skipped", c, r,
-                      Contance::width, Contance::height);
+      LogLevelFault("popsicle cell", c, r,
+                    fmt::format("is off the {}x{} board; skipped", Contance::width, Contance::height));
       return nullptr;
     }
     const size_t i = static_cast<size_t>(c + r * Contance::width);

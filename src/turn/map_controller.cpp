@@ -1,7 +1,6 @@
 #include "turn/map_controller.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "board/contance.h"
 #include "board/game_constants.h"
@@ -22,7 +21,6 @@
 #include "pieces/x_rainbow.h"
 #include "pieces/yogurt.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "platform/engine/math.h"
 #include "platform/engine/render.h"
 #include "platform/engine/scheduler.h"
@@ -355,11 +353,7 @@ void MapController::HideHelp() {
   for (const Ref<Tile>& r : helpTileList) {
     nw::GameObject* obj = MainSpriteObject(r.Get());
     if (!obj) continue;
-    try {
-      nw::Engine::Current().tweens().KillAll(obj);
-    } catch (const std::exception& e) {
-      nw::Log::Debug(e.what());
-    }
+    nw::Engine::Current().tweens().KillAll(obj);
     obj->SetLocalScale({1, 1, 1});
   }
   helpTileList.clear();

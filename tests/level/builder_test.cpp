@@ -617,6 +617,38 @@ TEST_F(LevelBuild, RecordsOffTheBoardAreSkippedWithALogLine) {
   EXPECT_TRUE(Logged("objects record at column 3, row 0"));
 }
 
+// Each fault in a piece record is one error line naming its cell, also when the board is
+// re-rolled for a ready match; the piece is still placed as a plain piece.
+TEST_F(LevelBuild, FaultsInPieceRecordsAreLoggedOnceWithTheirCell) {
+  struct Case {
+    const char* name;
+    Json record;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"unknown kind",
+       {{"type", "strawberry"}, {"color", "red"}},
+       "level data: piece at column 1, row 2 has the unknown kind \"strawberry\""},
+      {"counter past the sprites",
+       {{"type", "sugar"}, {"data", 9}},
+       "level data: sugar piece at column 1, row 2 has no sprite 8 in sugarSprite"},
+      {"no colour left",
+       {{"type", "match_object"}, {"color", "random9"}},
+       "level data: piece at column 1, row 2 finds no colour left for random9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // One colour and a ready match in the bottom row: the build re-rolls the random words.
+    Json level = Level({"RGB", "GBR", "RRR"}, -1, -1, "R");
+    level["objects"]["0_0"] = {{"type", "match_object"}, {"color", "random1"}};
+    level["objects"]["1_2"] = c.record;
+    Build(level);
+    EXPECT_EQ(LoggedCount(c.line), 1);
+    ASSERT_NE(TileAt(1, 2), nullptr);
+    EXPECT_EQ(TileAt(1, 2)->tileData.tileType, TileData::TileType::match_object);
+  }
+}
+
 TEST_F(LevelBuild, AClampedLevelPlacesRecordsByTheBoardsWidth) {
   Json level = Level({}, 10, 8);
   level["objects"]["0_1"] = {{"type", "match_object"}, {"color", "yellow"}};
