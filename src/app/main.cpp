@@ -13,6 +13,7 @@
 #include "platform/prefs/player_prefs.h"
 #include "platform/prefs/sqlite_prefs.h"
 #include "platform/sdl/app.h"
+#include "services/zel_lib.h"
 
 int main(int argc, char** argv) {
   app::LaunchOptions launch;
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
 
   nw::sdl::App game;
   if (!game.Init(options)) return 1;
+  ZelLib::CreateInstance();  // the services facade, persistent from the first scene on
   int code = game.Run();
   game.Shutdown();
   nw::Prefs::SetStore(nullptr);

@@ -21,6 +21,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/render.h"
 #include "platform/engine/scene.h"
+#include "platform/services/analytics.h"
 #include "platform/tween/tween_manager.h"
 #include "services/zel_lib.h"
 #include "support/headless.h"
@@ -209,13 +210,13 @@ const std::vector<std::string> kCascadeBoard = {
 
 TEST_F(TurnPlay, StartsGatedThenPlaysTheIntroAndSettles) {
   nw::GameObject* zel = nw::GameObject::Create("ZelLib");
-  auto* lib = zel->AddComponent<ZelLib>();
+  zel->AddComponent<ZelLib>();
   Load(PlainLevel(kCascadeBoard, 12), 7);
   Step();
   EXPECT_EQ(GameManager::MOVE, 12);
   EXPECT_EQ(movesText->text, "12");
-  ASSERT_FALSE(lib->screensSent.empty());
-  EXPECT_EQ(lib->screensSent.back(), "Game Play - Level 07");
+  ASSERT_FALSE(nw::Analytics::Instance().screens.empty());
+  EXPECT_EQ(nw::Analytics::Instance().screens.back(), "Game Play - Level 07");
   EXPECT_TRUE(HelpGame::started);
   EXPECT_NE(GameManager::gameState, GameManager::GameState::PLAYING);  // the intro runs
   ASSERT_TRUE(Settle());

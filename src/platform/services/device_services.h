@@ -1,0 +1,29 @@
+#pragma once
+// Device services: network reachability and opening a web page.
+//
+// On the desktop the network counts as reachable (by local network) while a server address is
+// set, since the game's only network peer is that server. Opening a page is recorded and logged
+// ("Device: open ..."); nothing is launched.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nw {
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+class DeviceServices {
+ public:
+  static DeviceServices& Instance();
+
+  NetworkReachability internetReachability() const;
+  void OpenURL(const std::string& url);
+
+  // Scripting: a fixed reachability instead of the server-address rule.
+  std::optional<NetworkReachability> reachabilityOverride;
+  std::vector<std::string> openedUrls;
+
+  void Reset();
+};
+
+}  // namespace nw
