@@ -4,6 +4,7 @@
 
 #include "board/board_tween.h"
 #include "board/border.h"
+#include "board/cell_queries.h"
 #include "board/game_constants.h"
 #include "board/grid_spawner.h"
 #include "board/move_action.h"
@@ -110,6 +111,36 @@ void EndMovingAt(Tile* t, float time) {
   BoardTween::Delay(t->gameObject(), time, [tr] {
     if (Tile* p = tr.Get()) p->isMoving = false;
   });
+}
+
+// The end both arrivals share: after the first leg (firstLeg seconds of seq) the piece t
+// reappears at entry (squashed there if asked), moves to the cell's centre and lands, bouncing
+// or not; the cell then reports the move finished.
+void ArriveFrom(Grid* cell, Tile* t, nw::TweenSequence& seq, float firstLeg, nw::Vec3 entry,
+                bool squashAtEntry, float timeToMoveCenterGrid, bool bounce) {
+  nw::GameObject* obj = t->gameObject();
+  Ref<Grid> self(cell);
+  Ref<Tile> tr(t);
+  nw::Handle<nw::GameObject> ho(obj);
+  seq.AppendCallback([ho, entry, squashAtEntry] {
+    auto* o = ho.Get();
+    if (!o) return;
+    o->SetLocalPosition(entry);
+    if (squashAtEntry) Squash(o);
+  });
+  seq.Append(nw::tween::MoveLocal(obj, {0, 0, 0}, timeToMoveCenterGrid).Ease(nw::Ease::Linear));
+  const float arrival = firstLeg + timeToMoveCenterGrid;
+  if (bounce) {
+    AppendLanding(seq, obj, tr, BounceOffset(entry), arrival);
+    ReportAt(self, arrival + 0.3f);
+  } else {
+    seq.AppendCallback([self, tr] {
+      if (Tile* q = tr.Get()) q->moveAction.Reset();
+      if (Grid* g = self.Get()) g->FinishMoving(false);
+    });
+  }
+  t->moveAction = BoardTween::Wrap(seq);
+  EndMovingAt(t, arrival);
 }
 
 }  // namespace
@@ -243,8 +274,7 @@ Grid* Grid::GetGridInDir(Direction dir) const {
 }
 
 bool Grid::HasGridInDir(Direction dir) const {
-  Grid* g = GetGridInDir(dir);
-  return g && g->gridData.gridType != GridData::GridType::NULL_GRID;
+  return IsReal(GetGridInDir(dir));
 }
 
 Grid::Direction Grid::GetDirOfGrid(const Grid* grid) const {
@@ -473,7 +503,7 @@ void Grid::OnTileCleared() {
 void Grid::AffectNearbyGrid(Tile* tileHandle) {
   for (Direction d : GameConstants::DIRECTIONS_TILE_CLEAR_AFFECTING) {
     Grid* g = GetGridInDir(d);
-    if (g && g->gridData.gridType != GridData::GridType::NULL_GRID) g->OnNearByTileCleared(tileHandle);
+    if (IsReal(g)) g->OnNearByTileCleared(tileHandle);
   }
 }
 
@@ -567,28 +597,11 @@ float Grid::MoveTileThroughPortal(nw::Vec3 portalInPosition, nw::Vec3 portalOutP
   Tile* t = StartPieceMove();
   if (!t) return 0;
   nw::GameObject* obj = t->gameObject();
-  Ref<Grid> self(this);
-  Ref<Tile> tr(t);
   const bool bounce = finishType == Finish::BOUNCE;
   if (bounce) Squash(obj);
-  nw::Handle<nw::GameObject> ho(obj);
   nw::TweenSequence seq = nw::tween::Sequence();
   seq.Append(nw::tween::MoveLocal(obj, portalInPosition, timeToInPortal).Ease(nw::Ease::Linear));
-  seq.AppendCallback([ho, portalOutPosition] {
-    if (auto* o = ho.Get()) o->SetLocalPosition(portalOutPosition);
-  });
-  seq.Append(nw::tween::MoveLocal(obj, {0, 0, 0}, timeToMoveCenterGrid).Ease(nw::Ease::Linear));
-  if (bounce) {
-    AppendLanding(seq, obj, tr, BounceOffset(portalOutPosition), timeToInPortal + timeToMoveCenterGrid);
-    ReportAt(self, timeToInPortal + timeToMoveCenterGrid + 0.3f);
-  } else {
-    seq.AppendCallback([self, tr] {
-      if (Tile* q = tr.Get()) q->moveAction.Reset();
-      if (Grid* g = self.Get()) g->FinishMoving(false);
-    });
-  }
-  t->moveAction = BoardTween::Wrap(seq);
-  EndMovingAt(t, timeToInPortal + timeToMoveCenterGrid);
+  ArriveFrom(this, t, seq, timeToInPortal, portalOutPosition, false, timeToMoveCenterGrid, bounce);
   return 0;
 }
 
@@ -596,31 +609,10 @@ float Grid::MoveTileFromSpawner(nw::Vec3 spawnerPosition, float timeToMoveToSpaw
                                 float timeToMoveCenterGrid, TileMoveFinishType finishType) {
   Tile* t = StartPieceMove();
   if (!t) return 0;
-  nw::GameObject* obj = t->gameObject();
-  Ref<Grid> self(this);
-  Ref<Tile> tr(t);
   const bool bounce = finishType == Finish::BOUNCE;
-  nw::Handle<nw::GameObject> ho(obj);
   nw::TweenSequence seq = nw::tween::Sequence();
   seq.AppendInterval(timeToMoveToSpawner);
-  seq.AppendCallback([ho, spawnerPosition, bounce] {
-    auto* o = ho.Get();
-    if (!o) return;
-    o->SetLocalPosition(spawnerPosition);
-    if (bounce) Squash(o);
-  });
-  seq.Append(nw::tween::MoveLocal(obj, {0, 0, 0}, timeToMoveCenterGrid).Ease(nw::Ease::Linear));
-  if (bounce) {
-    AppendLanding(seq, obj, tr, BounceOffset(spawnerPosition), timeToMoveToSpawner + timeToMoveCenterGrid);
-    ReportAt(self, timeToMoveToSpawner + timeToMoveCenterGrid + 0.3f);
-  } else {
-    seq.AppendCallback([self, tr] {
-      if (Tile* q = tr.Get()) q->moveAction.Reset();
-      if (Grid* g = self.Get()) g->FinishMoving(false);
-    });
-  }
-  t->moveAction = BoardTween::Wrap(seq);
-  EndMovingAt(t, timeToMoveToSpawner + timeToMoveCenterGrid);
+  ArriveFrom(this, t, seq, timeToMoveToSpawner, spawnerPosition, bounce, timeToMoveCenterGrid, bounce);
   return 0;
 }
 

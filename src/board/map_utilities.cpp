@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "board/cell_queries.h"
 #include "board/contance.h"
 #include "board/game_constants.h"
 #include "board/grid_data.h"
 #include "board/tile.h"
-#include "pieces/portal.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/engine/random.h"
@@ -18,12 +18,6 @@ namespace {
 
 using GridList = MapUtilities::GridList;
 
-bool IsHole(const Grid* g) {
-  return g->gridData.gridType == GridData::GridType::NULL_GRID;
-}
-bool IsUsable(const Grid* g) {
-  return g && !IsHole(g);
-}
 bool IsPlain(const Tile* t) {
   return t->tileData.tileType == TileData::TileType::match_object;
 }
@@ -36,26 +30,12 @@ bool ContainsColor(const MapUtilities::ColorList& list, TileData::TileColor c) {
   return std::find(list.begin(), list.end(), c) != list.end();
 }
 
-bool IsInletCell(const Grid* g) {
-  const Portal* p = g->portal.Get();
-  return p && p->portalType == Portal::PortalType::INTLET;
-}
-
-// The inlet cell paired with an outlet portal cell, or none.
-Grid* MatchedInletCell(const Grid* g) {
-  if (g->gridData.gridStaticType != GridData::GridStaticType::PORTAL_GRID) return nullptr;
-  const Portal* p = g->portal.Get();
-  if (!p || p->portalType != Portal::PortalType::OUTLET) return nullptr;
-  const Portal* m = p->portalMatched.Get();
-  return m ? m->grid.Get() : nullptr;
-}
-
 // Below the cell b (a hole) only holes until the board's edge or a spawner cell.
 bool HolesEndAtEdgeOrSpawner(const Grid* b, Grid::Direction direction) {
   const Grid* cur = b;
   for (int steps = 0; steps < GameConstants::MAX_SIZE_ON_PORTAL; ++steps) {
     if (!cur) return true;
-    if (cur->gridData.gridStaticType == GridData::GridStaticType::SPAWNER_GRID) return true;
+    if (IsSpawner(cur)) return true;
     if (!IsHole(cur)) return false;
     cur = cur->GetGridInDir(direction);
   }
@@ -79,7 +59,7 @@ std::vector<int> MapUtilities::GetStartedIndexList(const GridList& gridList, Gri
   std::vector<int> result;
   for (size_t i = 0; i < gridList.size(); ++i) {
     const Grid* g = gridList[i].Get();
-    if (!g || IsHole(g) || IsInletCell(g)) continue;
+    if (!g || IsHole(g) || HoldsInlet(g)) continue;
     const Grid* b = g->GetGridInDir(direction);
     if (!b || (IsHole(b) && HolesEndAtEdgeOrSpawner(b, direction))) result.push_back(static_cast<int>(i));
   }
@@ -118,7 +98,7 @@ std::vector<int> MapUtilities::GetIndexListFromStartedIndex(const GridList& grid
       if (!IsHole(cell)) {
         result.push_back(cell->gridPosition.Column() + cell->gridPosition.Row() * Contance::width);
       }
-      const Grid* next = MatchedInletCell(cell);
+      const Grid* next = InletOfOutletCell(cell);
       if (!next) next = cell->GetGridInDir(up);
       if (!next || isStart(next)) break;
       cell = next;
@@ -229,7 +209,7 @@ Tile* MapUtilities::GetRandomTileFromList(const GridList& containsList, TileData
   if (containsList.empty()) return nullptr;
   for (int i = 0; i < GameConstants::MAX_RESET; ++i) {
     const Grid* g = Draw(containsList);
-    if (!IsUsable(g) || Contains(exceptList, g)) continue;
+    if (!IsReal(g) || Contains(exceptList, g)) continue;
     Tile* t = g->GetTile();
     if (t && t->isHit && IsPlain(t) && (!sameColor || t->tileData.tileColor == tileColor) && t->IsFree()) {
       return t;
@@ -252,7 +232,7 @@ Grid* PickRandomGrid(const MapUtilities::GridList& containsList, const MapUtilit
   Grid* fallback = nullptr;
   for (int i = 0; i < GameConstants::MAX_RESET; ++i) {
     Grid* g = Draw(containsList);
-    if (!IsUsable(g) || Contains(exceptList, g)) continue;
+    if (!IsReal(g) || Contains(exceptList, g)) continue;
     switch (classify(g, g->GetTile())) {
       case PickAs::Take:
         return g;
@@ -306,7 +286,7 @@ Grid* MapUtilities::FindNearGridInList(const GridList& containsList, const GridL
     for (int d = 0; d < slots; ++d) {
       if (d == Grid::CENTER) continue;
       Grid* n = cell->connectedList[d].Get();
-      if (!IsUsable(n) || Contains(exceptList, n)) continue;
+      if (!IsReal(n) || Contains(exceptList, n)) continue;
       const Tile* t = n->GetTile();
       if (!t) return n;
       if (t->IsFree() && IsPlain(t) && !ContainsColor(exceptColorList, t->tileData.tileColor)) return n;

@@ -1,6 +1,7 @@
 // Gravity: the column bottoms and processing order, the straight pull and the diagonal slide.
 #include <cstdlib>
 
+#include "board/cell_queries.h"
 #include "board/game_constants.h"
 #include "board/grid.h"
 #include "board/grid_data.h"
@@ -9,33 +10,11 @@
 #include "board/ref.h"
 #include "board/tile.h"
 #include "board/tile_spawner.h"
-#include "pieces/portal.h"
 #include "platform/engine/log.h"
 #include "platform/engine/math.h"
 #include "turn/map_controller.h"
 
 namespace {
-
-bool IsHole(const Grid* g) {
-  return g->gridData.gridType == GridData::GridType::NULL_GRID;
-}
-
-// The matched inlet cell when g is the cell of an outlet portal with a complete pair.
-Grid* MatchedInlet(const Grid* g) {
-  if (g->gridData.gridStaticType != GridData::GridStaticType::PORTAL_GRID) return nullptr;
-  Portal* p = g->portal.Get();
-  if (!p || p->portalType != Portal::PortalType::OUTLET) return nullptr;
-  Portal* m = p->portalMatched.Get();
-  return m ? m->grid.Get() : nullptr;
-}
-
-// An outlet cell met on the way up without a piece: the walk goes on at its matched inlet.
-Grid* EmptyOutletJump(const Grid* g) {
-  Portal* p = g->portal.Get();
-  if (!p || p->portalType != Portal::PortalType::OUTLET) return nullptr;
-  Portal* m = p->portalMatched.Get();
-  return m ? m->grid.Get() : nullptr;
-}
 
 bool IsFreeDroppable(const Tile* t) {
   return t && t->isDroppable && !t->isMoving && !t->isOnClearingProcess;
@@ -92,7 +71,7 @@ float TileSpawner::ShrinkTileAtGrid(Grid* rootGrid, Grid::Direction direction, b
   Grid* inlet = nullptr;
   Grid* outlet = nullptr;
   Grid* current = nullptr;
-  if (Grid* matched = MatchedInlet(rootGrid)) {
+  if (Grid* matched = InletOfOutletCell(rootGrid)) {
     outlet = rootGrid;
     inlet = matched;
     current = matched;
@@ -114,7 +93,7 @@ float TileSpawner::ShrinkTileAtGrid(Grid* rootGrid, Grid::Direction direction, b
       nw::Log::Debug("ShrinkTileAtGrid: Out of check");
       break;
     }
-    if (Grid* jump = EmptyOutletJump(current)) {
+    if (Grid* jump = InletOfOutlet(current)) {
       outlet = current;
       inlet = jump;
       current = jump;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "board/board_tween.h"
+#include "board/cell_queries.h"
 #include "board/game_constants.h"
 #include "board/grid.h"
 #include "board/grid_data.h"
@@ -14,36 +15,12 @@
 #include "board/tile.h"
 #include "board/tile_manager_match3.h"
 #include "board/tile_spawner.h"
-#include "pieces/portal.h"
 #include "platform/engine/log.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "turn/map_controller.h"
 
 namespace {
-
-bool IsHole(const Grid* g) {
-  return g->gridData.gridType == GridData::GridType::NULL_GRID;
-}
-bool IsSpawner(const Grid* g) {
-  return g->gridData.gridStaticType == GridData::GridStaticType::SPAWNER_GRID;
-}
-
-Grid* MatchedInletOfOutlet(const Grid* g) {
-  if (g->gridData.gridStaticType != GridData::GridStaticType::PORTAL_GRID) return nullptr;
-  Portal* p = g->portal.Get();
-  if (!p || p->portalType != Portal::PortalType::OUTLET) return nullptr;
-  Portal* m = p->portalMatched.Get();
-  return m ? m->grid.Get() : nullptr;
-}
-
-// The same test without the cell kind, as the run scan records outlets.
-Grid* OutletPair(const Grid* g) {
-  Portal* p = g->portal.Get();
-  if (!p || p->portalType != Portal::PortalType::OUTLET) return nullptr;
-  Portal* m = p->portalMatched.Get();
-  return m ? m->grid.Get() : nullptr;
-}
 
 constexpr float kStep = GameConstants::SPEED_DROP_TILE_EACH_STEP;
 
@@ -82,7 +59,7 @@ float TileSpawner::SpawnTileAtGridPatch(Grid* rootGrid, Grid::Direction directio
       }
       processingGroup.emplace_back(current);
       Grid* next = nullptr;
-      if (Grid* inlet = MatchedInletOfOutlet(current)) {
+      if (Grid* inlet = InletOfOutletCell(current)) {
         next = inlet;
       } else if (IsSpawner(current)) {
         break;
@@ -112,7 +89,7 @@ float TileSpawner::SpawnTileAtGridPatch(Grid* rootGrid, Grid::Direction directio
   auto record = [&](int i) {
     Grid* g = processingGroup[static_cast<size_t>(i)].Get();
     if (!g) return;
-    if (Grid* in = OutletPair(g)) {
+    if (Grid* in = InletOfOutlet(g)) {
       outlet = g;
       inlet = in;
       outletIndex = i;

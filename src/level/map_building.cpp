@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "board/border.h"
+#include "board/cell_queries.h"
 #include "board/contance.h"
 #include "board/game_constants.h"
 #include "board/grid.h"
@@ -65,10 +66,6 @@ bool ListPresent(const LevelList<T>& list, const char* step, const char* what) {
 template <class T>
 void ClearList(LevelList<T>& list) {
   if (list && !list->empty()) list->clear();
-}
-
-bool IsReal(const Grid* g) {
-  return g && g->gridData.gridType == GT::NORMAL_GRID;
 }
 
 std::string TrimmedWord(const Word& w) {

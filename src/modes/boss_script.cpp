@@ -1,6 +1,7 @@
 #include "modes/boss_script.h"
 
 #include "board/contance.h"
+#include "board/game_constants.h"
 #include "board/game_manager.h"
 #include "board/tile.h"
 #include "pieces/fountain.h"
@@ -32,7 +33,7 @@ void BossScript::BossDropObstacle_Blocker() {
     mc->HideHelp();
     mc->isProcessing = true;
   }
-  gp->helpDelay = 3.6f;
+  gp->helpDelay = GameConstants::TIME_DELAY_BEFORE_SHOWING_HELP;
   gp->cascadeFlag = true;
   Contance::BOSS_DROP_BLOCK = false;
 }

@@ -44,7 +44,7 @@ void GamePlayController::Start() {
   cascadeFlag = true;
   gameInterceptorCount = 0;
   executionDelay = -1.f;
-  helpDelay = HELP_DELAY;
+  helpDelay = GameConstants::TIME_DELAY_BEFORE_SHOWING_HELP;
 
   HelpGame::started = false;
   if (MapController* mc = mapController.Get()) mc->isProcessing = false;
@@ -102,7 +102,7 @@ void GamePlayController::UpdateGameFlow(float dt) {
   }
   if (executeFlag) {
     mc->HideHelp();
-    helpDelay = HELP_DELAY;
+    helpDelay = GameConstants::TIME_DELAY_BEFORE_SHOWING_HELP;
     executeFlag = false;
     if (executionDelay < MIN_WAIT_BELOW) executionDelay = MIN_WAIT;
     dropFlag = true;

@@ -9,6 +9,7 @@
 // checks.
 #include <vector>
 
+#include "board/game_constants.h"
 #include "board/game_manager.h"
 #include "board/ref.h"
 #include "platform/engine/math.h"
@@ -29,7 +30,6 @@ class Tile;
 class GamePlayController : public nw::Component {
  public:
   // Timing of the flow (seconds).
-  static constexpr float HELP_DELAY = 3.6f;         // idle time before the hint
   static constexpr float EXECUTION_MARGIN = 0.05f;  // added to every phase's wait
   static constexpr float MIN_WAIT_BELOW = 0.25f;    // after an execution or a cascade, a wait
   static constexpr float MIN_WAIT = 0.3f;           //   below 0.25 becomes 0.3
@@ -70,7 +70,7 @@ class GamePlayController : public nw::Component {
   bool noAnyMove = false;
   int gameInterceptorCount = 0;
   float executionDelay = -1.f;
-  float helpDelay = 3.6f;
+  float helpDelay = GameConstants::TIME_DELAY_BEFORE_SHOWING_HELP;
   nw::Handle<nw::TextRenderer> moves;
   int quantity = 0;
   static inline bool soundBossDie = false;

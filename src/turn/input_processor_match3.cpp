@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/board_tween.h"
+#include "board/cell_queries.h"
 #include "board/game_constants.h"
 #include "board/grid_data.h"
 #include "board/map_utilities.h"
@@ -18,10 +19,6 @@
 namespace {
 
 using T = TileData::TileType;
-
-bool IsReal(const Grid* g) {
-  return g && g->gridData.gridType != GridData::GridType::NULL_GRID;
-}
 
 bool Holds(const std::vector<Grid*>& list, const Grid* g) {
   return std::find(list.begin(), list.end(), g) != list.end();

@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "board/cell_queries.h"
 #include "board/game_manager.h"
 #include "board/grid.h"
 #include "board/tile.h"
 #include "turn/map_controller.h"
 
 namespace move_rules {
-
-// A cell that exists and is not a hole.
-inline bool IsReal(const Grid* g) {
-  return g && g->gridData.gridType != GridData::GridType::NULL_GRID;
-}
 
 inline bool IsRainbowOrMagnet(const Tile* t) {
   return t->tileData.tileType == TileData::TileType::rainbow ||

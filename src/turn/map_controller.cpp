@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/cell_queries.h"
 #include "board/contance.h"
 #include "board/game_constants.h"
 #include "board/game_manager.h"
@@ -39,10 +40,6 @@
 #include "tutorial/help_game.h"
 
 namespace {
-
-bool IsHole(const Grid* g) {
-  return g->gridData.gridType == GridData::GridType::NULL_GRID;
-}
 
 nw::GameObject* MainSpriteObject(const Tile* t) {
   if (!t) return nullptr;
@@ -128,29 +125,33 @@ void MapController::RequestAds() {
 void MapController::StartProcessingPhase(bool newTurn) {
   if (!isProcessing && newTurn) canRunFinishTurn = true;
   HideHelp();
-  if (GamePlayController* gp = GamePlayController::Get()) gp->helpDelay = HELP_DELAY;
+  if (GamePlayController* gp = GamePlayController::Get())
+    gp->helpDelay = GameConstants::TIME_DELAY_BEFORE_SHOWING_HELP;
   isProcessing = true;
 }
 
+// The passes run along the spawner's gravity direction (always BOTTOM).
 float MapController::Drop() {
   TileSpawner* ts = tileSpawner.Get();
   if (!ts) return 0.f;
-  const float d = ts->ShrinkTiles(Grid::BOTTOM, false);
-  const float s = ts->SpawnTiles(Grid::BOTTOM);
+  const Grid::Direction down = ts->gravitationDirection;
+  const float d = ts->ShrinkTiles(down, false);
+  const float s = ts->SpawnTiles(down);
   return std::max(d, s);
 }
 
 float MapController::Spawn() {
   TileSpawner* ts = tileSpawner.Get();
-  return ts ? ts->SpawnTiles(Grid::BOTTOM) : 0.f;
+  return ts ? ts->SpawnTiles(ts->gravitationDirection) : 0.f;
 }
 
 float MapController::DropDiagonal() {
   TileSpawner* ts = tileSpawner.Get();
   if (!ts) return 0.f;
-  const float a = ts->ShrinkTiles(Grid::BOTTOM, true);
-  const float b = ts->ShrinkTiles(Grid::BOTTOM, false);
-  const float c = ts->SpawnTiles(Grid::BOTTOM);
+  const Grid::Direction down = ts->gravitationDirection;
+  const float a = ts->ShrinkTiles(down, true);
+  const float b = ts->ShrinkTiles(down, false);
+  const float c = ts->SpawnTiles(down);
   return std::max({a, b, c});
 }
 
@@ -170,7 +171,7 @@ void MapController::FinishProcessingPhase(bool isFinishTurn) {
         canRunFinishTurn = true;
         HideHelp();
         if (gp) {
-          gp->helpDelay = HELP_DELAY;
+          gp->helpDelay = GameConstants::TIME_DELAY_BEFORE_SHOWING_HELP;
           gp->dropFlag = true;
           gp->SetExecutionDelay(std::max(0.f, c));
           gp->cascadeFlag = true;

@@ -28,7 +28,6 @@ class NoMoreMoveBottle;
 class MapController : public nw::Component {
  public:
   // Hint timing and the swap flash (seconds).
-  static constexpr float HELP_DELAY = 3.6f;  // idle time before the hint shows
   static constexpr float HELP_PULSE_SCALE = 1.18f;
   static constexpr float HELP_PULSE_TIME = 0.354f;   // each way
   static constexpr float HELP_TUTORIAL_RETRY = 2.f;  // while a tutorial runs
