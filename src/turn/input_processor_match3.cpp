@@ -121,9 +121,21 @@ void InputProcessorMatch3::FindMatchInfoAt(Grid* grid, GridList& matched, int& l
   const Tile* s = grid ? grid->GetTile() : nullptr;
   if (!s || !s->isHit) return;
 
+  // Per axis of DIRECTIONS_CHECK_MATCHABLE3, `line` counts the pieces beside the start that join
+  // it along the axis, both ways; `keptAside` counts the cells of addMagnetList, the pieces met on
+  // the earlier axes (single neighbours, and the lines). The directions counted:
+  //   - a line of 2 or 3 (three or four in a row with the start) counts 1 and joins the match;
+  //   - a line of 4 or more (five in a row) counts 1, or 2 when cells were kept aside, which then
+  //     join the match too;
+  //   - a line of 1 to 3 with 4 or more cells kept aside counts 1 more and brings them along;
+  //   - a single neighbour joins nothing yet: it is kept aside;
+  //   - the start inside its line (joined on both sides) counts 1 more while no line so far is
+  //     longer than 3.
+  // lengthCount is the longest line; dirCount the directions counted, 1 for a match of 3 cells or
+  // fewer.
   addMagnetList.clear();
-  int n = 0;
-  int maxLength = 0;
+  int directions = 0;
+  int longestLine = 0;
   for (Grid::Direction d : GameConstants::DIRECTIONS_CHECK_MATCHABLE3) {
     findMatchTempList.clear();
     const auto walk = [&](Grid::Direction dir) {
@@ -137,39 +149,39 @@ void InputProcessorMatch3::FindMatchInfoAt(Grid* grid, GridList& matched, int& l
     };
     const bool sideA = walk(d);
     const bool sideB = walk(Grid::GetOpposedDir(d));
-    const int i = static_cast<int>(findMatchTempList.size());
-    const int c = static_cast<int>(addMagnetList.size());
-    if (i < 4) {
-      if (i >= 1 && c >= 4) {
+    const int line = static_cast<int>(findMatchTempList.size());
+    const int keptAside = static_cast<int>(addMagnetList.size());
+    if (line < 4) {
+      if (line >= 1 && keptAside >= 4) {
         AddRangeList(matched, addMagnetList);
         AddRangeList(matched, findMatchTempList);
-        n += 1;
+        directions += 1;
       }
-      if (i <= 1) {
-        if (i == 1) Append(addMagnetList, findMatchTempList[0]);
+      if (line <= 1) {
+        if (line == 1) Append(addMagnetList, findMatchTempList[0]);
       } else {
-        n += 1;
-        maxLength = std::max(maxLength, i);
+        directions += 1;
+        longestLine = std::max(longestLine, line);
         AddRangeList(matched, findMatchTempList);
         AddRangeList(addMagnetList, findMatchTempList);
         matchDirection = d;
       }
     } else {
-      if (c >= 1) {
+      if (keptAside >= 1) {
         AddRangeList(matched, addMagnetList);
-        n += 2;
+        directions += 2;
       } else {
-        n += 1;
+        directions += 1;
       }
-      maxLength = std::max(maxLength, i);
+      longestLine = std::max(longestLine, line);
       AddRangeList(matched, findMatchTempList);
       AddRangeList(addMagnetList, findMatchTempList);
       matchDirection = d;
     }
-    if (sideA && sideB && maxLength <= 3) n += 1;
+    if (sideA && sideB && longestLine <= 3) directions += 1;
   }
-  lengthCount = maxLength;
-  dirCount = matched.size() <= 3 ? 1 : n;
+  lengthCount = longestLine;
+  dirCount = matched.size() <= 3 ? 1 : directions;
   if (lengthCount <= 1) matched.clear();
 
   // The square: the first corner whose three cells all match.
@@ -189,9 +201,9 @@ void InputProcessorMatch3::FindMatchInfoAt(Grid* grid, GridList& matched, int& l
     }
   }
   if (!complete) return;
-  const size_t m = matched.size();
+  const size_t inLines = matched.size();
   AddRangeList(matched, match2x2List);
-  hitMatch2x2 = m < 3;
+  hitMatch2x2 = inLines < 3;
 }
 
 void InputProcessorMatch3::AddRangeList(GridList& sources, const GridList& added) {
@@ -204,15 +216,16 @@ bool InputProcessorMatch3::ActiveMatchProcessAt(Grid* grid, bool swapGem, Grid::
   if (!mc || !start || start->isMoving || start->isOnClearingProcess) return false;
 
   matchedList.clear();
-  int L = 0, D = 0;
-  Grid::Direction M = Grid::UNKNOWN;
-  bool H = false;
-  FindMatchInfoAt(grid, matchedList, L, D, M, H);
-  if (!H && L < 2) return false;
+  // The shape at the start cell: longest line, directions, the axis of the last line, a square.
+  int length = 0, directions = 0;
+  Grid::Direction axis = Grid::UNKNOWN;
+  bool square = false;
+  FindMatchInfoAt(grid, matchedList, length, directions, axis, square);
+  if (!square && length < 2) return false;
   Append(matchedList, grid);
   additionalList.clear();
   Grid* centre = grid;
-  bool F = false;
+  bool centreSquare = false;  // the centre moved to a cell whose own shape is a square
 
   if (!swapGem) {
     // A cascade moves the centre to the cell whose own shape is the strongest; a special piece
@@ -221,40 +234,41 @@ bool InputProcessorMatch3::ActiveMatchProcessAt(Grid* grid, bool swapGem, Grid::
       Grid* q = matchedList[k];
       if (q == grid) continue;
       boundCheckTempList.clear();
-      int L1 = 0, D1 = 0;
-      Grid::Direction M1 = Grid::UNKNOWN;
-      bool H1 = false;
-      FindMatchInfoAt(q, boundCheckTempList, L1, D1, M1, H1);
+      int cellLength = 0, cellDirections = 0;
+      Grid::Direction cellAxis = Grid::UNKNOWN;
+      bool cellSquare = false;
+      FindMatchInfoAt(q, boundCheckTempList, cellLength, cellDirections, cellAxis, cellSquare);
       const Tile* qt = q->GetTile();
       const bool special = qt && qt->isSpecialActivable;
-      const auto choose = [&](bool square) {
+      const auto choose = [&](bool isSquare) {
         if (special) return;
         centre = q;
         additionalList = boundCheckTempList;
-        F = square;
+        centreSquare = isSquare;
       };
-      if (!H1 || F || matchedList.size() > 3) {
-        if (L1 > L) {
-          L = L1;
-          M = M1;
+      if (!cellSquare || centreSquare || matchedList.size() > 3) {
+        if (cellLength > length) {
+          length = cellLength;
+          axis = cellAxis;
           choose(false);
         }
-        if (D1 > D && L <= 3) {
-          D = D1;
-          M = M1;
+        if (cellDirections > directions && length <= 3) {
+          directions = cellDirections;
+          axis = cellAxis;
           choose(false);
         }
       } else {
-        F = false;
+        centreSquare = false;
         choose(true);
       }
     }
   }
   AddRangeList(matchedList, additionalList);
-  const bool square = H || F;
+  const bool squareMatch = square || centreSquare;
 
   Tile* centreTile = centre->GetTile();
-  const bool upgraded = mc->UpgradeTile(centreTile, L, D, swapDirection, M, matchedList, square);
+  const bool upgraded =
+      mc->UpgradeTile(centreTile, length, directions, swapDirection, axis, matchedList, squareMatch);
 
   const auto executeOther = [&](Grid* e) {
     Tile* t = e->GetTile();
@@ -262,7 +276,7 @@ bool InputProcessorMatch3::ActiveMatchProcessAt(Grid* grid, bool swapGem, Grid::
     if (upgraded) t->combinedTarget = centreTile;
     mc->ExecuteTile(t, e, false, true, 0);
   };
-  if (square) {
+  if (squareMatch) {
     // The centre of a square is cleared like the rest; a special centre fires here, once (the
     // square's upgrade does not fire it).
     for (Grid* e : matchedList)
@@ -372,29 +386,12 @@ bool MapController::UpgradeTile(Tile* tile, int lengthCount, int dirCount, Grid:
   if (lengthCount == 3) {
     FireBeforeTransform(this, tile);
     // A swap makes the breaker along the swap's axis; a cascade one across the line.
-    switch (swapDirection) {
-      case Grid::BOTTOM:
-      case Grid::TOP:
-        become(T::column_breaker);
-        break;
-      case Grid::LEFT:
-      case Grid::RIGHT:
-        become(T::row_breaker);
-        break;
-      default:
-        switch (matchDirection) {
-          case Grid::BOTTOM:
-          case Grid::TOP:
-            become(T::row_breaker);
-            break;
-          case Grid::LEFT:
-          case Grid::RIGHT:
-            become(T::column_breaker);
-            break;
-          default:
-            break;
-        }
-    }
+    const auto vertical = [](Grid::Direction d) { return d == Grid::BOTTOM || d == Grid::TOP; };
+    const auto horizontal = [](Grid::Direction d) { return d == Grid::LEFT || d == Grid::RIGHT; };
+    if (vertical(swapDirection) || (!horizontal(swapDirection) && horizontal(matchDirection)))
+      become(T::column_breaker);
+    else if (horizontal(swapDirection) || vertical(matchDirection))
+      become(T::row_breaker);
     if (SoundController* s = Sound()) s->CreateThunder();
     return true;
   }
@@ -429,11 +426,11 @@ void InputProcessorMatch2x2::FindMatchInfoAt(Grid* grid, GridList* matched, int&
       for (Grid* cur = grid->GetGridInDir(dir); joins(cur) && !Holds(findMatchTempList, cur);
            cur = cur->GetGridInDir(dir))
         findMatchTempList.push_back(cur);
-    const int i = static_cast<int>(findMatchTempList.size());
-    if (i < 2) continue;
+    const int line = static_cast<int>(findMatchTempList.size());
+    if (line < 2) continue;
     if (matched) InputProcessorMatch3::AddRangeList(*matched, findMatchTempList);
     ++dirCount;
     matchDirection = d;
-    lengthCount = std::max(lengthCount, i);
+    lengthCount = std::max(lengthCount, line);
   }
 }
