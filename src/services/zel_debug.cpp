@@ -350,7 +350,8 @@ nw::Sequence ZelDebug::CreateSessionLog() {
         };
         nw::TimerId id = nw::Engine::Current().scheduler().Start(post(HandlePostLog(i), done), gameObject());
         if (id == 0) continue;
-        co_await nw::WaitUntil{[done, self] { return *done || !self; }};
+        nw::WaitUntil posted{[done, self] { return *done || !self; }};  // named: see ZelLib's requests
+        co_await posted;
         if (!self) co_return;
       }
     }
@@ -388,7 +389,8 @@ nw::Sequence ZelDebug::HandlePostLog(int dataLogNumber) {
   std::string url = nw::ServerAddress::Url(updateUserPlayURL);
   auto www =
       url.empty() ? nw::WebRequest::Failed("offline: no server address") : nw::WebRequest::Post(url, form);
-  co_await nw::WaitUntil{[www] { return www->isDone(); }};
+  nw::WaitUntil answered{[www] { return www->isDone(); }};  // named: see ZelLib's requests
+  co_await answered;
   if (www->isError()) {
     nw::Log::Debug("Get errors: " + www->error());
     co_return;

@@ -240,7 +240,8 @@ nw::Sequence ZelLib::GetFullScreen() {
                    {"screenHigh", std::to_string(nw::Screen::height())},
                    {"time", nw::Prefs::GetString(TIME_REWARD_KEY, "")}};
   auto www = Send(urlFreeScreen, form);
-  co_await Done(www);
+  nw::WaitUntil answered = Done(www);  // a named awaiter: g++ 12 destroys a temporary one twice
+  co_await answered;
   nw::Log::Debug("GetFullScreen: " + ForLog(www->text()));
   if (www->isError()) {
     nw::Log::Debug("GetFullScreen: erros");
@@ -273,14 +274,16 @@ nw::Sequence ZelLib::GetMoreApp() {
                    {"screenWidth", std::to_string(nw::Screen::width())},
                    {"screenHigh", std::to_string(nw::Screen::height())}};
   auto www = Send(urlMoreApp, form);
-  co_await Done(www);
+  nw::WaitUntil answered = Done(www);  // a named awaiter: g++ 12 destroys a temporary one twice
+  co_await answered;
   if (www->isError()) co_return;
   MoreApp = Parse().GetMoreApp(www->text()).value_or(std::vector<MoreVo>{});
 }
 
 nw::Sequence ZelLib::GetFreeCoin() {
   auto www = Send(urlGetFreeCoin, {{"appId", appId}});
-  co_await Done(www);
+  nw::WaitUntil answered = Done(www);  // a named awaiter: g++ 12 destroys a temporary one twice
+  co_await answered;
   if (www->isError()) co_return;
   InstallApp = Parse().GetInstallApp(www->text(), rewardInfo).value_or(std::vector<InstallItem>{});
   for (size_t i = 0; i < InstallApp.size(); ++i) IconInstallAppList.push_back(nullptr);
@@ -288,7 +291,8 @@ nw::Sequence ZelLib::GetFreeCoin() {
 
 nw::Sequence ZelLib::GetRateUrl() {
   auto www = Send(urlRate, {{"appId", appId}});
-  co_await Done(www);
+  nw::WaitUntil answered = Done(www);  // a named awaiter: g++ 12 destroys a temporary one twice
+  co_await answered;
   if (!www->isError()) RateURL = Parse().GetRateUrl(www->text());
 }
 
@@ -301,7 +305,8 @@ bool ZelLib::IsImageAddress(const std::string& url) {
 nw::Sequence ZelLib::IELoadImageFullScreen(std::string URL) {
   if (!IsImageAddress(URL)) co_return;
   auto www = nw::WebRequest::Get(URL, ImageLimits());
-  co_await Done(www);
+  nw::WaitUntil answered = Done(www);  // a named awaiter: g++ 12 destroys a temporary one twice
+  co_await answered;
   if (www->isError()) {
     nw::Log::Debug(www->error());
     co_return;
@@ -313,7 +318,8 @@ nw::Sequence ZelLib::IELoadImageFullScreen(std::string URL) {
 nw::Sequence ZelLib::IELoadImageAndAddToList(std::string URL, std::shared_ptr<nw::Texture2D> destination) {
   if (!IsImageAddress(URL) || !destination) co_return;
   auto www = nw::WebRequest::Get(URL, ImageLimits());
-  co_await Done(www);
+  nw::WaitUntil answered = Done(www);  // a named awaiter: g++ 12 destroys a temporary one twice
+  co_await answered;
   if (www->isError()) {
     nw::Log::Debug(www->error());
     co_return;
