@@ -17,6 +17,7 @@
 #include "modes/coin_manager.h"
 #include "modes/popsicle_controller.h"
 #include "modes/popup_game.h"
+#include "pieces/effect_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
@@ -263,17 +264,10 @@ nw::Sequence GamePlayController::SetTileType() {
     }
     if (nw::TextRenderer* t = gp->moves.Get()) t->text = std::to_string(GameManager::MOVE);
     MapController* mc = gp->mapController.Get();
-    // The star's flight takes 0.35 s; a move without a target piece is still spent and scored.
-    if (Tile* p = mc ? gp->GetRandomTile(mc->gridList) : nullptr) {
-      Ref<Tile> target(p);
-      nw::Engine::Current().scheduler().DelayedCall(
-          0.35f,
-          [self, target] {
-            if (GamePlayController* g = self.Get())
-              if (Tile* t = target.Get()) g->RandomTileType(t);
-          },
-          gp->gameObject());
-    }
+    // A star flies to the piece, which turns into the bonus special when it lands; a move
+    // without a target piece is still spent and scored.
+    if (Tile* p = mc ? gp->GetRandomTile(mc->gridList) : nullptr)
+      if (EffectController* fx = gp->effectControll.Get()) fx->CreateEffectStarEnd(p);
     co_await nw::WaitSeconds{0.2f};
   }
   co_await nw::WaitSeconds{0.4f};

@@ -18,6 +18,7 @@
 #include "modes/coin_manager.h"
 #include "modes/popsicle_controller.h"
 #include "pieces/effect_controller.h"
+#include "pieces/effect_templates.h"
 #include "pieces/fountain.h"
 #include "pieces/honey_comb.h"
 #include "pieces/yogurt.h"
@@ -25,6 +26,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "services/zel_debug.h"
+#include "support/effect_recorder.h"
 #include "support/headless.h"
 #include "turn/game_play_controller.h"
 #include "turn/map_controller.h"
@@ -74,7 +76,8 @@ class BoardFixture {
     gp->mapController = mc;
 
     auto* fxObj = GameObject::Create("Effects", scene);
-    fx = fxObj->AddComponent<EffectController>();
+    fx = fxObj->AddComponent<EffectRecorder>();
+    SetUpEffectController(*fx, templates);
     gp->effectControll = fx;
 
     auto* poolObj = GameObject::Create("Pools", scene);
@@ -82,6 +85,7 @@ class BoardFixture {
     pool->tilePooling = GameObject::Create("TilePooling", poolObj);
     pool->tilePooling->SetLocalPosition({100, 100, 0});
     pool->effectPooling = GameObject::Create("EffectPooling", poolObj);
+    SetUpRotationPool(*pool, *fx);
 
     auto* scoreObj = GameObject::Create("Score", scene);
     coins = scoreObj->AddComponent<CoinManager>();
@@ -172,7 +176,7 @@ class BoardFixture {
   MapController* mc = nullptr;
   GridSpawner* gs = nullptr;
   TileSpawner* ts = nullptr;
-  EffectController* fx = nullptr;
+  EffectRecorder* fx = nullptr;  // the effect controller, recording
   PoolingManager* pool = nullptr;
   CoinManager* coins = nullptr;
   PopsicleController* popsicles = nullptr;

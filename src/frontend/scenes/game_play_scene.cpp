@@ -26,6 +26,7 @@
 #include "modes/popup_game.h"
 #include "pieces/conveyor_belt_controller.h"
 #include "pieces/effect_controller.h"
+#include "pieces/effect_templates.h"
 #include "pieces/portal.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/log.h"
@@ -180,6 +181,8 @@ void GamePlayScene::Build(nw::Scene&) {
   fx->loadModeGame = loadMode;
   fx->bossScript = boss;
   fx->clear_Juice = clearJuice;
+  SetUpEffectController(*fx, templates);
+  SetUpRotationPool(*pool, *fx);
 
   nw::GameObject* popsicleObj = Make("PopsicleController");
   auto* popsicles = popsicleObj->AddComponent<PopsicleController>();
