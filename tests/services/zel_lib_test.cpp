@@ -331,10 +331,12 @@ TEST_F(Facade, FreeCoinButtonShowsWhileAnOfferIsOpen) {
     }
     nw::GameObject* button = nw::GameObject::Create("button");
     nw::GameObject* replace = nw::GameObject::Create("replace");
-    headless.engine().scheduler().Start(lib->HandleSetEnableGetFreeCoinButton(button, 2, replace), button);
+    headless.engine().scheduler().Start(lib->HandleSetEnableGetFreeCoinButton(button, 2, replace),
+                                        lib->gameObject());
     EXPECT_EQ(button->activeSelf(), c.shown);
     EXPECT_EQ(replace->activeSelf(), !c.shown);
-    headless.engine().scheduler().Start(lib->HandleSetEnableGetFreeCoinButton(button, 2, nullptr), button);
+    headless.engine().scheduler().Start(lib->HandleSetEnableGetFreeCoinButton(button, 2, nullptr),
+                                        lib->gameObject());
   }
 }
 
