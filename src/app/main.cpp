@@ -6,7 +6,10 @@
 
 #include "app/options.h"
 #include "board/contance.h"
+#include "frontend/scenes/first_scene.h"
 #include "frontend/scenes/game_play_scene.h"
+#include "frontend/scenes/scene_list.h"
+#include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/net/server_address.h"
 #include "platform/prefs/data_dir.h"
@@ -24,6 +27,7 @@ int main(int argc, char** argv) {
     return parsed.exitCode;
   }
   // The settings store reads its folder from the environment when it opens.
+  if (launch.verbose) nw::Log::SetVerbose(true);
   if (!launch.dataDir.empty()) setenv(nw::kDataDirEnv, launch.dataDir.c_str(), 1);
   if (launch.seed) nw::Random::Seed(*launch.seed);
   if (!launch.server.empty()) nw::ServerAddress::SetForRun(launch.server);
@@ -32,11 +36,15 @@ int main(int argc, char** argv) {
   std::unique_ptr<nw::PlayerPrefs> prefs = nw::OpenPlayerPrefs(launch.dataDir);
   nw::Prefs::SetStore(prefs.get());
 
-  // Until the front-end scenes exist, the game opens on the board of the chosen level.
-  Contance::NUMBER_LEVEL = launch.level > 0 ? launch.level : 1;
-  RegisterGamePlayScene();
+  // The first scene opens "Home"; with --level it opens that level at once.
+  scene_list::RegisterGameScenes();
+  if (launch.level > 0) {
+    Contance::NUMBER_LEVEL = launch.level;
+    FirstScene::nextScene = GamePlayScene::NAME;
+    FirstScene::openAtOnce = true;
+  }
   nw::sdl::AppOptions options;
-  options.firstScene = GamePlayScene::NAME;
+  options.firstSceneIndex = 0;
   options.quitAfter = launch.quitAfter;
   options.screenshotPath = launch.screenshot;
 

@@ -35,11 +35,12 @@ const char* HelpText() {
   return "Usage: nectarwhirl [options]\n"
          "  --data-dir DIR         keep the stored settings in DIR\n"
          "                         (default: $NECTARWHIRL_DATA_DIR, else ~/.local/share/nectarwhirl)\n"
-         "  --level N              start at level N (1 and up)\n"
+         "  --level N              open level N at once (1 and up), past the first screens\n"
          "  --seed S               seed the random numbers with S (0 to 4294967295)\n"
          "  --quit-after SECONDS   run for SECONDS, then exit 0\n"
          "  --screenshot FILE      save a PNG of the last frame when the run ends\n"
          "  --server URL           use the maker's server at URL (http:// or https://) for this run\n"
+         "  --verbose              write the game's log (debug lines too) to standard error\n"
          "  --help                 this text\n"
          "Environment: NECTARWHIRL_ASSETS (asset folder), NECTARWHIRL_FONT (font file),\n"
          "LANG / LC_ALL / LC_MESSAGES (language), SDL_VIDEODRIVER, SDL_AUDIODRIVER, SDL_RENDER_DRIVER.\n";
@@ -59,6 +60,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args, LaunchOptions& ou
     if (name == "--help" || name == "-h") {
       if (inlineValue) return Fail("--help takes no value");
       return {false, 0, HelpText()};
+    }
+    if (name == "--verbose") {
+      if (inlineValue) return Fail("--verbose takes no value");
+      out.verbose = true;
+      continue;
     }
     bool known = name == "--data-dir" || name == "--level" || name == "--seed" || name == "--quit-after" ||
                  name == "--screenshot" || name == "--server";

@@ -13,6 +13,7 @@ struct LaunchOptions {
   std::optional<std::uint32_t> seed;  // --seed
   double quitAfter = -1;              // --quit-after: < 0 runs until closed
   std::string screenshot;             // --screenshot: PNG of the last frame
+  bool verbose = false;               // --verbose: the game's debug log on standard error
   std::string server;                 // --server: the maker's server for this run (http or https)
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// The home screen; here its screen metrics used by other screens.
+// The home screen: its music, the Play button (level 1 until it is won, then the level map) and
+// the back key offered to the popup stack; also the screen metrics other screens use.
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 
@@ -11,4 +12,12 @@ class HomeController : public nw::Component {
 
   HomeController() = default;
   HomeController(const HomeController&) = default;
+  void Start() override;
+  void Update() override;
+
+  nw::Handle<nw::GameObject> loading;  // the cover shown after Play
+
+  void HandlePlay();
+  void ShowCredits();
+  void HideCredits() {}
 };

@@ -1,10 +1,16 @@
 #pragma once
-// The popup stack of a scene: shows one popup at a time over a dim screen.
+// The popup stack of a scene: only the top popup is shown, the next one slides in while the
+// last one leaves (after 0.75 of its hide time), a dim screen lies behind them, and the back key
+// goes to the top popup first.
+//
+// The stack changes at the moment of a call; only the slides are deferred. A deferred show is
+// dropped when its popup is shown or hidden meanwhile, or is no longer the top of the stack.
 #include <string>
 #include <vector>
 
 #include "board/ref.h"
 #include "platform/engine/object.h"
+#include "platform/engine/scheduler.h"
 
 // What every popup offers the stack.
 class IPopupController {
@@ -35,19 +41,44 @@ class PopupRef {
 class PopupManager : public nw::Component {
  public:
   static inline Ref<PopupManager> poupManager;
+  static constexpr float SHOW_AFTER = 0.75f;  // of the hide time
 
   PopupManager() = default;
-  PopupManager(const PopupManager&) = default;
+  PopupManager(const PopupManager& o)
+      : nw::Component(o), blackScreen(o.blackScreen), isAnimating(o.isAnimating) {}
   void Awake() override;
   void OnDestroy() override;
 
   nw::Handle<nw::GameObject> blackScreen;
   bool isAnimating = false;
   std::vector<PopupRef> popupStack;  // top last
-  PopupRef popupShop;
+  PopupRef popupGetCoin, popupBuyCoin, popupShop, popupNotEnoughCoinController, popupCredit,
+      dialyGiftController, popupDailyTaskCompleteController;
 
+  // Shows popup over the stack; a popup already on it is not shown again. Always 0.
+  float ShowPopup(IPopupController* popup, bool replacing, bool isBlur);
+  // Hides the top popup and shows the one below; the hide time, 0 with an empty stack.
+  float HideTopPopup();
+  // Hides the top popup and empties the stack; the hide time, 0 with an empty stack.
+  float HideAllPopup();
+  // The top popup's answer to the back key; isAnimating with an empty stack.
+  bool BackKeyHandler();
   // True while the stack holds at least one popup.
   bool IsShowingPopup() const { return !popupStack.empty(); }
-  // Shows popup; a popup already on the stack is not shown again. Always 0.
-  float ShowPopup(IPopupController* popup, bool replacing, bool isBlur);
+  void SendMessageToPopup(const std::string& message, const std::string& data);
+  void SetBlur(bool val);
+
+ private:
+  struct PendingShow {
+    nw::TimerId id = 0;
+    PopupRef popup;  // cancelled when this popup is shown or hidden
+  };
+  void Show(const PopupRef& popup);
+  float Hide(const PopupRef& popup);
+  void CancelShows(const PopupRef& popup);
+  // Shows popup after delay if it is then the top; with topWhenDue, whichever popup is the top.
+  void ScheduleShow(float delay, PopupRef popup, bool topWhenDue);
+  void ScheduleDimOff(float delay);
+  std::vector<PendingShow> pending_;
+  nw::TimerId dimOff_ = 0;
 };

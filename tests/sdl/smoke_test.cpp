@@ -119,7 +119,7 @@ struct EdgeProbe {
 
 TEST(Game, StartsAndSavesAPictureOfTheBoardOfLevel1) {
   nw::test::TempDir dir;
-  Shot s = RunAndShoot(dir, {});
+  Shot s = RunAndShoot(dir, {"--level", "1"});
   ASSERT_EQ(s.run.exitCode, 0) << s.run.err;
   ASSERT_EQ(s.image.width, kWidth);
   ASSERT_EQ(s.image.height, kHeight);
@@ -230,7 +230,7 @@ TEST(Game, EachCellShowsTheFruitOfItsPiece) {
   for (const char* shared : {"sprites", "sounds", "i18n"})
     std::filesystem::create_directory_symlink(std::filesystem::path(NW_SOURCE_DIR) / "assets" / shared,
                                               dir.path() / "assets" / shared);
-  Shot s = RunAndShoot(dir, {}, {"NECTARWHIRL_ASSETS=" + (dir.path() / "assets").string()});
+  Shot s = RunAndShoot(dir, {"--level", "1"}, {"NECTARWHIRL_ASSETS=" + (dir.path() / "assets").string()});
   ASSERT_EQ(s.run.exitCode, 0) << s.run.err;
   ASSERT_EQ(s.image.width, kWidth);
 
@@ -243,6 +243,31 @@ TEST(Game, EachCellShowsTheFruitOfItsPiece) {
     EXPECT_EQ(c.piece, want) << CellName(c);
     EXPECT_EQ(nw::test::FruitIn(s.image, c.x, c.y), want) << CellName(c) << " (" << c.x << ", " << c.y << ")";
   }
+}
+
+// Without --level the game opens its first scene, fades over to the home screen and shows it;
+// --verbose writes the scene change to standard error, a plain run only warnings and errors.
+TEST(Game, OpensTheFirstSceneThenTheHomeScreen) {
+  nw::test::TempDir dir;
+  const std::filesystem::path shot = dir.path() / "home.png";
+  GameRun verbose = RunGame({"--verbose", "--quit-after", "5", "--screenshot", shot.string(), "--data-dir",
+                             (dir.path() / "data").string()},
+                            dir.path());
+  ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
+  const size_t change = verbose.err.find("[debug] HandleLoading....");
+  ASSERT_NE(change, std::string::npos) << verbose.err;
+  EXPECT_NE(verbose.err.find("[debug] Home screen", change), std::string::npos) << verbose.err;
+  const nw::sdl::Image image = nw::test::LoadPng(shot.string());
+  ASSERT_EQ(image.width, kWidth);
+  // The Play button's face left of its label, 60 points below the middle.
+  const nw::test::Rgb play = nw::test::RgbOf(image.At(kWidth / 2 - 90, kHeight / 2 + 60));
+  EXPECT_GT(play.r, 200) << play;
+  EXPECT_GT(play.g, 120) << play;
+  EXPECT_LT(play.b, 150) << play;
+
+  GameRun quiet = RunGame({"--quit-after", "2.5", "--data-dir", (dir.path() / "data").string()}, dir.path());
+  ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+  EXPECT_EQ(quiet.err.find("[debug]"), std::string::npos) << quiet.err;
 }
 
 TEST(Game, OptionsAreCheckedBeforeAnythingStarts) {
@@ -264,6 +289,7 @@ TEST(Game, OptionsAreCheckedBeforeAnythingStarts) {
       {{"--quit-after", "-3"}, 2, "--quit-after needs seconds"},
       {{"--data-dir="}, 2, "--data-dir needs a folder"},
       {{"--quit-after=0", "--level=3", "--seed=42"}, 0, ""},
+      {{"--verbose=yes"}, 2, "--verbose takes no value"},
   };
   nw::test::TempDir dir;
   for (const Case& c : cases) {

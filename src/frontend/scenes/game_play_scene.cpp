@@ -9,8 +9,10 @@
 #include "board/templates.h"
 #include "board/tile_spawner.h"
 #include "frontend/audio_setting.h"
+#include "frontend/back_to_map.h"
 #include "frontend/music_controller.h"
 #include "frontend/read_json_map.h"
+#include "frontend/scenes/scene_parts.h"
 #include "frontend/sound_controller.h"
 #include "level/cut_data_map.h"
 #include "level/level_file.h"
@@ -201,6 +203,11 @@ void GamePlayScene::Build(nw::Scene&) {
   // The sound and music players normally outlive the scenes; a scene started on its own gets them.
   SoundController::Ensure();
   MusicController::Ensure();
+
+  // ---- scene changes, popups, back key ----
+  scene_parts::MakeLoadingHandler();
+  scene_parts::MakePopupManager();
+  Make("BackKey")->AddComponent<BackToMap>();
   // The pause popup's music and sound switches apply the stored settings when the scene starts.
   Make("AudioSetting")->AddComponent<AudioSetting>();
 

@@ -1,6 +1,9 @@
 #include "frontend/scenes/persistent_objects.h"
 
 #include "frontend/bootstraping.h"
+#include "frontend/music_controller.h"
+#include "frontend/sound_controller.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 
 namespace persistent_objects {
@@ -17,6 +20,21 @@ Bootstraping* MakeRoot() {
   root->inventoryManager = inventory;
   engine.EndBuild();
   return Bootstraping::Instance.Get();
+}
+
+void MakeAll() {
+  MakeRoot();
+  nw::Engine& engine = nw::Engine::Current();
+  engine.BeginBuild(engine.buildTarget());
+  nw::GameObject* soundObj = nw::GameObject::Create("SoundController");
+  auto* sound = soundObj->AddComponent<SoundController>();
+  sound->audioSource = soundObj->AddComponent<nw::AudioSource>();
+  sound->LoadDefaultClips();
+  nw::GameObject* musicObj = nw::GameObject::Create("MusicController");
+  auto* music = musicObj->AddComponent<MusicController>();
+  music->audioSource = musicObj->AddComponent<nw::AudioSource>();
+  music->LoadDefaultClips();
+  engine.EndBuild();
 }
 
 }  // namespace persistent_objects

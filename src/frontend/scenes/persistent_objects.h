@@ -9,5 +9,7 @@ namespace persistent_objects {
 
 // Makes the root; returns the live root (the first one when one already lived).
 Bootstraping* MakeRoot();
+// Makes the root and the two players.
+void MakeAll();
 
 }  // namespace persistent_objects

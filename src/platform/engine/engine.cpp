@@ -17,6 +17,14 @@ std::map<std::string, SceneManager::Builder>& Builders() {
   static std::map<std::string, SceneManager::Builder> builders;
   return builders;
 }
+std::vector<std::string>& BuildList() {
+  static std::vector<std::string> names;
+  return names;
+}
+std::map<std::string, double>& LoadSeconds() {
+  static std::map<std::string, double> seconds;
+  return seconds;
+}
 }  // namespace
 
 void LogException(const char* what, const char* message) {
@@ -219,7 +227,9 @@ void Engine::ActivateScene(const std::string& name) {
 }
 
 void Engine::ActivatePendingScene() {
-  if (!pendingLoad_ || !pendingLoad_->allowSceneActivation) return;
+  if (!pendingLoad_) return;
+  if (unscaledTime >= pendingLoad_->readyAt) pendingLoad_->progress = 0.9f;
+  if (!pendingLoad_->allowSceneActivation || unscaledTime < pendingLoad_->readyAt) return;
   auto op = std::move(pendingLoad_);
   pendingLoad_.reset();
   ActivateScene(op->sceneName);
@@ -301,9 +311,34 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     op->progress = 1;
     return op;
   }
-  op->progress = 0.9f;  // built on activation
-  Engine::Current().pendingLoad_ = op;
+  Engine& engine = Engine::Current();
+  auto it = LoadSeconds().find(name);
+  op->readyAt = engine.unscaledTime + (it == LoadSeconds().end() ? 0.0 : it->second);
+  op->progress = op->readyAt <= engine.unscaledTime ? 0.9f : 0.f;  // built on activation
+  engine.pendingLoad_ = op;
   return op;
+}
+
+bool SceneManager::LoadScene(int buildIndex) {
+  const auto& names = BuildList();
+  if (buildIndex < 0 || size_t(buildIndex) >= names.size()) {
+    Log::Errorf("No scene at build index {}", buildIndex);
+    return false;
+  }
+  return LoadScene(names[size_t(buildIndex)]);
+}
+
+void SceneManager::SetBuildScenes(std::vector<std::string> names) {
+  BuildList() = std::move(names);
+}
+const std::vector<std::string>& SceneManager::BuildScenes() {
+  return BuildList();
+}
+void SceneManager::SetLoadSeconds(const std::string& name, double seconds) {
+  if (seconds <= 0)
+    LoadSeconds().erase(name);
+  else
+    LoadSeconds()[name] = seconds;
 }
 
 bool SceneManager::LoadScene(const std::string& name) {

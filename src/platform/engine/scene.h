@@ -28,12 +28,14 @@ class Scene {
   std::vector<std::shared_ptr<GameObject>> roots_;
 };
 
-// A background scene load; activated on a later frame once allowSceneActivation is true.
+// A background scene load; activated on a later frame once allowSceneActivation is true and the
+// load has finished (readyAt, in unscaled seconds).
 struct AsyncOperation {
   std::string sceneName;
   bool allowSceneActivation = true;
   bool isDone = false;
   float progress = 0;
+  double readyAt = 0;
 };
 
 class SceneManager {
@@ -45,6 +47,12 @@ class SceneManager {
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
   // Loads now (tests, start-up).
   static bool LoadScene(const std::string& name);
+  static bool LoadScene(int buildIndex);
+  // The scenes by build index, as the game's build lists them; index 0 opens at launch.
+  static void SetBuildScenes(std::vector<std::string> names);
+  static const std::vector<std::string>& BuildScenes();
+  // How long a background load of this scene takes (0 unless set; tests set it).
+  static void SetLoadSeconds(const std::string& name, double seconds);
   static Scene* GetActiveScene();
   static Scene* persistentScene();
 };

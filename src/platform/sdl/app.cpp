@@ -102,7 +102,9 @@ bool App::Init(const AppOptions& options) {
   engine_ = std::make_unique<Engine>();
   engine_->drawHook = [this] { sceneRenderer_->Draw(*engine_); };
   UpdateViewport();
-  if (!options.firstScene.empty()) {
+  if (options.firstSceneIndex >= 0) {
+    SceneManager::LoadScene(options.firstSceneIndex);
+  } else if (!options.firstScene.empty()) {
     if (!SceneManager::IsRegistered(options.firstScene)) {
       Log::Errorf("start: scene {} is not registered", options.firstScene);
     } else {

@@ -4,7 +4,7 @@
 //   nw::SceneManager::Register("Loading", BuildLoading);   // the game's scenes, before Init
 //   nw::sdl::App app;
 //   nw::sdl::AppOptions options;
-//   options.firstScene = "Loading";
+//   options.firstSceneIndex = 0;                           // or firstScene = "Loading"
 //   if (!app.Init(options)) return 1;
 //   int code = app.Run();
 //   app.Shutdown();
@@ -29,7 +29,8 @@ class SceneRenderer;
 class SdlAudioDevice;
 
 struct AppOptions {
-  std::string firstScene;  // loaded at the end of Init (must be registered)
+  std::string firstScene;    // loaded at the end of Init (must be registered)
+  int firstSceneIndex = -1;  // or the scene at this build index (SceneManager::SetBuildScenes)
   std::string title = "Nectar Whirl";
   int width = 480, height = 854;  // window size in points (portrait reference size)
   double quitAfter = -1;          // seconds of real time; < 0 runs until the window closes

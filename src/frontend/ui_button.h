@@ -1,0 +1,27 @@
+#pragma once
+// A touch button: a touch that begins and ends inside its rectangle (size in the object's local
+// units, centred on it) clicks it. While the scene's popup stack shows a popup, only the buttons
+// of the top popup react.
+#include <functional>
+
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+
+class UiButton : public nw::Component {
+ public:
+  UiButton() = default;
+  UiButton(const UiButton&) = default;
+  void Update() override;
+
+  nw::Vec2 size{1, 1};
+  std::function<void()> onClick;
+
+  // Whether a world point lies inside the button.
+  bool Contains(nw::Vec2 world) const;
+  // A click, as a touch would make it.
+  void Click();
+
+ private:
+  bool ReactsNow() const;
+  bool pressed_ = false;
+};

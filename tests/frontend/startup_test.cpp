@@ -1,0 +1,276 @@
+// Start-up and scene changes: the first scene, the persistent objects, the loading handler,
+// the interface language and the spinner, headless over simulated time.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "frontend/currency_manager.h"
+#include "frontend/inventory_manager.h"
+#include "frontend/language_setting.h"
+#include "frontend/loading_effect.h"
+#include "frontend/loading_scene.h"
+#include "frontend/scenes/home_scene.h"
+#include "frontend/scenes/map_level_scene.h"
+#include "platform/engine/animator.h"
+#include "platform/engine/log.h"
+#include "platform/engine/render.h"
+#include "tests/frontend/frontend_fixture.h"
+
+namespace {
+
+using nw::test::FrontEnd;
+
+int PersistentRootsNamed(const char* name) {
+  int n = 0;
+  for (const auto& root : nw::SceneManager::persistentScene()->roots())
+    n += !root->IsDestroyed() && root->name() == name;
+  return n;
+}
+
+TEST_F(FrontEnd, TheFirstSceneIsBuildIndexZeroAndOpensHomeAfterTheFadeAndTheWait) {
+  ASSERT_EQ(nw::SceneManager::BuildScenes(),
+            (std::vector<std::string>{"Loading", "Home", "MapLevel", "GamePlay"}));
+  nw::LogCapture log;
+  const double start = Now();
+  Launch();
+  EXPECT_EQ(Active(), "Loading");
+  EXPECT_TRUE(log.Contains("HandleLoading...."));
+  // 1.0 s of fade, then the loader's 1.0 s wait; shown on the next frame's activation.
+  const double shown = UntilScene("Home");
+  ASSERT_GT(shown, 0);
+  EXPECT_GE(shown - start, 2.0 - 1e-9);
+  EXPECT_LE(shown - start, 2.0 + 2 * kFrame);
+}
+
+// A scene change from a caller of the game, with a background load of a given length: the new
+// scene shows no sooner than 1.0 s + the wait, and not before the load is done.
+struct ChangeCase {
+  const char* name;
+  float wait;
+  double loadSeconds;
+  double shownAfter;  // seconds after the call
+};
+class SceneChange : public FrontEnd, public testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(SceneChange, ShowsTheSceneAtTheRightTime) {
+  const ChangeCase& c = GetParam();
+  Launch();
+  ASSERT_GT(UntilScene("Home"), 0);
+  h.Seconds(1);
+  nw::SceneManager::SetLoadSeconds("MapLevel", c.loadSeconds);
+  nw::GameObject* caller = FindPath("HomeController");
+  const double called = Now();
+  ASSERT_TRUE(LoadingHandler::Change(caller, "MapLevel", c.wait));
+  const double shown = UntilScene("MapLevel");
+  ASSERT_GT(shown, 0);
+  EXPECT_GE(shown - called, c.shownAfter - 1e-9);
+  EXPECT_LE(shown - called, c.shownAfter + 2 * kFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrontEnd, SceneChange,
+                         testing::Values(ChangeCase{"InGameWait", 0.2f, 0, 1.2},
+                                         ChangeCase{"LoaderWait", 1.0f, 0, 2.0},
+                                         ChangeCase{"LoadLongerThanTheWait", 0.2f, 2.5, 3.5},
+                                         ChangeCase{"LoadShorterThanTheWait", 1.0f, 0.5, 2.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The steps before the wait happen at the call: music down, the fade flag raised again.
+TEST_F(FrontEnd, TheChangeTurnsTheMusicDownAndFadesOutAtOnce) {
+  Launch();
+  ASSERT_GT(UntilScene("Home"), 0);
+  h.Seconds(1);
+  MusicController* music = MusicController::music.Get();
+  ASSERT_NE(music, nullptr);
+  EXPECT_FLOAT_EQ(music->audioSource->volume, 0.54f);
+  EXPECT_EQ(music->audioSource->clip.name(), "music_home");
+  nw::Animator* fade = LoadingHandler::loading->fade->GetComponent<nw::Animator>();
+  ASSERT_NE(fade, nullptr);
+  std::vector<bool> heard;
+  fade->Watch([&](const std::string& name, bool value) {
+    if (name == "isFadeOut") heard.push_back(value);
+  });
+  fade->SetBool("isFadeOut", true);  // already set: the change must fire it again
+  heard.clear();
+  LoadingHandler::Change(FindPath("HomeController"), "MapLevel", 0.2f);
+  EXPECT_FLOAT_EQ(music->audioSource->volume, 0.f);
+  EXPECT_EQ(heard, (std::vector<bool>{false, true}));
+  ASSERT_GT(UntilScene("MapLevel"), 0);
+  h.Frames(1);
+  EXPECT_EQ(MusicController::music.Get(), music);  // the same player, now on the map's music
+  EXPECT_EQ(music->audioSource->clip.name(), "music_map");
+  EXPECT_FLOAT_EQ(music->audioSource->volume, 0.54f);
+}
+
+TEST_F(FrontEnd, AnUnknownSceneNameLogsAnErrorAndChangesNothing) {
+  Launch();
+  ASSERT_GT(UntilScene("Home"), 0);
+  h.Seconds(1);
+  MusicController* music = MusicController::music.Get();
+  nw::Animator* fade = LoadingHandler::loading->fade->GetComponent<nw::Animator>();
+  nw::LogCapture log;
+  LoadingHandler::Change(FindPath("HomeController"), "HomeScene", 0.2f);
+  h.Seconds(3);
+  EXPECT_EQ(Active(), "Home");
+  EXPECT_TRUE(log.Contains("HomeScene"));
+  EXPECT_FALSE(fade->GetBool("isFadeOut"));
+  EXPECT_FLOAT_EQ(music->audioSource->volume, 0.54f);
+
+  // The timed loader that no scene places names that scene too.
+  nw::GameObject* obj = nw::GameObject::Create("LoadingController");
+  obj->AddComponent<LoadingController>();
+  h.Seconds(4.5);
+  EXPECT_EQ(Active(), "Home");
+  bool error = false;
+  for (const nw::LogLine& line : log.Lines()) error |= line.level == nw::LogLevel::Error;
+  EXPECT_TRUE(error);
+}
+
+// The first scene loaded a second time: its new root, sound and music players go; the wallet and
+// the inventory are still those of the first root.
+TEST_F(FrontEnd, LoadingTheFirstSceneAgainKeepsTheFirstPersistentObjects) {
+  FirstScene::openAtOnce = true;  // no scene change under way while the test reloads
+  FirstScene::nextScene = "MapLevel";
+  Launch();
+  Bootstraping* root = Bootstraping::Instance.Get();
+  ASSERT_NE(root, nullptr);
+  CurrencyManager* wallet = CurrencyManager::Instance.Get();
+  InventoryManager* inventory = InventoryManager::Instance.Get();
+  SoundController* sound = SoundController::sound.Get();
+  MusicController* music = MusicController::music.Get();
+  ASSERT_NE(wallet, nullptr);
+  ASSERT_NE(inventory, nullptr);
+  EXPECT_EQ(wallet, root->currencyManager.Get());
+
+  ASSERT_TRUE(nw::SceneManager::LoadScene(0));
+  EXPECT_EQ(PersistentRootsNamed("Bootstraping"), 1);  // the copy went at creation
+  h.Frames(2);
+  EXPECT_EQ(Bootstraping::Instance.Get(), root);
+  EXPECT_EQ(CurrencyManager::Instance.Get(), wallet);
+  EXPECT_EQ(InventoryManager::Instance.Get(), inventory);
+  EXPECT_EQ(SoundController::sound.Get(), sound);
+  EXPECT_EQ(MusicController::music.Get(), music);
+  EXPECT_EQ(PersistentRootsNamed("SoundController"), 1);
+  EXPECT_EQ(PersistentRootsNamed("MusicController"), 1);
+  EXPECT_EQ(PersistentRootsNamed("Bootstraping"), 1);
+}
+
+TEST_F(FrontEnd, ASceneKeepsTheFirstOfTwoLoadingHandlers) {
+  Launch();
+  LoadingHandler* first = LoadingHandler::loading.Get();
+  ASSERT_NE(first, nullptr);
+  nw::GameObject* second = nw::GameObject::Create("LoadingHandler2");
+  second->AddComponent<LoadingHandler>();
+  EXPECT_FALSE(second->IsDestroyed());  // at the end of the frame
+  nw::Handle<nw::GameObject> copy(second);
+  h.Frames(1);
+  EXPECT_FALSE(copy);
+  EXPECT_EQ(LoadingHandler::loading.Get(), first);
+  // The next scene's handler takes over once the first one's scene is gone.
+  ASSERT_GT(UntilScene("Home"), 0);
+  ASSERT_NE(LoadingHandler::loading.Get(), nullptr);
+  EXPECT_EQ(LoadingHandler::loading->gameObject()->scene(), nw::SceneManager::GetActiveScene());
+}
+
+// The interface language from the device's language, English when the game lacks it.
+struct LanguageCase {
+  const char* device;
+  const char* shown;
+};
+class Language : public FrontEnd, public testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(Language, PicksTheDeviceLanguageOrEnglish) {
+  nw::Localization::SetLanguagesForTest({{"English", {{"play", "Play"}}}, {"French", {{"play", "Jouer"}}}});
+  nw::Device::SetLanguage(GetParam().device);
+  nw::GameObject* obj = nw::GameObject::Create("Language");
+  obj->AddComponent<LanguageSetting>();
+  EXPECT_EQ(nw::Localization::GetTermTranslation("play"), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrontEnd, Language,
+                         testing::Values(LanguageCase{"fr", "Jouer"}, LanguageCase{"en", "Play"},
+                                         LanguageCase{"vi", "Play"}, LanguageCase{"xx", "Play"}),
+                         [](const auto& info) { return std::string(info.param.device); });
+
+TEST_F(FrontEnd, LanguageNamesMatchWithoutTheirRegion) {
+  nw::Localization::SetLanguagesForTest({{"English", {}}, {"Portuguese", {}}});
+  EXPECT_EQ(nw::Localization::FindLanguage("Portuguese (Brazil)"), "Portuguese");
+  EXPECT_EQ(nw::Localization::FindLanguage("english"), "English");
+  EXPECT_EQ(nw::Localization::FindLanguage("German"), "");
+  LanguageSetting setting;
+  setting.langDefault = "English";
+  nw::Localization::SetCurrentLanguage("Portuguese");
+  setting.SetLanguage("Klingon");
+  EXPECT_EQ(nw::Localization::CurrentLanguage(), "English");
+}
+
+// The spinner turns rotSpeed x frame time a pass, wraps at 360 and stays in the middle.
+TEST_F(FrontEnd, TheSpinnerTurnsWrapsAndStaysCentred) {
+  Launch();
+  nw::GameObject* obj = FindPath("Spinner");
+  ASSERT_NE(obj, nullptr);
+  auto* spinner = obj->GetComponent<LoadingEffect>();
+  ASSERT_TRUE(spinner->loading);
+  const float before = spinner->rotAngle;
+  h.Frames(6);
+  EXPECT_NEAR(spinner->rotAngle, before - 300.f * 6 / 60, 1e-3);
+  h.Frames(66);  // past a whole turn
+  EXPECT_LT(spinner->rotAngle, -360.f);
+  EXPECT_GE(spinner->DrawnAngle(), 0.f);
+  EXPECT_LT(spinner->DrawnAngle(), 360.f);
+  EXPECT_NEAR(obj->rotation(), spinner->DrawnAngle(), 1e-3);
+  nw::Camera* cam = nw::Camera::main();
+  for (auto [w, hgt] : {std::pair{480, 854}, std::pair{800, 600}, std::pair{101, 333}}) {
+    nw::Screen::SetSize(w, hgt);
+    h.Frames(1);
+    nw::Vec2 at = cam->WorldToScreenPoint(obj->position());
+    EXPECT_NEAR(at.x, float(w / 2), 0.01f) << w << "x" << hgt;
+    EXPECT_NEAR(at.y, float(hgt / 2), 0.01f) << w << "x" << hgt;
+    // size pixels a side
+    EXPECT_NEAR(spinner->texture->size.y * float(hgt) / (2 * cam->orthographicSize), 100.f, 0.01f);
+  }
+}
+
+// The whole road: first scene, home, a level, the map, home again.
+TEST_F(FrontEnd, FromTheFirstSceneToALevelAndBack) {
+  Launch();
+  ASSERT_GT(UntilScene("Home"), 0);
+  h.Seconds(0.6);
+  // Level 1 not yet won: Play opens it straight away.
+  Tap("HomeController/Play");
+  ASSERT_GT(UntilScene("GamePlay", 3), 0);
+  EXPECT_EQ(Contance::NUMBER_LEVEL, 1);
+  h.Seconds(1);
+  // The back key with no popup open leaves the level for the map.
+  Back();
+  ASSERT_GT(UntilScene("MapLevel", 3), 0);
+  h.Seconds(0.6);
+  Tap("Levels/3");
+  ASSERT_GT(UntilScene("GamePlay", 3), 0);
+  EXPECT_EQ(Contance::NUMBER_LEVEL, 3);
+  Back();
+  ASSERT_GT(UntilScene("MapLevel", 3), 0);
+  h.Frames(1);
+  // The map's back key opens the home screen at once.
+  Back();
+  EXPECT_EQ(Active(), "Home");
+  h.Seconds(0.6);
+  // Level 1 won: Play opens the map.
+  nw::Prefs::SetString("Level1", "Finish");
+  Tap("HomeController/Play");
+  ASSERT_GT(UntilScene("MapLevel", 3), 0);
+}
+
+TEST_F(FrontEnd, TheDeveloperStartOpensTheLevelAtOnceWithThePersistentObjects) {
+  FirstScene::nextScene = "GamePlay";
+  FirstScene::openAtOnce = true;
+  Contance::NUMBER_LEVEL = 2;
+  Launch();
+  EXPECT_EQ(Active(), "GamePlay");
+  EXPECT_NE(CurrencyManager::Instance.Get(), nullptr);
+  EXPECT_NE(MusicController::music.Get(), nullptr);
+  EXPECT_EQ(Contance::NUMBER_LEVEL, 2);
+}
+
+}  // namespace
