@@ -8,6 +8,19 @@
 #include "turn/game_play_controller.h"
 #include "turn/map_controller.h"
 
+void BossScript::Start() {
+  listGoal = Entries(Contance::LIST_GOAL_OBJECT);
+  if (!Goal_Boss) Goal_Boss = nw::GameObject::Create("Goal_Boss", gameObject());
+  nw::GameObject* icons = Goal_Boss.Get();
+  for (size_t i = icons->childCount(); i < listGoal.size(); ++i) {
+    const P_Goal_Object& g = listGoal[i];
+    const std::string kind = TrimLevelWord(WordText(g.object_type_Goal_Object));
+    const std::string word = kind.empty() || kind == "match_object" ? WordText(g.color_Goal_Object) : kind;
+    nw::GameObject::Create("Goal " + word, icons);
+  }
+  AddColorOfGoal();
+}
+
 nw::Sequence BossScript::HandleEffectGoal(std::string type, Tile*) {
   nw::GameObject* icons = Goal_Boss.Get();
   if (!icons) co_return;

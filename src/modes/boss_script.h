@@ -13,6 +13,9 @@ class BossScript : public nw::Component {
  public:
   BossScript() = default;
   BossScript(const BossScript&) = default;
+  // Copies the level's goals, names one goal icon per goal by its kind word and excludes the
+  // colour goals from the fountains' drops.
+  void Start() override;
 
   nw::Handle<nw::GameObject> Goal_Boss;  // child i is the icon of goal i
   std::vector<P_Goal_Object> listGoal;

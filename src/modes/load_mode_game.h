@@ -1,10 +1,30 @@
 #pragma once
 // The mode set-up of the game scene and the order mode's receiver of goal notices.
+//
+// Created with the scene: the target panel counts as running (Contance::LOAD_TARGET), a scene
+// background is drawn at random and Contance::CHECK_HELP is decided. On its start it copies the
+// level's goals, switches on the objects of the level's mode, plays the mode's music and shows
+// the target panel. From that moment (t = 0), each step scheduled by the one before it:
+//
+//   0.1 s      the dialog slides to the centre in 0.4 s
+//   0.3 s      the mode icon eases in (0.65 s, out-back)
+//   2.6 s      the panel slides down off the screen in 0.2 s
+//   2.8 s      LOAD_TARGET false, backdrop off, panel destroyed, the board's entry (GoPlay)
+//   2.8 s + d  HelpGame::started
+//   2.9 s + d  the tutorial controller starts (it decides whether a lesson runs)
+//   3.0 s + d  drops, processing and touch input on
+//
+// with d = 3 s in the order mode and 1 s in the others. The steps up to 2.8 s belong to the
+// dialog and the panel; the later ones to this component's object, since the panel is gone.
 #include <string>
 #include <vector>
 
+#include "board/game_manager.h"
 #include "board/ref.h"
+#include "level/level_records.h"
 #include "platform/engine/object.h"
+#include "platform/engine/render.h"
+#include "platform/engine/scheduler.h"
 
 class CharacterScript;
 class HelpGame;
@@ -12,19 +32,51 @@ class Tile;
 
 class LoadModeGame : public nw::Component {
  public:
+  // Finished orders; the start sequence resets it.
+  static inline int countOrderFinish = 0;
+  // The levels with a lesson.
+  static bool IsTutorialLevel(int level);
+
   LoadModeGame() = default;
   LoadModeGame(const LoadModeGame&) = default;
 
-  std::vector<Ref<CharacterScript>> listGoalCurrent;  // the seated customers
-  int countOrderFinish = 0;
+  // Mode objects, switched on in their mode.
+  nw::Handle<nw::GameObject> Order_Mode, Boss, clearJuice, popsicle;
   Ref<HelpGame> helpGame;
 
-  // The level's start once the board is built: the board's intro, then input and the first
-  // processing phase (the target panel is not shown yet).
+  // Scene backgrounds; bg's length bounds the random index.
+  std::vector<std::string> scene, bg;
+  nw::Handle<nw::SpriteRenderer> iScene;
+
+  // The target panel.
+  nw::Handle<nw::GameObject> panelPopup, panelTarget, dialogTarget;
+  nw::Handle<nw::SpriteRenderer> iConTarget;
+  std::vector<std::string> sTarget;  // icons by GameManager::GameMode value
+  nw::Handle<nw::TextRenderer> txt_target;
+  nw::Handle<nw::TextRenderer> txtgoal;
+  // The order mode's sentence ("Complete 7 orders"); Contance::TARGET_MODE_ORDER keeps its term key.
+  std::string targetSentence;
+
+  std::vector<P_Goal_Object> listGoal;                // the goals still to bring in (order mode)
+  std::vector<Ref<CharacterScript>> listGoalCurrent;  // the seated customers
+
+  void Awake() override;
   void Start() override;
+
+  void SetRandomBGAndScene();
+  void CheckHelp();
+  // Sets the game mode from the word and switches on that mode's objects.
+  void LoadeMode(const std::string& mode);
+  // Music, target panel and the opening chain.
+  void LoadTarget(GameManager::GameMode gameMode);
+  // The order mode's opening: brings in the customers. None come in yet.
+  nw::Sequence GetModeOrderItem();
 
   // A goal piece of kind `type` was cleared at `piece`.
   void CheckHaveOrder(const std::string& type, Tile* piece);
   // Counts a finished order and sets the win flag when every order is done.
   void CheckWinModeOrder(CharacterScript* order);
+
+ private:
+  void PanelEnded();
 };

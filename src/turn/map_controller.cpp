@@ -390,7 +390,8 @@ void MapController::ShowSwapEffect(Grid* grid1, Grid* grid2) {
 void MapController::CheckHelpGame(float time) {
   HelpGame* help = helpGame.Get();
   if (!help) return;
-  nw::Engine::Current().scheduler().Start(help->ContinueHelp(time), help->gameObject());
+  // Owned by the turn controller: it goes on while the tutorial object is off.
+  nw::Engine::Current().scheduler().Start(help->ContinueHelp(time), gameObject());
 }
 
 // ---- frame hooks ----

@@ -11,3 +11,10 @@ nw::Sequence HelpGame::ContinueHelp(float time) {
   if (auto* o = obj.Get()) o->SetActive(true);
   if (auto* s = self.Get()) ++s->step;
 }
+
+void HelpGame::SortingLayerGrid() {}
+
+void HelpGame::HelpController(int) {
+  Contance::CHECK_HELP = false;
+  if (nw::GameObject* o = gameObject()) o->SetActive(false);
+}

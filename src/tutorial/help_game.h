@@ -15,4 +15,9 @@ class HelpGame : public nw::Component {
 
   // While a tutorial runs: hides the tutorial for `time` seconds, shows it and advances a step.
   nw::Sequence ContinueHelp(float time);
+  // Cuts the board background mask for the lesson's cells; no lesson cuts anything yet.
+  void SortingLayerGrid();
+  // Runs the lesson of a level. No level has one yet: the tutorial ends at once, clears
+  // Contance::CHECK_HELP and switches its object off.
+  void HelpController(int level);
 };

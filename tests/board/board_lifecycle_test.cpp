@@ -199,6 +199,7 @@ TEST_F(BoardLifeCycle, CowIsNeverClearedAndEachHitScoresAndNotifies) {
 TEST_F(BoardLifeCycle, OrderModeCustomerCountsDownOnAColourNotice) {
   b.Build({"."});
   auto* modeObj = GameObject::Create("Mode", b.scene);
+  modeObj->SetActive(false);  // only the receiver of the notices: no opening, no reset of the seats
   auto* mode = modeObj->AddComponent<LoadModeGame>();
   b.fx->loadModeGame = mode;
   auto* customerObj = GameObject::Create("Goal red", modeObj);

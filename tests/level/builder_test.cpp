@@ -398,17 +398,19 @@ TEST_F(LevelBuild, AReadyMatchInFixedColoursRunsOutOfReset) {
   // The fixed red line stays whatever the random piece (column 3, row 0) becomes.
   const std::vector<std::string> rows = {"GBYG", "BYGB", "RRR?"};
   const std::string before = "GBYG\nBYGB\nRRR";
-  // Under the seed, the random piece is drawn once when placed and once per attempt: it ends with
-  // the colour of the 202nd draw, which differs from the 201st.
+  // Under the seed, the scene's background takes the first draw; then the random piece is drawn
+  // once when placed and once per attempt: it ends with the colour of the 203rd draw, which
+  // differs from the 202nd.
   const char* kLevelColors = "RGBY";  // the level's colour order
   std::uint32_t seed = 1;
   char expected = 0;
   for (;; ++seed) {
     nw::Random::Seed(seed);
-    int draws[203] = {};
-    for (int i = 1; i <= 202; ++i) draws[i] = nw::Random::Range(0, 4);
-    if (draws[201] != draws[202]) {
-      expected = kLevelColors[draws[202]];
+    int draws[204] = {};
+    nw::Random::Range(0, 2);
+    for (int i = 2; i <= 203; ++i) draws[i] = nw::Random::Range(0, 4);
+    if (draws[202] != draws[203]) {
+      expected = kLevelColors[draws[203]];
       break;
     }
   }

@@ -116,11 +116,17 @@ class TurnPlay : public ::testing::Test {
     return GameManager::gameState == GameManager::GameState::PLAYING && !mc->isProcessing &&
            !mc->isSwapping && gp->gameInterceptorCount <= 0 && !mc->HasProcessingGrids();
   }
-  // Steps until the board is quiet for a few frames.
+  // Steps until the level's opening has let the player in and the board is quiet for a few frames.
   bool Settle(double maxSeconds = 60) {
     int quiet = 0;
-    return h.Until([&] { return (quiet = Idle() ? quiet + 1 : 0) >= 3; }, maxSeconds, kFrame);
+    return h.Until(
+        [&] {
+          opened = opened || gp->isReceivingInput;
+          return (quiet = opened && Idle() ? quiet + 1 : 0) >= 3;
+        },
+        maxSeconds, kFrame);
   }
+  bool opened = false;
 
   Grid* Cell(int c, int r) const {
     const size_t i = static_cast<size_t>(c + r * Contance::width);
@@ -217,9 +223,11 @@ TEST_F(TurnPlay, StartsGatedThenPlaysTheIntroAndSettles) {
   EXPECT_EQ(movesText->text, "12");
   ASSERT_FALSE(nw::Analytics::Instance().screens.empty());
   EXPECT_EQ(nw::Analytics::Instance().screens.back(), "Game Play - Level 07");
-  EXPECT_TRUE(HelpGame::started);
-  EXPECT_NE(GameManager::gameState, GameManager::GameState::PLAYING);  // the intro runs
+  EXPECT_FALSE(HelpGame::started);
+  EXPECT_TRUE(Contance::LOAD_TARGET) << "the target panel shows first";
+  EXPECT_NE(GameManager::gameState, GameManager::GameState::PLAYING);
   ASSERT_TRUE(Settle());
+  EXPECT_TRUE(HelpGame::started);
   EXPECT_TRUE(gp->isReceivingInput);
   ExpectBoardSound("after the intro");
   EXPECT_FALSE(mc->helpTileList.empty()) << "the first turn end computes the hint";
@@ -277,9 +285,10 @@ TEST_F(TurnPlay, ASwapWithNoMoveLeftIsPlayedButSpendsNothingAndEndsInTheOutOfMov
 
 TEST_F(TurnPlay, TheHintShowsOnceAfter36sOfIdle) {
   Load(PlainLevel(kCascadeBoard, 12));
-  ASSERT_TRUE(h.Until([&] { return GameManager::gameState == GameManager::GameState::PLAYING; }));
+  ASSERT_TRUE(h.Until([&] { return gp->isReceivingInput; }));
   ASSERT_TRUE(h.Until([&] { return !mc->isProcessing; }));
-  const double idleFrom = Now();
+  // The countdown ran while the board waited for the opening to let the player in.
+  const double idleFrom = Now() - (3.6 - gp->helpDelay);
   ASSERT_FALSE(mc->helpTileList.empty());
   while (Now() - idleFrom < 3.6 - 1e-6) {
     EXPECT_FALSE(HintPulsing()) << Now() - idleFrom;
@@ -305,7 +314,7 @@ TEST_P(TurnPlayFreeze, InputAndHintCountdownStop) {
   nw::GameObject* pmObj = nw::GameObject::Create("PopupManager");
   auto* pm = pmObj->AddComponent<PopupManager>();
   auto* popup = pmObj->AddComponent<StubPopup>();
-  const double idleFrom = Now() - 3 * kFrame;
+  const double idleFrom = Now() - (3.6 - gp->helpDelay);  // idle since the opening's entry
   h.Seconds(1.0);
 
   if (GetParam() == Freeze::Interceptor)
@@ -340,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(Turn, TurnPlayFreeze, ::testing::Values(Freeze::Interce
 
 TEST_F(TurnPlay, ABoardWithoutAMoveIsReshuffledAndPlayGoesOn) {
   Load(PlainLevel({"RGB", "GBR", "BRG"}, 12));
-  ASSERT_TRUE(h.Until([&] { return gp->gameInterceptorCount > 0; }, 5)) << "the reshuffle holds the flow";
+  ASSERT_TRUE(h.Until([&] { return gp->gameInterceptorCount > 0; }, 10)) << "the reshuffle holds the flow";
   ASSERT_TRUE(Settle());
   ExpectBoardSound("after the reshuffle");
   if (gp->noAnyMove) GTEST_SKIP() << "no arrangement with a move";

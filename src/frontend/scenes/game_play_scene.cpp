@@ -12,6 +12,7 @@
 #include "frontend/back_to_map.h"
 #include "frontend/music_controller.h"
 #include "frontend/read_json_map.h"
+#include "frontend/scenes/game_play_modes.h"
 #include "frontend/scenes/scene_parts.h"
 #include "frontend/sound_controller.h"
 #include "level/cut_data_map.h"
@@ -178,6 +179,7 @@ void GamePlayScene::Build(nw::Scene&) {
   auto* help = Make("HelpGame")->AddComponent<HelpGame>();
   loadMode->helpGame = help;
   mc->helpGame = help;
+  GamePlayModes::SetUp(*loadMode, *boss, *clearJuice, *help);
 
   auto* fx = Make("EffectController")->AddComponent<EffectController>();
   fx->loadModeGame = loadMode;
