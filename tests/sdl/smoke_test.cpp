@@ -82,7 +82,7 @@ GameRun RunGame(const std::vector<std::string>& args, const std::filesystem::pat
 constexpr int kWidth = 480, kHeight = 854;
 
 // The game run for a few seconds on a level with the picture of its last frame: past the level's
-// target panel (gone at 2.8 s) and the board's entry (1 s after it).
+// target panel (gone at 2.8 s) and the board's entry (1 s after it), with room for a slow machine.
 struct Shot {
   GameRun run;
   nw::sdl::Image image;
@@ -90,7 +90,7 @@ struct Shot {
 Shot RunAndShoot(const nw::test::TempDir& dir, const std::vector<std::string>& extraArgs,
                  const std::vector<std::string>& extraEnv = {}) {
   std::filesystem::path shot = dir.path() / "shot.png";
-  std::vector<std::string> args{"--quit-after", "4",          "--screenshot",
+  std::vector<std::string> args{"--quit-after", "6",          "--screenshot",
                                 shot.string(),  "--data-dir", (dir.path() / "data").string(),
                                 "--seed",       "7"};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());

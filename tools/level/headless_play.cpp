@@ -101,11 +101,13 @@ bool PlaySession::Idle() const {
          !mc_->isSwapping && gp_->gameInterceptorCount <= 0 && !mc_->HasProcessingGrids();
 }
 
-// Steps until the board is quiet for a few frames; false on the time limit.
+// Steps until the level's opening has let the player in and the board is quiet for a few
+// frames; false on the time limit.
 bool PlaySession::Settle() {
   int quiet = 0;
   for (double t = 0; t < kSettleLimit; t += kFrame) {
-    quiet = Idle() ? quiet + 1 : 0;
+    opened_ = opened_ || gp_->isReceivingInput;
+    quiet = opened_ && Idle() ? quiet + 1 : 0;
     if (quiet >= 3) return true;
     engine_.Step(kFrame);
   }

@@ -74,6 +74,7 @@ class PlaySession {
   GamePlayController* gp_ = nullptr;
   MapController* mc_ = nullptr;
   std::string failure_;
+  bool opened_ = false;  // the level's opening has let the player in
 };
 
 // The state as play prints it: the board, then "moves left M, score S[, won|, lost]".
