@@ -42,6 +42,7 @@ class Notices : public ::testing::Test {
     b.fx->loadModeGame = order;
     b.fx->bossScript = boss;
     b.fx->clear_Juice = juice;
+    b.h.Frames(1);  // the receivers start; their goals are set after
     boss->Goal_Boss = GameObject::Create("BossGoals", modes);
     for (const char* w : kWords) {
       auto* c = GameObject::Create("Customer", modes)->AddComponent<CharacterScript>();
@@ -56,7 +57,6 @@ class Notices : public ::testing::Test {
     }
     Contance::bossMaxHealth = 100.f;
     b.mc->mapConditionChecker = std::make_shared<MapConditionCheckerMatch3>(b.mc);
-    b.h.Frames(1);  // the receivers start
     juice->crackToCollect = 10;
   }
   ~Notices() override { Contance::bossMaxHealth = 0.f; }
