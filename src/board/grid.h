@@ -1,4 +1,29 @@
 #pragma once
+// The board folder (src/board/): cells (Grid), pieces (Tile), the game-wide level state
+// (Contance, GameManager), the cell and piece factories (GridSpawner, TileSpawner), gravity and
+// refill, the board queries (MapUtilities, cell_queries.h), pools and the frame.
+//
+// How gravity works: TileSpawner (tile_spawner.h) fixes the column bottoms and the processing
+// order once per level (ConfigureIndexLists, with MapUtilities::GetStartedIndexList). Its straight
+// pass (ShrinkTiles / ShrinkTileAtGrid in tile_spawner_gravity.cpp) pulls the nearest free
+// droppable piece above into every empty cell, across holes and through portal pairs
+// (InletOfOutlet); its diagonal pass slides a piece into an empty cell that nothing above can
+// fill; the spawner streams (tile_spawner_streams.cpp) refill the emptied column tops. The moves
+// themselves are this class's MoveTileToCenter, MoveTileThroughPortal and MoveTileFromSpawner;
+// a landed piece reports to the flow controller (FinishMoving), which schedules the next drop
+// phase of the turn controller (turn/map_controller.h: Drop, DropDiagonal), and that runs the
+// passes along TileSpawner::gravitationDirection (always BOTTOM).
+//
+// Calls out of the folder, all through the scene's controllers reached as singletons:
+//   turn/      GamePlayController::Get() and its turn controller: cleared and landed pieces are
+//              reported there, moving cells join its processing lists, pieces are fired through it;
+//   pieces/    what a piece kind does when hit, cleared, transformed or redrawn (Tile dispatches
+//              by kind), the cell devices (portal, conveyor, colour changer), the effect controller;
+//   level/     the level records the factories read (level_records.h);
+//   modes/     the coin counter on clears, the popsicle controller when ice breaks;
+//   frontend/  the sound player (the drop sound);
+//   services/  ZelDebug's piece counters and error log.
+//
 // One cell of the board: its record, its piece, its layer sprites, its devices and its links to
 // the neighbouring cells, numbered like a phone keypad.
 #include <string>

@@ -1,4 +1,12 @@
 #pragma once
+// The level folder (src/level/): the level text store, the level file and the level reader that
+// fill the game-wide level state (board/contance.h), and this board builder.
+// Calls out of the folder: board/ (the cells and pieces it builds, through the cell and piece
+// factories; level data faults are logged through board/level_fault.h); turn/ (it creates the
+// turn controller's processing components: match processor, move rules, swap input);
+// pieces/ and modes/ (the conveyors, portals and popsicles of the level); frontend/ (the level
+// file component ReadJsonMap).
+//
 // MapBuilding: the board builder of the game scene.
 //
 // When its object is created (Awake) it picks the chosen level's text from the level text store

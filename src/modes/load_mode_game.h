@@ -1,4 +1,10 @@
 #pragma once
+// The modes folder (src/modes/): the game modes' set-up and scripts (orders, boss, clear juice),
+// the popsicles, the coin counter and the end-of-level popups.
+// Calls out of the folder: board/ and turn/ (the board and the flow controller, reached as the
+// GamePlayController singleton, to count goals and drop obstacles); level/ (the level's
+// records); frontend/ (music and sounds); services/ (the play log and ads); tutorial/.
+//
 // The mode set-up of the game scene and the order mode's receiver of goal notices.
 //
 // Created with the scene: the target panel counts as running (Contance::LOAD_TARGET), a scene

@@ -1,4 +1,12 @@
 #pragma once
+// The pieces folder (src/pieces/): one class per piece kind (what it does when hit, cleared,
+// transformed or redrawn), the cell devices (portal, conveyor, colour changer) and the effect
+// controller.
+// Calls out of the folder: board/ (the piece's cell and neighbours, the piece factory's sprites,
+// tweens); turn/ (the flow and turn controllers, reached as the GamePlayController singleton, to
+// fire pieces and hold the flow while an effect runs); modes/ (the mode scripts that count the
+// goals a piece fulfils); frontend/ (the sound player); level/ (the level's records).
+//
 // Small steps shared by the piece kinds.
 
 class Tile;

@@ -1,4 +1,9 @@
 #pragma once
+// The services folder (src/services/): the persistent services facade (ads, analytics, the
+// maker's server records), the play log and the debug counters.
+// Calls out of the folder: board/ (the level state and pieces it counts); frontend/ (the daily
+// gift's task counter and the music player).
+//
 // The persistent services facade: the two ad switches, the banner and full-screen ads, analytics,
 // the network test, the store rating, the free-coin button rule, and the records and lists the
 // maker's server sends at start-up (the default records until an answer replaces them).

@@ -1,4 +1,12 @@
 #pragma once
+// The turn folder (src/turn/): this flow controller, the turn controller (map_controller.h) with
+// its drop, cascade and turn-end phases, the touch and swap input, the match processor and the
+// move rules, the goals.
+// Calls out of the folder: board/ (the cells, pieces, gravity passes and spawner streams it
+// schedules); pieces/ (the specials and effects a match fires); modes/ (the mode scripts, coins
+// and popsicles it tells about the turn); frontend/ (sounds, music, popups, screen metrics);
+// services/ (ads and the play log); tutorial/ (the hint waits while a tutorial runs).
+//
 // The game scene's flow controller, published as the scene singleton through which every board
 // class reaches the other controllers of the scene. Once per frame it opens the gate (game state
 // PLAYING, no effect holding the flow, no popup shown), reads the touch while input is on and

@@ -1,4 +1,8 @@
 #pragma once
+// The tutorial folder (src/tutorial/): the tutorial controller.
+// Calls out of the folder: board/ (the game-wide flags in Contance). The turn controller and the
+// mode set-up ask it to go on.
+//
 // The tutorial controller; here the members the board uses.
 #include "platform/engine/object.h"
 #include "platform/engine/scheduler.h"

@@ -1,4 +1,9 @@
 #pragma once
+// The frontend folder (src/frontend/): the scenes built in code, the popups, the sound and music
+// players, the inventory, the daily gift and the level file component.
+// Calls out of the folder: every game folder, to create the scene objects and set their fields
+// (board/, level/, turn/, pieces/, modes/, tutorial/); services/ for the persistent facade.
+//
 // The game scene "GamePlay", built in code: the objects the board builder and the board need,
 // with their fields set as the scene editor would set them.
 //
