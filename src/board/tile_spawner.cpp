@@ -10,6 +10,7 @@
 #include "board/sprite_names.h"
 #include "board/tile.h"
 #include "board/tile_data.h"
+#include "board/tile_kind.h"
 #include "level/level_records.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
@@ -183,115 +184,134 @@ void TileSpawner::SetTileMainRender(Tile* tile) {
   if (tile) DrawMainSprite(tile, tile->grid.Get(), true);
 }
 
+const std::vector<std::string>* TileSpawner::SpritesOf(SpriteList list, const std::string*& single,
+                                                       const char*& name) const {
+  single = nullptr;
+  switch (list) {
+    case SpriteList::none:
+      break;
+    case SpriteList::matchObject:
+      name = "matchObjectSprite";
+      return &matchObjectSprite;
+    case SpriteList::rowBreaker:
+      name = "rowBreakerSprite";
+      return &rowBreakerSprite;
+    case SpriteList::columnBreaker:
+      name = "columnBreakerSprite";
+      return &columnBreakerSprite;
+    case SpriteList::bombBreaker:
+      name = "bombBreakerSprite";
+      return &bombBreakerSprite;
+    case SpriteList::xBreaker:
+      name = "xBreakerSprite";
+      return &xBreakerSprite;
+    case SpriteList::sugar:
+      name = "sugarSprite";
+      return &sugarSprite;
+    case SpriteList::muffin:
+      name = "muffinSprite";
+      return &muffinSprite;
+    case SpriteList::honeyComb:
+      name = "honeyCombSprite";
+      return &honeyCombSprite;
+    case SpriteList::browniePlate:
+      name = "browniePlate";
+      return &browniePlate;
+    case SpriteList::fountain:
+      name = "fountainSprite";
+      return &fountainSprite;
+    case SpriteList::coconut:
+      name = "coconutSprite";
+      return &coconutSprite;
+    case SpriteList::cow:
+      name = "cowSprite";
+      return &cowSprite;
+    case SpriteList::bee:
+      single = &beeSprite;
+      break;
+    case SpriteList::iceCube:
+      single = &iceCubeSprite;
+      break;
+    case SpriteList::yogurtCup:
+      single = &yogurtCupSprite;
+      break;
+    case SpriteList::yogurt:
+      single = &yogurtSprite;
+      break;
+    case SpriteList::rainbow:
+      single = &rainbowSprite;
+      break;
+    case SpriteList::magnet:
+      single = &magnetSprite;
+      break;
+    case SpriteList::xRainbow:
+      single = &xRainbowSprite;
+      break;
+    case SpriteList::bombRainbow:
+      single = &bombRainbowSprite;
+      break;
+    case SpriteList::colorPie5:
+      single = &colorPie5Sprite;
+      break;
+    case SpriteList::colorPie:
+      single = &colorPieSprite;
+      break;
+  }
+  return nullptr;
+}
+
 void TileSpawner::DrawMainSprite(Tile* tile, const Grid* cell, bool logFault) {
   TileData& d = tile->tileData;
+  const TileKind& kind = KindOf(d.tileType);
   const int color = static_cast<int>(d.tileColor);
-  // The sprite of list[index]; a missing one is named in `missing` and none is picked.
-  const char* missing = nullptr;
-  int missingIndex = 0;
-  auto Pick = [&](const std::vector<std::string>& list, int index, const char* name) -> const std::string* {
-    const std::string* found = At(list, index);
-    if (!found) {
-      missing = name;
-      missingIndex = index;
-    }
-    return found;
-  };
-  const std::string* sprite = nullptr;
-  {
-    switch (d.tileType) {
-      case T::match_object:
-        sprite = Pick(matchObjectSprite, color, "matchObjectSprite");
-        break;
-      case T::sugar:
-        sprite = Pick(sugarSprite, d.data > 0 ? d.data - 1 : d.data, "sugarSprite");
-        break;
-      case T::bee:
-        sprite = &beeSprite;
-        break;
-      case T::ice_cube:
-        sprite = &iceCubeSprite;
-        break;
-      case T::muffin:
-        sprite = Pick(muffinSprite, d.data > 0 ? d.data - 1 : d.data, "muffinSprite");
-        break;
-      case T::cow:
-        sprite = Pick(cowSprite, 0, "cowSprite");
-        break;
-      case T::fountain:
-        if (d.data < 1) d.data = 1;
-        sprite =
-            Pick(fountainSprite, d.data + color * GameConstants::numberStateFountain - 1, "fountainSprite");
-        break;
-      case T::coconut_1:
-        sprite = Pick(coconutSprite, 0, "coconutSprite");
-        break;
-      case T::coconut_2:
-        sprite = Pick(coconutSprite, 1, "coconutSprite");
-        break;
-      case T::yogurt_cup:
-        sprite = &yogurtCupSprite;
-        break;
-      case T::yogurt:
-        sprite = &yogurtSprite;
-        break;
-      case T::row_breaker:
-        sprite = Pick(rowBreakerSprite, color, "rowBreakerSprite");
-        break;
-      case T::column_breaker:
-        sprite = Pick(columnBreakerSprite, color, "columnBreakerSprite");
-        break;
-      case T::bomb_breaker:
-        sprite = Pick(bombBreakerSprite, color, "bombBreakerSprite");
-        break;
-      case T::x_breaker:
-        sprite = Pick(xBreakerSprite, color, "xBreakerSprite");
-        break;
-      case T::rainbow:
-        sprite = &rainbowSprite;
-        break;
-      case T::magnet:
-        sprite = &magnetSprite;
-        break;
-      case T::x_rainbow:
-        sprite = &xRainbowSprite;
-        break;
-      case T::bomb_rainbow:
-        sprite = &bombRainbowSprite;
-        break;
-      case T::honeycomb:
-        if (d.data < 1) d.data = 1;
-        sprite = Pick(honeyCombSprite, d.data - 1, "honeyCombSprite");
-        break;
-      case T::brownie_plate:
-        if (d.data < 1) return;
-        sprite = Pick(browniePlate, d.data - 1, "browniePlate");
-        if (auto* r = tile->mainRender.Get())
-          if (r->gameObject())
-            r->gameObject()->SetLocalPosition(GameConstants::BROWNIE_PLATE_RENDER_POSITION);
-        break;
-      case T::color_pie_5:
-        sprite = &colorPie5Sprite;
-        break;
-      case T::color_pie:
-        sprite = &colorPieSprite;
-        break;
-      default:
-        // A kind with no look of its own (empty, invisible brick) becomes a blue plain piece.
-        sprite = Pick(matchObjectSprite, 0, "matchObjectSprite");
-        BecomePlain(tile, TileData::TileColor::blue);
-        break;
-    }
-    if (sprite) {
-      tile->SetMainRender(*sprite);
-      return;
-    }
+  const std::string* single = nullptr;
+  const char* listName = "";
+  const std::vector<std::string>* list = SpritesOf(kind.sprites, single, listName);
+  int index = 0;
+  switch (kind.spriteRule) {
+    case SpriteRule::plain:
+      // No look of its own (empty, invisible brick): a blue plain piece.
+      list = SpritesOf(SpriteList::matchObject, single, listName);
+      BecomePlain(tile, TileData::TileColor::blue);
+      break;
+    case SpriteRule::byColor:
+      index = color;
+      break;
+    case SpriteRule::byCounter:
+      index = d.data > 0 ? d.data - 1 : d.data;
+      break;
+    case SpriteRule::byCounterFrom1:
+      if (d.data < 1) d.data = 1;
+      index = d.data - 1;
+      break;
+    case SpriteRule::fountain:
+      if (d.data < 1) d.data = 1;
+      index = d.data + color * GameConstants::numberStateFountain - 1;
+      break;
+    case SpriteRule::plate:
+      if (d.data < 1) return;
+      index = d.data - 1;
+      if (auto* r = tile->mainRender.Get())
+        if (r->gameObject()) r->gameObject()->SetLocalPosition(GameConstants::BROWNIE_PLATE_RENDER_POSITION);
+      break;
+    case SpriteRule::first:
+      break;
+    case SpriteRule::second:
+      index = 1;
+      break;
+    case SpriteRule::single:
+      break;
+  }
+  const std::string* sprite = single ? single : list ? At(*list, index) : nullptr;
+  if (sprite) {
+    tile->SetMainRender(*sprite);
+    return;
   }
   // A piece that cannot be drawn becomes a plain piece of a random colour, flags included, so
   // that it never looks like fruit and behaves like an obstacle.
   if (logFault)
     LogLevelFault(fmt::format("{} piece", ToString(d.tileType)), cell,
-                  fmt::format("has no sprite {} in {}; drawn as a plain piece", missingIndex, missing));
+                  fmt::format("has no sprite {} in {}; drawn as a plain piece", index, listName));
   BecomePlain(tile, static_cast<TileData::TileColor>(nw::Random::Range(0, TileData::TILE_COLOR_COUNT)));
   const std::string* plain = At(matchObjectSprite, static_cast<int>(tile->tileData.tileColor));
   tile->SetMainRender(plain ? *plain : std::string());

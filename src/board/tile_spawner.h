@@ -18,6 +18,7 @@
 #include "platform/engine/object.h"
 
 class Tile;
+enum class SpriteList;
 class MapController;
 struct P_Object;
 
@@ -107,5 +108,8 @@ class TileSpawner : public nw::Component {
   // A colour word resolved as GetRandomTileColor does; on failure "" and `problem` says why.
   std::string ResolveColorWord(const std::string& randomName, std::string& problem);
   void DrawMainSprite(Tile* tile, const Grid* cell, bool logFault);
+  // One of the sprite fields: a list (with its field name) or, for a kind of one sprite, single.
+  const std::vector<std::string>* SpritesOf(SpriteList list, const std::string*& single,
+                                            const char*& name) const;
   void MakeOverlay(Tile* tile, const nw::Handle<nw::GameObject>& prefab);
 };

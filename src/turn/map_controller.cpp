@@ -9,17 +9,12 @@
 #include "board/grid_data.h"
 #include "board/tile.h"
 #include "board/tile_data.h"
+#include "board/tile_kind.h"
 #include "board/tile_spawner.h"
 #include "frontend/home_controller.h"
-#include "pieces/bomb_breaker.h"
-#include "pieces/bomb_rainbow.h"
-#include "pieces/column_breaker.h"
 #include "pieces/conveyor_belt_controller.h"
 #include "pieces/fountain.h"
 #include "pieces/honey_comb.h"
-#include "pieces/row_breaker.h"
-#include "pieces/x_breaker.h"
-#include "pieces/x_rainbow.h"
 #include "pieces/yogurt.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/math.h"
@@ -243,56 +238,24 @@ void MapController::ExecuteTileNow(Tile* tile, Grid* effectGrid, bool ignoreEffe
   if (!tile || !tile->gameObject()) return;
   Grid* g = tile->grid.Get();
   if (!g) return;
-  if (ignoreEffect) {
-    g->Damage(affectNearby);
-  } else {
-    using T = TileData::TileType;
-    const T kind = tile->tileData.tileType;
-    switch (kind) {
-      case T::coconut_1:
-        if (!tile->combinedTarget)
-          tile->OnUpgrade();
-        else
-          g->Damage(affectNearby);
-        break;
-      case T::row_breaker:
-      case T::column_breaker:
-      case T::bomb_breaker:
-      case T::x_breaker:
-      case T::x_rainbow:
-      case T::bomb_rainbow: {
-        if (!IsHole(g) && !tile->isTransforming) g->Damage(affectNearby);
-        if (!effectGrid || IsHole(effectGrid)) break;
-        switch (kind) {
-          case T::row_breaker:
-            RowBreaker::Activate(effectGrid, true, 1);
-            break;
-          case T::column_breaker:
-            ColumnBreaker::Activate(effectGrid, true, 1);
-            break;
-          case T::bomb_breaker:
-            BombBreaker::Activate(effectGrid);
-            break;
-          case T::x_breaker:
-            XBreaker::Activate(effectGrid);
-            break;
-          case T::x_rainbow:
-            XRainbow::Activate(effectGrid);
-            break;
-          default:
-            BombRainbow::Activate(effectGrid);
-            break;
-        }
-        break;
-      }
-      case T::rainbow:
-      case T::magnet:
-        CombineBoosterActiveWithNearTile(this, tile);
-        break;
-      default:
+  const TileKind& kind = KindOf(tile->tileData.tileType);
+  switch (ignoreEffect ? FireRule::damage : kind.fire) {
+    case FireRule::upgradeUnlessCombined:
+      if (!tile->combinedTarget)
+        tile->OnUpgrade();
+      else
         g->Damage(affectNearby);
-        break;
-    }
+      break;
+    case FireRule::fireAtCell:
+      if (!IsHole(g) && !tile->isTransforming) g->Damage(affectNearby);
+      if (effectGrid && !IsHole(effectGrid) && kind.fireAt) kind.fireAt(effectGrid);
+      break;
+    case FireRule::combineWithNear:
+      CombineBoosterActiveWithNearTile(this, tile);
+      break;
+    case FireRule::damage:
+      g->Damage(affectNearby);
+      break;
   }
   AddEmptyGrid(g);
 }
