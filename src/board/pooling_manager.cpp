@@ -55,6 +55,7 @@ void PoolingManager::AddTileToPool(Tile* tile) {
   obj->SetParent(parent, true);
   obj->SetLocalPosition(nw::Vec3::zero());
   obj->SetLocalRotation(0.f);
+  ++tile->life;
   tileList.emplace_back(tile);
 }
 

@@ -41,6 +41,9 @@ class Tile : public nw::Component {
   Ref<Grid> grid;
   Ref<Tile> combinedTarget;
   Ref<Tile> dependOnTile;
+  // One more each time the piece is parked in the pool: a parked piece taken out again is another
+  // life, which a TileLife taken before does not see.
+  unsigned life = 0;
 
   // ---- setting up ----
   void SetTileType(TileData::TileType tileType);
@@ -90,4 +93,19 @@ class Tile : public nw::Component {
   void SetFlagsOfKind(TileData::TileType type);
   float ClearByKind();
   void FinishClear();
+};
+
+// A checked handle to one life of a piece: none once the piece is destroyed or parked in the pool.
+class TileLife {
+ public:
+  TileLife() = default;
+  explicit TileLife(Tile* t) : ref_(t), life_(t ? t->life : 0) {}
+  Tile* Get() const {
+    Tile* t = ref_.Get();
+    return t && t->life == life_ ? t : nullptr;
+  }
+
+ private:
+  Ref<Tile> ref_;
+  unsigned life_ = 0;
 };

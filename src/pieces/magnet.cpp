@@ -5,6 +5,7 @@
 #include "board/tile.h"
 #include "frontend/sound_controller.h"
 #include "pieces/piece_common.h"
+#include "pieces/rainbow.h"
 
 void Magnet::OnCreated(Tile*) {}
 void Magnet::OnUpgrade(Tile*) {}
@@ -16,11 +17,11 @@ float Magnet::TransformProcess(Tile*) {
 }
 
 float Magnet::OnClear(Tile* tile) {
-  PieceCommon::Shrink(tile, GameConstants::TIME_CLEAR_TILE);
+  const float t = Rainbow::ClearMagic(tile);
   if (SoundController* s = PieceCommon::Sound()) s->ExplodeMagnet(0.25f);
-  return GameConstants::TIME_CLEAR_TILE;
+  return t;
 }
 
 void Magnet::UpdateGraphic(Tile* tile) {
-  PieceCommon::Redraw(tile);
+  Rainbow::ShowMagic(tile);
 }

@@ -8,9 +8,11 @@
 // goals a piece fulfils); frontend/ (the sound player); level/ (the level's records).
 //
 // Small steps shared by the piece kinds.
+#include <vector>
+
+#include "board/grid.h"
 
 class Tile;
-class Grid;
 class EffectController;
 class SoundController;
 class GridSpawner;
@@ -25,7 +27,21 @@ void Redraw(Tile* tile);
 EffectController* Effects();
 SoundController* Sound();
 GridSpawner* Cells();
-// The colour shock of the piece `delay` seconds from now (free-standing).
+// The colour shock of the piece `delay` seconds from now (free-standing); skipped when the piece
+// is gone or parked by then.
 void ColorShockLater(Tile* tile, float delay);
+
+// ---- firing ----
+// Raises the interceptor counter; ReleaseFlowAfter lowers it `after` seconds later by a
+// free-standing call, which no piece's clear can cancel.
+void HoldFlow();
+void ReleaseFlowAfter(float after);
+// Executes the cell's piece `delay` seconds from now when the cell is not a hole and the piece is
+// free now.
+void Take(Grid* cell, float delay);
+// Walks from the neighbour of `grid` in each direction to the board's edge, taking every free
+// piece with i x step seconds of delay for the i-th cell (holes count as steps), at most 11 cells
+// a direction. Returns the largest count of cells walked.
+int Travel(Grid* grid, const std::vector<Grid::Direction>& directions, float step);
 
 }  // namespace PieceCommon

@@ -14,4 +14,9 @@ class Rainbow {
   static float OnClear(Tile* tile);
   static void UpdateGraphic(Tile* tile);
   static void Activate(Grid* grid);
+
+  // Shared with the magnet: the shrink with the overlay's animation hidden 0.24 s in (a missing
+  // animation is logged), and the redraw with the overlay shown.
+  static float ClearMagic(Tile* tile);
+  static void ShowMagic(Tile* tile);
 };

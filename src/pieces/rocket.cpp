@@ -3,18 +3,65 @@
 #include "board/game_constants.h"
 #include "board/grid.h"
 #include "board/tile.h"
+#include "frontend/sound_controller.h"
+#include "pieces/effect_controller.h"
 #include "pieces/piece_common.h"
+#include "platform/engine/engine.h"
+#include "platform/tween/tween.h"
+
+namespace {
+
+constexpr float ROCKET_TIME = 0.92f;
+constexpr float LAUNCH_TIME = 0.2f;  // the flow is held this long, then the rocket sounds
+
+}  // namespace
 
 void Rocket::OnCreated(Tile*) {}
 void Rocket::OnUpgrade(Tile*) {}
 void Rocket::OnTurnEnded(Tile*) {}
 void Rocket::Activate(Grid*) {}
-float Rocket::TransformProcess(Tile*, Tile*, TileData::TileType) {
-  return 0.92f;
+
+float Rocket::TransformProcess(Tile* source, Tile* dest, TileData::TileType tileType) {
+  if (!source || !dest || !source->gameObject() || !dest->gameObject()) return ROCKET_TIME;
+  PieceCommon::HoldFlow();
+  dest->isTransforming = true;
+  const TileData::TileColor color = source->tileData.tileColor;
+  const float flight = nw::Vec3::Distance(source->gameObject()->position(), dest->gameObject()->position()) *
+                       GameConstants::TIME_FIRE_ROCKET_UNIT;
+  if (EffectController* fx = PieceCommon::Effects()) fx->CreateEffectRocket(source, dest, flight);
+
+  nw::Engine::Current().scheduler().DelayedCall(LAUNCH_TIME, [] {
+    if (SoundController* s = PieceCommon::Sound()) s->CreateRocket();
+  });
+  PieceCommon::ReleaseFlowAfter(LAUNCH_TIME);
+
+  // The landing holds the destination as it is now: cleared (and so parked) before the rocket
+  // lands, it stays as it was; a free-standing call, so that nothing but its clear drops it and
+  // its transforming mark always comes off.
+  const TileLife life(dest);
+  const float landing = flight + LAUNCH_TIME + GameConstants::TIME_TRANSFORM_PROCESS;
+  nw::Engine::Current().scheduler().DelayedCall(landing, [life, tileType, color] {
+    Tile* t = life.Get();
+    if (!t || !t->gameObject() || t->isOnClearingProcess) return;
+    t->TransformInto(TileData(tileType, TileData::TileModifierType::none, color, 0));
+    nw::GameObject* obj = t->gameObject();
+    const TileLife spun(t);
+    nw::tween::RotateBy(obj, -360.f, GameConstants::TIME_ROTATE_TILE)
+        .Ease(nw::Ease::Linear)
+        .OnComplete([spun] {
+          if (Tile* p = spun.Get()) p->isTransforming = false;
+        });
+    if (EffectController* fx = PieceCommon::Effects())
+      if (nw::GameObject* swirl = fx->GetRotationEffect(obj->position(), GameConstants::TIME_ROTATE_TILE))
+        swirl->SetParent(obj, true);
+  });
+  return ROCKET_TIME;
 }
+
 float Rocket::OnClear(Tile*) {
   return GameConstants::TIME_CLEAR_TILE;
 }
+
 void Rocket::UpdateGraphic(Tile* tile) {
   PieceCommon::Redraw(tile);
 }

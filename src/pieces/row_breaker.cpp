@@ -3,6 +3,7 @@
 #include "board/game_constants.h"
 #include "board/grid.h"
 #include "board/tile.h"
+#include "frontend/sound_controller.h"
 #include "pieces/effect_controller.h"
 #include "pieces/piece_common.h"
 
@@ -17,12 +18,26 @@ float RowBreaker::TransformProcess(Tile* tile) {
 
 float RowBreaker::OnClear(Tile* tile) {
   PieceCommon::Shrink(tile, GameConstants::TIME_CLEAR_TILE);
-  if (PieceCommon::Effects()) PieceCommon::Effects()->CreateEffectTileColor(tile);
+  PieceCommon::ColorShockLater(tile, 0.125f);
   return GameConstants::TIME_CLEAR_TILE;
 }
 
 void RowBreaker::UpdateGraphic(Tile* tile) {
   PieceCommon::Redraw(tile);
+  if (tile) tile->SetEnableSpriteRender(tile->enhanceRender.Get(), false);
 }
 
-void RowBreaker::Activate(Grid*, bool, int) {}
+void RowBreaker::Activate(Grid* grid, bool showEffect, int scale) {
+  if (!grid) return;
+  const float step = GameConstants::SPEED_LIGHTNING_PROJECTILE_PER_GRID;
+  PieceCommon::HoldFlow();
+  const int n = PieceCommon::Travel(grid, GameConstants::DIRECTIONS_TILE_CLEAR_ROW, step);
+  if (showEffect)
+    if (EffectController* fx = PieceCommon::Effects()) {
+      fx->CreateEffectRowBreaker(grid, n + 1, scale, true);
+      fx->CreateEffectRowBreaker(grid, n + 1, scale, false);
+    }
+  // One step after the last cell of the longer side is executed.
+  PieceCommon::ReleaseFlowAfter(static_cast<float>(n) * step);
+  if (SoundController* s = PieceCommon::Sound()) s->ExplodeThunder(0.25f);
+}

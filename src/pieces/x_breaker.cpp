@@ -3,6 +3,7 @@
 #include "board/game_constants.h"
 #include "board/grid.h"
 #include "board/tile.h"
+#include "frontend/sound_controller.h"
 #include "pieces/effect_controller.h"
 #include "pieces/piece_common.h"
 
@@ -17,7 +18,7 @@ float XBreaker::TransformProcess(Tile* tile) {
 
 float XBreaker::OnClear(Tile* tile) {
   PieceCommon::Shrink(tile, GameConstants::TIME_CLEAR_TILE);
-  if (PieceCommon::Effects()) PieceCommon::Effects()->CreateEffectTileColor(tile);
+  PieceCommon::ColorShockLater(tile, 0.125f);
   return GameConstants::TIME_CLEAR_TILE;
 }
 
@@ -25,4 +26,19 @@ void XBreaker::UpdateGraphic(Tile* tile) {
   PieceCommon::Redraw(tile);
 }
 
-void XBreaker::Activate(Grid*) {}
+void XBreaker::Activate(Grid* grid) {
+  if (!grid) return;
+  const float step = GameConstants::SPEED_LIGHTNING_PROJECTILE_PER_GRID * GameConstants::SQRT2;
+  PieceCommon::HoldFlow();
+  const int n = PieceCommon::Travel(grid, GameConstants::DIRECTIONS_TILE_CLEAR_X, step);
+  if (EffectController* fx = PieceCommon::Effects()) {
+    const struct {
+      bool top;
+      float angle;
+    } beams[] = {{true, -45.f}, {false, 45.f}, {true, 45.f}, {false, -45.f}};
+    for (const auto& b : beams) fx->CreateEffectColumnBreaker(grid, n + 1, 1, b.top, b.angle);
+  }
+  // One diagonal step after the last cell of the longest diagonal is executed.
+  PieceCommon::ReleaseFlowAfter(static_cast<float>(n) * step);
+  if (SoundController* s = PieceCommon::Sound()) s->ExplodeX(0.25f);
+}

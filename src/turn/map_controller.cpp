@@ -219,14 +219,16 @@ void MapController::FinishProcessingPhase(bool isFinishTurn) {
 void MapController::ExecuteTile(Tile* tile, Grid* effectGrid, bool ignoreEffect, bool affectNearby,
                                 float delay) {
   if (delay > 0.f) {
-    Ref<Tile> tr(tile);
+    // The piece as it is now: pooled or destroyed before the delay ends, it is skipped.
+    const TileLife life(tile);
     Ref<Grid> gr(effectGrid);
     nw::Handle<MapController> self(this);
     nw::Engine::Current().scheduler().DelayedCall(
         delay,
-        [self, tr, gr, ignoreEffect, affectNearby] {
-          if (MapController* mc = self.Get())
-            mc->ExecuteTileNow(tr.Get(), gr.Get(), ignoreEffect, affectNearby);
+        [self, life, gr, ignoreEffect, affectNearby] {
+          MapController* mc = self.Get();
+          Tile* t = life.Get();
+          if (mc && t) mc->ExecuteTileNow(t, gr.Get(), ignoreEffect, affectNearby);
         },
         gameObject());
     return;

@@ -118,7 +118,8 @@ const ShapeCase kShapes[] = {
     {"CascadeSpecialJunctionIsNeverTheCentre",
      {"B R Y", "Y R B", "R bomb_breaker/R R"},
      std::nullopt,
-     {"B R Y", "Y R B", "x_breaker/R . ."}},
+     // The bomb fires its diamond; the new x breaker is transforming and stays.
+     {"B . Y", ". . .", "x_breaker/R . ."}},
     {"CascadeCoconutLine",
      {"B Y B", "coconut_1 coconut_1 coconut_1"},
      std::nullopt,
@@ -155,7 +156,8 @@ TEST(TurnMatchSquare, SpecialCentreFiresOnce) {
   b.Tap({2, 1});
   b.Tap({1, 1});
   ASSERT_TRUE(b.Settle());
-  EXPECT_EQ(b.Rows(), (std::vector<std::string>{". . G", ". . B"}));
+  // The row breaker's beam takes the green piece beside the square too.
+  EXPECT_EQ(b.Rows(), (std::vector<std::string>{". . .", ". . B"}));
   EXPECT_EQ(centre->gridData.gridDynamicType, GridData::GridDynamicType::CRACKER_GRID);
   EXPECT_EQ(centre->gridData.gridDynamicData, 1);
   EXPECT_EQ(b.MovesSpent(), 1);

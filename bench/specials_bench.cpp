@@ -1,0 +1,122 @@
+// Special pieces firing in the game scene on a 9x8 board, logic only: a bomb whose blast takes a
+// row breaker, the row's beam, and the cascade that follows, from the firing to idle. Beside the
+// plain figures of turn_bench (BM_TurnCascadeFrame, BM_TurnWholeTurn), run in the same binary.
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "board/contance.h"
+#include "board/game_manager.h"
+#include "board/grid.h"
+#include "board/tile.h"
+#include "frontend/scenes/game_play_scene.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/scene.h"
+#include "turn/game_play_controller.h"
+#include "turn/input_control_match3.h"
+#include "turn/input_processor_match3.h"
+#include "turn/map_controller.h"
+#include "turn/touch_input_handler.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+std::string Level() {
+  std::string objects, spawners;
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 9; ++c) {
+      if (!objects.empty()) objects += ",";
+      objects += fmt::format(R"("{}_{}": {{"type": "match_object", "color": ""}})", c, r);
+    }
+  for (int c = 0; c < 9; ++c) {
+    if (!spawners.empty()) spawners += ",";
+    spawners += fmt::format(R"("{}_7": {{"type": "spawner", "data": {{"name": "empty"}}}})", c);
+  }
+  return fmt::format(
+      R"({{"title": "Bench", "mode": "order_fulfillment", "width": 9, "height": 8,
+          "limit": [{{"type": "move", "value": 100000}}], "scores": [100, 200, 300],
+          "colors": {{"red": 0.2, "green": 0.2, "blue": 0.2, "yellow": 0.2, "purple": 0.2}},
+          "objects": {{{}}}, "layers": {{"18": {{{}}}}}}})",
+      objects, spawners);
+}
+
+class Board {
+ public:
+  Board() {
+    nw::Log::SetConsoleQuiet(true);
+    nw::Random::Seed(5);
+    Contance::ResetAllForTests();
+    Contance::NUMBER_LEVEL = 1;
+    GamePlayScene::SetLevelSource(GamePlayScene::TextsSource({Level()}));
+    RegisterGamePlayScene();
+    nw::SceneManager::LoadScene(GamePlayScene::NAME);
+    GamePlayScene::SetLevelSource(nullptr);
+    const GamePlayScene::Objects o = GamePlayScene::Find();
+    gp = o.gamePlayController;
+    mc = o.mapController;
+    if (!mc->gameInputProcessor) mc->gameInputProcessor = std::make_shared<InputProcessorMatch3>(mc);
+    if (!mc->gameInputControl) mc->gameInputControl = std::make_shared<InputControlMatch3>(mc);
+    if (!mc->touchInputHandler) {
+      auto* handler = mc->gameObject()->AddComponent<TouchInputHandler>();
+      handler->inputReceiver = mc->gameInputControl;
+      mc->touchInputHandler = handler;
+    }
+    Settle();
+  }
+  bool Idle() const {
+    return GameManager::gameState == GameManager::GameState::PLAYING && !mc->isProcessing &&
+           !mc->isSwapping && gp->gameInterceptorCount <= 0 && !mc->HasProcessingGrids();
+  }
+  Tile* At(int c, int r) const {
+    Grid* g = mc->gridList[static_cast<size_t>(c + r * 9)].Get();
+    return g ? g->GetTile() : nullptr;
+  }
+  // A bomb at 4_3 with a row breaker two cells above it, fired as a match fires it; the frames
+  // run until the board is quiet. Returns the longest frame in seconds.
+  double FireTurn() {
+    At(4, 5)->SetProperties(TileData::TileType::row_breaker, TileData::TileColor::red, 0);
+    Tile* bomb = At(4, 3);
+    bomb->SetProperties(TileData::TileType::bomb_breaker, TileData::TileColor::blue, 0);
+    mc->ExecuteTile(bomb, bomb->grid.Get(), false, true, 0.f);
+    return Settle();
+  }
+  double Settle() {
+    double heaviest = 0;
+    int quiet = 0;
+    for (double t = 0; t < 120 && quiet < 3; t += kFrame) {
+      quiet = Idle() ? quiet + 1 : 0;
+      const auto a = std::chrono::steady_clock::now();
+      engine.Step(kFrame);
+      heaviest =
+          std::max(heaviest, std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
+    }
+    return heaviest;
+  }
+
+  nw::Engine engine;
+  GamePlayController* gp = nullptr;
+  MapController* mc = nullptr;
+};
+
+// The whole turn: the bomb, the row breaker it takes, the drops and the cascades, to idle.
+void BM_SpecialsWholeTurn(benchmark::State& state) {
+  Board board;
+  for (auto _ : state) board.FireTurn();
+}
+BENCHMARK(BM_SpecialsWholeTurn)->Unit(benchmark::kMillisecond);
+
+// The heaviest single frame of that turn (manual time: the longest frame of each turn).
+void BM_SpecialsHeaviestFrame(benchmark::State& state) {
+  Board board;
+  for (auto _ : state) state.SetIterationTime(board.FireTurn());
+}
+BENCHMARK(BM_SpecialsHeaviestFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

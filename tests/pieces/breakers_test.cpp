@@ -1,0 +1,233 @@
+// Line and area breakers fired in the game scene: which cells they take and when, the interceptor
+// they hold, chains, and the rocket of a square.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "board/tile.h"
+#include "pieces/rocket.h"
+#include "pieces/special_scene.h"
+#include "platform/engine/engine.h"
+#include "platform/tween/tween_manager.h"
+#include "turn/game_play_controller.h"
+
+namespace {
+
+using namespace special_test;
+using T = TileData::TileType;
+
+// Rows chosen so that no refill of the refill colours (green, yellow) can match with them.
+const std::vector<std::string> kRowBoard = {
+    "B O P B O P B O P",  //
+    "O P B O P B O P B",  //
+    "B O P B O P B O P",
+};
+
+class Breakers : public SpecialScene {
+ protected:
+  void LoadRows(const std::vector<std::string>& rows) {
+    Load(Level(rows, 20, R"("green": 0.5, "yellow": 0.5)"));
+    ASSERT_TRUE(Settle());
+  }
+  // The frame on which the interceptor comes back to 0, from `start`; steps up to `seconds`.
+  double InterceptorFreeAt(double start, double seconds) {
+    while (Now() - start < seconds) {
+      if (gp->gameInterceptorCount == 0) return Now() - start;
+      Step();
+    }
+    return -1;
+  }
+};
+
+TEST_F(Breakers, ALeftEdgeRowBreakerTakesEachCellOneStepLaterAndReleasesOneStepAfterTheLast) {
+  std::vector<std::string> rows = kRowBoard;
+  rows[1] = "row_breaker/R P B O P B O P B";
+  LoadRows(rows);
+  const double start = Now();
+  Fire(0, 1);
+  EXPECT_EQ(gp->gameInterceptorCount, 1);
+  const auto got = ClearStarts(start, 1.0);
+  // The breaker itself at once, then cell k of the row (k = 1..8) at (k - 1) steps.
+  EXPECT_EQ(got.at("0_1"), 0.0);
+  for (int k = 1; k <= 8; ++k)
+    EXPECT_NEAR(got.at(fmt::format("{}_1", k)), FrameOf((k - 1) * kStep), 1e-4) << "cell " << k;
+  for (int c = 0; c < 9; ++c) {
+    EXPECT_FALSE(got.count(fmt::format("{}_0", c))) << "row below, column " << c;
+    EXPECT_FALSE(got.count(fmt::format("{}_2", c))) << "row above, column " << c;
+  }
+}
+
+TEST_F(Breakers, TheInterceptorComesBackToZeroNStepsAfterFiringThoughTheBreakerWasPooledBefore) {
+  std::vector<std::string> rows = kRowBoard;
+  rows[1] = "row_breaker/R P B O P B O P B";
+  LoadRows(rows);
+  Tile* breaker = TileAt(0, 1);
+  const unsigned life = breaker->life;
+  const double start = Now();
+  Fire(0, 1);
+  // The breaker's clear ends (and it is parked) at 0.25 s, long before the release at 8 steps.
+  StepTo(start + 0.3);
+  EXPECT_NE(breaker->life, life) << "the breaker was pooled";
+  EXPECT_EQ(gp->gameInterceptorCount, 1);
+  EXPECT_NEAR(InterceptorFreeAt(start, 2.0), FrameOf(8 * kStep), 1e-4);
+  ASSERT_TRUE(Settle());
+}
+
+TEST_F(Breakers, AHoleCountsAsAStepAndAMovingPieceIsSkipped) {
+  std::vector<std::string> rows = kRowBoard;
+  rows[1] = "row_breaker/R P # O P B O P B";
+  LoadRows(rows);
+  Tile* moving = TileAt(5, 1);
+  moving->isMoving = true;  // as if it were still sliding into its cell
+  const double start = Now();
+  Fire(0, 1);
+  const auto got = ClearStarts(start, 0.7);
+  moving->isMoving = false;
+  EXPECT_NEAR(got.at("3_1"), FrameOf(2 * kStep), 1e-4) << "beyond the hole, as without it";
+  EXPECT_FALSE(got.count("5_1")) << "a moving piece is not taken, now or later";
+  EXPECT_NEAR(got.at("6_1"), FrameOf(5 * kStep), 1e-4);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(TileAt(5, 1), moving);
+}
+
+TEST_F(Breakers, AColumnBreakerThreeCellsAlongTheRowFiresItsColumnTwoStepsLater) {
+  const std::vector<std::string> rows = {
+      "B O P B O P B O P",  //
+      "O P B O P B O P B",  //
+      "row_breaker/R O P column_breaker/R O P B O P",
+      "O P B O P B O P B",  //
+      "B O P B O P B O P",
+  };
+  Load(Level(rows, 20, R"("green": 0.5, "yellow": 0.5)"));
+  ASSERT_TRUE(Settle());
+  const double start = Now();
+  Fire(0, 2);
+  const auto got = ClearStarts(start, 1.0);
+  const double chain = FrameOf(2 * kStep);
+  EXPECT_NEAR(got.at("3_2"), chain, 1e-4);
+  // Its own column, from its cell: the neighbours at once, the next ones a step later.
+  EXPECT_NEAR(got.at("3_3"), chain, 1e-4);
+  EXPECT_NEAR(got.at("3_1"), chain, 1e-4);
+  EXPECT_NEAR(got.at("3_4"), FrameOf(chain + kStep), 1e-4);
+  EXPECT_NEAR(got.at("3_0"), FrameOf(chain + kStep), 1e-4);
+  EXPECT_FALSE(got.count("2_3"));
+  ASSERT_TRUE(Settle());
+}
+
+TEST_F(Breakers, ABombTakesItsDiamondTheNearRingAtOnceTheFarOneAStepLater) {
+  const std::vector<std::string> rows = {
+      "B O P B O",  //
+      "O P B O P",  //
+      "P B O P B",  //
+      "B O P B O",  //
+      "O P B O P",
+  };
+  const struct {
+    const char* name;
+    int c, r;
+    std::map<std::string, double> cells;  // every cell taken (the bomb's own at 0)
+  } kCases[] = {
+      {"corner", 0, 0, {{"0_0", 0}, {"0_1", 0}, {"1_0", 0}, {"1_1", 0}, {"0_2", kStep}, {"2_0", kStep}}},
+      {"centre",
+       2,
+       2,
+       {{"2_2", 0},
+        {"2_3", 0},
+        {"2_1", 0},
+        {"1_2", 0},
+        {"3_2", 0},
+        {"1_3", 0},
+        {"3_3", 0},
+        {"1_1", 0},
+        {"3_1", 0},
+        {"2_4", kStep},
+        {"2_0", kStep},
+        {"0_2", kStep},
+        {"4_2", kStep}}},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.name);
+    std::vector<std::string> board = rows;
+    std::vector<std::string> row = Tokens(board[static_cast<size_t>(4 - k.r)]);
+    row[static_cast<size_t>(k.c)] = "bomb_breaker/R";
+    std::string line;
+    for (const auto& t : row) line += (line.empty() ? "" : " ") + t;
+    board[static_cast<size_t>(4 - k.r)] = line;
+    Load(Level(board, 20, R"("green": 0.5, "yellow": 0.5)"));
+    ASSERT_TRUE(Settle());
+    const double start = Now();
+    Fire(k.c, k.r);
+    const auto got = ClearStarts(start, 0.2);
+    ASSERT_EQ(got.size(), k.cells.size());
+    for (const auto& [cell, at] : k.cells) {
+      ASSERT_TRUE(got.count(cell)) << cell;
+      EXPECT_NEAR(got.at(cell), FrameOf(at), 1e-4) << cell;
+    }
+    ASSERT_TRUE(Settle());
+  }
+}
+
+TEST_F(Breakers, ABombReleasesTheFlowWithItsSecondRing) {
+  LoadRows(kRowBoard);
+  Tile* t = TileAt(4, 1);
+  t->SetProperties(T::bomb_breaker, TileData::TileColor::blue, 0);
+  const double start = Now();
+  Fire(4, 1);
+  EXPECT_NEAR(InterceptorFreeAt(start, 1.0), FrameOf(kStep), 1e-4);
+  ASSERT_TRUE(Settle());
+}
+
+// ---- rocket ----
+
+class RocketFlight : public Breakers {
+ protected:
+  void SetUp() override {
+    LoadRows(kRowBoard);
+    source = TileAt(0, 1);  // orange
+    dest = TileAt(3, 1);    // orange, three cells to the right
+    start = Now();
+    Rocket::TransformProcess(source, dest, T::row_breaker);
+  }
+  Tile* source = nullptr;
+  Tile* dest = nullptr;
+  double start = 0;
+};
+
+TEST_F(RocketFlight, HoldsTheFlowFor0_2sThenTurnsItsDestinationIntoABreakerAt1_01sSpunBy1_46s) {
+  EXPECT_EQ(gp->gameInterceptorCount, 1);
+  EXPECT_TRUE(dest->isTransforming);
+  StepTo(start + 0.18);
+  EXPECT_EQ(gp->gameInterceptorCount, 1);
+  StepTo(start + 0.21);
+  EXPECT_EQ(gp->gameInterceptorCount, 0);
+  StepTo(start + 1.0);
+  EXPECT_EQ(dest->tileData.tileType, T::match_object);
+  StepTo(start + 1.02);
+  EXPECT_EQ(dest->tileData.tileType, T::row_breaker);
+  EXPECT_EQ(dest->tileData.tileColor, TileData::TileColor::orange);
+  EXPECT_TRUE(dest->isTransforming);
+  const auto spinning = [this] { return nw::Engine::Current().tweens().IsTweening(dest->gameObject()); };
+  StepTo(start + 1.45);
+  EXPECT_TRUE(spinning());
+  StepTo(start + 1.47);
+  EXPECT_FALSE(spinning());
+  EXPECT_FALSE(dest->isTransforming);
+  EXPECT_EQ(TileAt(3, 1), dest);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(TileAt(3, 1)->tileData.tileType, T::row_breaker);
+}
+
+TEST_F(RocketFlight, ADestinationClearedInFlightNeverBecomesABreaker) {
+  StepTo(start + 0.5);
+  const unsigned life = dest->life;
+  dest->Clear();
+  StepTo(start + 1.6);
+  EXPECT_NE(dest->life, life) << "the destination was cleared and parked";
+  EXPECT_NE(dest->tileData.tileType, T::row_breaker);
+  ASSERT_TRUE(Settle());
+  for (int c = 0; c < 9; ++c)
+    for (int r = 0; r < 3; ++r) EXPECT_NE(TileAt(c, r)->tileData.tileType, T::row_breaker) << c << "_" << r;
+}
+
+}  // namespace

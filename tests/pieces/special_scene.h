@@ -1,0 +1,189 @@
+#pragma once
+// The game scene played headless for the special pieces: a level written as rows of tokens, the
+// scene built as in play, frames stepped at 60 per second, touches at cells, and a watch that
+// notes the moment each piece on the board starts its clear.
+//
+//   rows top first, tokens separated by blanks:
+//     R G B O P Y           plain pieces        #          a hole
+//     row_breaker/R ...     a kind (a level word), coloured when a colour letter follows
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/contance.h"
+#include "board/game_manager.h"
+#include "board/grid.h"
+#include "board/tile.h"
+#include "frontend/scenes/game_play_scene.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/input.h"
+#include "platform/engine/scene.h"
+#include "support/headless.h"
+#include "turn/game_play_controller.h"
+#include "turn/input_control_match3.h"
+#include "turn/input_processor_match3.h"
+#include "turn/map_condition_checker.h"
+#include "turn/map_controller.h"
+#include "turn/touch_input_handler.h"
+#include "tutorial/help_game.h"
+
+namespace special_test {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr double kStep = 0.0828;  // a blast's time per cell
+
+inline const char* ColorWord(char c) {
+  static const std::map<char, const char*> kColors{{'R', "red"},    {'G', "green"},  {'B', "blue"},
+                                                   {'O', "orange"}, {'P', "purple"}, {'Y', "yellow"}};
+  auto it = kColors.find(c);
+  return it == kColors.end() ? "" : it->second;
+}
+
+inline std::vector<std::string> Tokens(const std::string& row) {
+  std::istringstream in(row);
+  std::vector<std::string> out;
+  for (std::string t; in >> t;) out.push_back(t);
+  return out;
+}
+
+// A level of the rows (top first), spawners on the top row, the given colours in the refill.
+inline std::string Level(
+    const std::vector<std::string>& rowsTopFirst, int moves,
+    const std::string& colors = R"("red": 0.2, "green": 0.2, "blue": 0.2, "yellow": 0.2, "purple": 0.2)") {
+  const int h = static_cast<int>(rowsTopFirst.size());
+  const int w = static_cast<int>(Tokens(rowsTopFirst[0]).size());
+  std::string objects, spawners;
+  for (int r = 0; r < h; ++r) {
+    const std::vector<std::string> row = Tokens(rowsTopFirst[static_cast<size_t>(h - 1 - r)]);
+    for (int c = 0; c < w; ++c) {
+      const std::string& tok = row[static_cast<size_t>(c)];
+      if (!objects.empty()) objects += ",";
+      if (tok == "#") {
+        objects += fmt::format(R"("{}_{}": {{"type": "empty"}})", c, r);
+      } else if (tok.size() == 1) {
+        objects +=
+            fmt::format(R"("{}_{}": {{"type": "match_object", "color": "{}"}})", c, r, ColorWord(tok[0]));
+      } else {
+        const size_t slash = tok.find('/');
+        const std::string kind = tok.substr(0, slash);
+        const std::string color = slash == std::string::npos ? "" : ColorWord(tok[slash + 1]);
+        objects += fmt::format(R"("{}_{}": {{"type": "{}", "color": "{}"}})", c, r, kind, color);
+      }
+    }
+  }
+  for (int c = 0; c < w; ++c) {
+    if (!spawners.empty()) spawners += ",";
+    spawners += fmt::format(R"("{}_{}": {{"type": "spawner", "data": {{"name": "empty"}}}})", c, h - 1);
+  }
+  return fmt::format(
+      R"({{"title": "Specials", "mode": "order_fulfillment", "width": {}, "height": {},
+          "limit": [{{"type": "move", "value": {}}}], "scores": [100, 200, 300],
+          "colors": {{{}}}, "objects": {{{}}}, "layers": {{"18": {{{}}}}}}})",
+      w, h, moves, colors, objects, spawners);
+}
+
+class SpecialScene : public ::testing::Test {
+ protected:
+  explicit SpecialScene(std::uint32_t seed = 11) : h(seed) {}
+
+  void Load(const std::string& levelText) {
+    Contance::ResetAllForTests();
+    HelpGame::started = false;
+    Contance::NUMBER_LEVEL = 1;
+    GamePlayScene::SetLevelSource(GamePlayScene::TextsSource({levelText}));
+    RegisterGamePlayScene();
+    ASSERT_TRUE(nw::SceneManager::LoadScene(GamePlayScene::NAME));
+    GamePlayScene::SetLevelSource(nullptr);
+    o = GamePlayScene::Find();
+    gp = o.gamePlayController;
+    mc = o.mapController;
+    ASSERT_TRUE(gp && mc);
+    if (!mc->gameInputProcessor) mc->gameInputProcessor = std::make_shared<InputProcessorMatch3>(mc);
+    if (!mc->gameInputControl) mc->gameInputControl = std::make_shared<InputControlMatch3>(mc);
+    if (!mc->touchInputHandler) {
+      auto* handler = mc->gameObject()->AddComponent<TouchInputHandler>();
+      handler->inputReceiver = mc->gameInputControl;
+      mc->touchInputHandler = handler;
+    }
+  }
+
+  void Step(int n = 1) { h.Frames(n, kFrame); }
+  double Now() { return h.engine().time; }
+  void StepTo(double t) {
+    while (Now() + 1e-9 < t) Step();
+  }
+
+  bool Idle() const {
+    return GameManager::gameState == GameManager::GameState::PLAYING && !mc->isProcessing &&
+           !mc->isSwapping && gp->gameInterceptorCount <= 0 && !mc->HasProcessingGrids();
+  }
+  bool Settle(double maxSeconds = 60) {
+    int quiet = 0;
+    return h.Until([&] { return (quiet = Idle() ? quiet + 1 : 0) >= 3; }, maxSeconds, kFrame);
+  }
+
+  Grid* Cell(int c, int r) const {
+    if (c < 0 || r < 0 || c >= Contance::width || r >= Contance::height) return nullptr;
+    return mc->gridList[static_cast<size_t>(c + r * Contance::width)].Get();
+  }
+  Tile* TileAt(int c, int r) const {
+    Grid* g = Cell(c, r);
+    return g ? g->GetTile() : nullptr;
+  }
+
+  // Fires the cell's piece as a match or a blast does.
+  void Fire(int c, int r) { mc->ExecuteTile(TileAt(c, r), Cell(c, r), false, true, 0.f); }
+
+  static nw::Vec2 ScreenOf(const Grid* g) {
+    return nw::Camera::main()->WorldToScreenPoint(g->gameObject()->position());
+  }
+  void Drag(const Grid* from, const Grid* to) {
+    nw::Input::InjectTouch(nw::TouchPhase::Began, ScreenOf(from));
+    Step();
+    nw::Input::InjectTouch(nw::TouchPhase::Moved, ScreenOf(to));
+    Step();
+    nw::Input::InjectTouch(nw::TouchPhase::Ended, ScreenOf(to));
+    Step();
+  }
+
+  // When each piece standing on the board now starts to clear, from `start`; steps `seconds`.
+  // Cells whose piece never clears are left out. Key: "c_r".
+  std::map<std::string, double> ClearStarts(double start, double seconds) {
+    std::map<std::string, std::pair<Ref<Tile>, unsigned>> watched;
+    for (int c = 0; c < Contance::width; ++c)
+      for (int r = 0; r < Contance::height; ++r)
+        if (Tile* t = TileAt(c, r)) watched[fmt::format("{}_{}", c, r)] = {Ref<Tile>(t), t->life};
+    std::map<std::string, double> out;
+    const auto look = [&] {
+      for (auto& [key, w] : watched) {
+        Tile* t = w.first.Get();
+        const bool gone = !t || t->life != w.second;
+        if (!out.count(key) && (gone || t->isOnClearingProcess)) out[key] = Now() - start;
+      }
+    };
+    look();
+    const double end = Now() + seconds;
+    while (Now() + 1e-9 < end) {
+      Step();
+      look();
+    }
+    return out;
+  }
+
+  // The frame time at or after t: a delay of t seconds is seen on that frame.
+  static double FrameOf(double t) { return std::ceil(t / kFrame - 1e-6) * kFrame; }
+
+  nw::test::Headless h;
+  GamePlayScene::Objects o;
+  GamePlayController* gp = nullptr;
+  MapController* mc = nullptr;
+};
+
+}  // namespace special_test
