@@ -124,10 +124,17 @@ class SpecialScene : public ::testing::Test {
     return GameManager::gameState == GameManager::GameState::PLAYING && !mc->isProcessing &&
            !mc->isSwapping && gp->gameInterceptorCount <= 0 && !mc->HasProcessingGrids();
   }
+  // Steps until the level's opening has let the player in and the board is quiet for a few frames.
   bool Settle(double maxSeconds = 60) {
     int quiet = 0;
-    return h.Until([&] { return (quiet = Idle() ? quiet + 1 : 0) >= 3; }, maxSeconds, kFrame);
+    return h.Until(
+        [&] {
+          opened = opened || gp->isReceivingInput;
+          return (quiet = opened && Idle() ? quiet + 1 : 0) >= 3;
+        },
+        maxSeconds, kFrame);
   }
+  bool opened = false;
 
   Grid* Cell(int c, int r) const {
     if (c < 0 || r < 0 || c >= Contance::width || r >= Contance::height) return nullptr;
