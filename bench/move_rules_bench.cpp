@@ -65,3 +65,22 @@ void BM_Match3RandomBoard(benchmark::State& state) {
 BENCHMARK(BM_Match3NoMove);
 BENCHMARK(BM_Match2x2NoMove);
 BENCHMARK(BM_Match3RandomBoard);
+
+namespace {
+
+// The hint's search as a turn runs it: both rule sets on a board with no move.
+void BM_BothRulesNoMove(benchmark::State& state) {
+  nw::test::Headless headless(42);
+  Contance::ResetAllForTests();
+  test::BoardText board(Rows(NoMoveColour));
+  MapConditionCheckerMatch3 match3(board.map());
+  MapConditionCheckerMatch2x2 match2x2(board.map());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(match3.CheckAvailableMove() || match2x2.CheckAvailableMove());
+  }
+  Contance::ResetAllForTests();
+}
+
+}  // namespace
+
+BENCHMARK(BM_BothRulesNoMove);

@@ -1,0 +1,153 @@
+// Shipped levels played by the hint from the scene's build to their last move, frame by frame as
+// in the game: the whole level's time, the mean time of a turn (touch to idle) and the heaviest
+// frame of play seen (the board's build left out).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/contance.h"
+#include "board/game_manager.h"
+#include "board/grid.h"
+#include "frontend/scenes/game_play_scene.h"
+#include "level/level_file.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/input.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/scene.h"
+#include "turn/game_play_controller.h"
+#include "turn/input_control_match3.h"
+#include "turn/input_processor_match3.h"
+#include "turn/map_condition_checker.h"
+#include "turn/map_controller.h"
+#include "turn/touch_input_handler.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+using Clock = std::chrono::steady_clock;
+
+const std::vector<std::string>& ShippedLevels() {
+  static const std::vector<std::string> levels =
+      LevelFile::SplitLevels(LevelFile::ReadText(std::string(NW_SOURCE_DIR) + "/assets/levels/levels.json"));
+  return levels;
+}
+
+struct Run {
+  double heaviestFrameUs = 0;
+  double turnUs = 0;
+  int turns = 0;
+};
+
+// One level of the shipped file, its scene built as in play, its frames timed one by one.
+class Level {
+ public:
+  Level(int number, std::uint32_t seed, Run& run) : run_(run) {
+    nw::Log::SetConsoleQuiet(true);
+    nw::Random::Seed(seed);
+    Contance::ResetAllForTests();
+    Contance::NUMBER_LEVEL = number;
+    GamePlayScene::SetLevelSource(GamePlayScene::TextsSource(ShippedLevels()));
+    RegisterGamePlayScene();
+    nw::SceneManager::LoadScene(GamePlayScene::NAME);
+    GamePlayScene::SetLevelSource(nullptr);
+    const GamePlayScene::Objects o = GamePlayScene::Find();
+    gp_ = o.gamePlayController;
+    mc_ = o.mapController;
+    if (!mc_->gameInputProcessor) mc_->gameInputProcessor = std::make_shared<InputProcessorMatch3>(mc_);
+    if (!mc_->gameInputControl) mc_->gameInputControl = std::make_shared<InputControlMatch3>(mc_);
+    if (!mc_->touchInputHandler) {
+      auto* handler = mc_->gameObject()->AddComponent<TouchInputHandler>();
+      handler->inputReceiver = mc_->gameInputControl;
+      mc_->touchInputHandler = handler;
+    }
+    Settle();
+    timing_ = true;  // the board's build is not a play frame
+  }
+
+  // Hint moves until the level ends or no move is left.
+  void Play(int maxMoves) {
+    for (int k = 0; k < maxMoves && PlayHint(); ++k) {
+    }
+  }
+
+ private:
+  void Step() {
+    const auto t0 = Clock::now();
+    engine_.Step(kFrame);
+    const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    if (timing_) run_.heaviestFrameUs = std::max(run_.heaviestFrameUs, us);
+  }
+  bool Idle() const {
+    return GameManager::gameState == GameManager::GameState::PLAYING && !mc_->isProcessing &&
+           !mc_->isSwapping && gp_->gameInterceptorCount <= 0 && !mc_->HasProcessingGrids();
+  }
+  void Settle() {
+    int quiet = 0;
+    for (double t = 0; t < 120 && quiet < 3; t += kFrame) {
+      quiet = Idle() ? quiet + 1 : 0;
+      Step();
+    }
+  }
+  static nw::Vec2 ScreenOf(const Grid* g) {
+    return nw::Camera::main()->WorldToScreenPoint(g->gameObject()->position());
+  }
+  bool PlayHint() {
+    if (GameManager::gameState != GameManager::GameState::PLAYING) return false;
+    Grid* from = nullptr;
+    Grid* to = nullptr;
+    const auto t0 = Clock::now();
+    const bool any = mc_->mapConditionChecker->CheckAvailableMove() ||
+                     mc_->mapConditionCheckerMatch2x2->CheckAvailableMove();
+    if (!any || !mc_->GetHelpSwap(from, to)) return false;
+    nw::Input::InjectTouch(nw::TouchPhase::Began, ScreenOf(from));
+    Step();
+    nw::Input::InjectTouch(nw::TouchPhase::Moved, ScreenOf(to));
+    Step();
+    nw::Input::InjectTouch(nw::TouchPhase::Ended, ScreenOf(to));
+    for (int i = 0; i < 12; ++i) Step();
+    Settle();
+    run_.turnUs += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    ++run_.turns;
+    return true;
+  }
+
+  Run& run_;
+  bool timing_ = false;
+  nw::Engine engine_;
+  GamePlayController* gp_ = nullptr;
+  MapController* mc_ = nullptr;
+};
+
+// Level 4 (30 moves) and level 3 (25 moves), every move played. The time of an iteration is the
+// whole level, build included.
+void BM_PlayShippedLevel(benchmark::State& state) {
+  const int number = int(state.range(0));
+  const int moves = int(state.range(1));
+  std::vector<double> heaviest;
+  double turnUs = 0;
+  long turns = 0;
+  for (auto _ : state) {
+    Run run;
+    {
+      Level level(number, 21, run);
+      level.Play(moves);
+    }
+    heaviest.push_back(run.heaviestFrameUs);
+    turnUs += run.turnUs;
+    turns += run.turns;
+  }
+  Contance::ResetAllForTests();
+  std::sort(heaviest.begin(), heaviest.end());
+  state.counters["heaviest_frame_us"] = heaviest.empty() ? 0 : heaviest[heaviest.size() / 2];
+  state.counters["turn_us"] = turns ? turnUs / double(turns) : 0;
+  state.counters["turns"] = benchmark::Counter(double(turns), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PlayShippedLevel)->Args({4, 30})->Args({3, 25})->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace

@@ -1,0 +1,135 @@
+// The real SDL back-end headless (offscreen video, software renderer, dummy audio): one frame of
+// the game scene at 480x854, drawn and presented; the game's peak memory over a 5 s run; the
+// level tool's start on the shipped level file. The last two run the built programs.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "board/contance.h"
+#include "frontend/scenes/game_play_scene.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/sdl/app.h"
+#include "platform/sdl/scene_renderer.h"
+
+extern char** environ;
+
+namespace {
+
+void HeadlessEnv() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("SDL_RENDER_DRIVER", "software", 0);
+}
+
+// Runs a program to its end; false when it could not start or did not exit 0.
+bool RunProgram(const std::vector<std::string>& args, rusage& usage) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return false;
+  int status = 0;
+  if (wait4(pid, &status, 0, &usage) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The folder of the built programs ($NW_BENCH_PROGRAMS runs another build's).
+std::string Programs() {
+  const char* dir = std::getenv("NW_BENCH_PROGRAMS");
+  return dir && dir[0] ? dir : NW_BINARY_DIR;
+}
+
+std::string TempDataDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "nw-bench-XXXXXX").string();
+  char* made = mkdtemp(pattern.data());
+  return made ? made : "";
+}
+
+// One frame of the game's board through the real window: events, engine step, draw, present.
+void BM_SdlGameFrame(benchmark::State& state) {
+  HeadlessEnv();
+  nw::Log::SetConsoleQuiet(true);
+  nw::Random::Seed(3);
+  Contance::ResetAllForTests();
+  Contance::NUMBER_LEVEL = 3;
+  GamePlayScene::SetLevelSource(nullptr);
+  RegisterGamePlayScene();
+  nw::sdl::AppOptions options;
+  options.firstScene = GamePlayScene::NAME;
+  options.audio = false;
+  options.vsync = false;
+  options.maxFps = 0;
+  {
+    nw::sdl::App app;
+    if (!app.Init(options)) {
+      state.SkipWithError("no video");
+      return;
+    }
+    auto first = std::chrono::steady_clock::now();
+    app.Frame();
+    double firstMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
+    for (int i = 0; i < 30; ++i) app.Frame();  // past the board's build and first textures
+    for (auto _ : state) app.Frame();
+    state.counters["first_ms"] = firstMs;
+    state.counters["sprites"] = app.sceneRenderer().stats().sprites;
+    app.Shutdown();
+  }
+  Contance::ResetAllForTests();
+}
+BENCHMARK(BM_SdlGameFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The game run for 5 s on level 3 as a separate process; peak memory in MB.
+void BM_SdlGamePeakMemory(benchmark::State& state) {
+  HeadlessEnv();
+  const std::string dataDir = TempDataDir();
+  double peakMb = 0;
+  for (auto _ : state) {
+    rusage usage{};
+    if (!RunProgram({Programs() + "/nectarwhirl", "--level", "3", "--seed", "3", "--quit-after", "5",
+                     "--data-dir", dataDir},
+                    usage)) {
+      state.SkipWithError("the game did not run");
+      break;
+    }
+    peakMb = double(usage.ru_maxrss) / 1024.0;
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+  state.counters["peak_MB"] = peakMb;
+}
+BENCHMARK(BM_SdlGamePeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The level tool from start to exit, reading level 9 of the shipped file.
+void BM_LevelToolStart(benchmark::State& state) {
+  const std::string file = std::string(NW_SOURCE_DIR) + "/assets/levels/levels.json";
+  double cpuMs = 0;
+  for (auto _ : state) {
+    rusage usage{};
+    if (!RunProgram({Programs() + "/nectarwhirl-level", "read", file, "9"}, usage)) {
+      state.SkipWithError("the level tool failed");
+      break;
+    }
+    cpuMs += (double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+              double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
+  }
+  state.counters["child_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LevelToolStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
