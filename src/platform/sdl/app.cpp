@@ -62,6 +62,10 @@ bool App::Init(const AppOptions& options) {
     return false;
   }
 
+  // Software drawing presents straight from the window's pixels: without this SDL would present
+  // them through the system's GL stack (a CPU rasterizer when headless), slower and far larger.
+  if (SoftwareAsked() || HeadlessVideo()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
   int w = std::max(1, options.width), h = std::max(1, options.height);
   SDL_Rect usable;
   if (!HeadlessVideo() && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
