@@ -91,6 +91,21 @@ TEST_F(Engines, DestroyAtEndOfFrameAndImmediately) {
   Handle<GameObject> hb(b);
   GameObject::DestroyImmediate(b);
   EXPECT_FALSE(hb);
+  EXPECT_FALSE(Handle<GameObject>(b));  // taken after the destroy, before the memory goes
+
+  // Objects made after the memory is released reuse it (and its slot): old handles stay none.
+  h.Frames(1);
+  std::vector<Handle<GameObject>> fresh;
+  for (int i = 0; i < 8; ++i) {
+    auto* o = GameObject::Create("fresh");
+    o->AddComponent<Recorder>("fresh");
+    fresh.emplace_back(o);
+  }
+  EXPECT_FALSE(ha);
+  EXPECT_FALSE(hc);
+  EXPECT_FALSE(hr);
+  EXPECT_FALSE(hb);
+  for (const auto& f : fresh) EXPECT_TRUE(f);
 }
 
 TEST_F(Engines, TimersAndSequencesOfADestroyedObjectNeverCallBack) {

@@ -175,7 +175,7 @@ void Engine::ProcessDestroyQueue() {
         GuardedCall("OnDisable", [&] { c->OnDisable(); });
       }
       if (c->awoken_) GuardedCall("OnDestroy", [&] { c->OnDestroy(); });
-      c->destroyed_ = true;
+      c->MarkDestroyed();
       Unregister(c);
       if (GameObject* o = c->owner_) {
         auto& list = o->components_;

@@ -8,6 +8,36 @@
 
 namespace nw {
 
+// ---- slots ----
+
+namespace {
+struct SlotTable {
+  std::vector<std::uint32_t> gens;
+  std::vector<std::uint32_t> free;
+};
+SlotTable& Table() {
+  static auto* table = new SlotTable();  // never freed: objects may outlive static destruction
+  return *table;
+}
+}  // namespace
+
+std::uint32_t detail::Slots::Acquire() {
+  SlotTable& t = Table();
+  if (!t.free.empty()) {
+    std::uint32_t slot = t.free.back();
+    t.free.pop_back();
+    return slot;
+  }
+  t.gens.push_back(1);
+  gens = t.gens.data();
+  return std::uint32_t(t.gens.size() - 1);
+}
+
+void detail::Slots::Release(std::uint32_t slot) {
+  Bump(slot);
+  Table().free.push_back(slot);
+}
+
 // ---- Component ----
 
 void Component::SetEnabled(bool value) {
@@ -319,10 +349,10 @@ void GameObject::DestroyNow() {
   }
   auto kids = children_;
   for (auto& ch : kids) ch->DestroyNow();
-  destroyed_ = true;
+  MarkDestroyed();
   for (auto& c : components_) {
     if (!c->destroyed_) {
-      c->destroyed_ = true;
+      c->MarkDestroyed();
       engine.Unregister(c.get());
     }
   }

@@ -6,6 +6,7 @@
 // objects is released at the end of the frame, so a raw pointer taken from a handle stays valid
 // for the rest of the current call.
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,29 @@ class Scene;
 class Engine;
 class CloneMap;
 
+namespace detail {
+// Every live object and component holds a slot; the slot's generation changes when its holder is
+// destroyed and again when its memory goes, so a handle checks one number instead of locking.
+struct Slots {
+  static std::uint32_t Acquire();
+  static void Bump(std::uint32_t slot) { ++gens[slot]; }
+  static void Release(std::uint32_t slot);
+  static inline std::uint32_t* gens = nullptr;  // the table, kept current as it grows
+};
+// A slot for the lifetime of the object or component holding it.
+class SlotOwner {
+ public:
+  SlotOwner() : slot_(Slots::Acquire()) {}
+  SlotOwner(const SlotOwner&) : slot_(Slots::Acquire()) {}  // a copy is another identity
+  SlotOwner& operator=(const SlotOwner&) { return *this; }
+  ~SlotOwner() { Slots::Release(slot_); }
+  std::uint32_t slot() const { return slot_; }
+
+ private:
+  std::uint32_t slot_;
+};
+}  // namespace detail
+
 // A checked reference to a GameObject or a Component (or a subclass of either).
 template <class T>
 class Handle {
@@ -32,26 +56,28 @@ class Handle {
   Handle(std::nullptr_t) {}
   Handle(T* p);  // NOLINT: implicit, like a pointer
   template <class U>
-  requires std::is_base_of_v<T, U> Handle(const Handle<U>& o) : weak_(o.weak_) {}
+  requires std::is_base_of_v<T, U> Handle(const Handle<U>& o) : ptr_(o.ptr_), slot_(o.slot_), gen_(o.gen_) {}
 
-  T* Get() const;
+  T* Get() const { return ptr_ && detail::Slots::gens[slot_] == gen_ ? ptr_ : nullptr; }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Handle& o) const { return Get() == o.Get(); }
   bool operator==(const T* p) const { return Get() == p; }
-  void Reset() { weak_.reset(); }
+  void Reset() { ptr_ = nullptr; }
 
  private:
   template <class U>
   friend class Handle;
   using Base = std::conditional_t<std::is_base_of_v<GameObject, T>, GameObject, Component>;
-  std::weak_ptr<Base> weak_;
+  T* ptr_ = nullptr;
+  std::uint32_t slot_ = 0;
+  std::uint32_t gen_ = 0;
 };
 
 using MessageHandler = std::function<void(const std::any&)>;
 
-class Component : public std::enable_shared_from_this<Component> {
+class Component : public std::enable_shared_from_this<Component>, private detail::SlotOwner {
  public:
   static constexpr size_t npos = size_t(-1);
   Component() = default;
@@ -90,6 +116,7 @@ class Component : public std::enable_shared_from_this<Component> {
   // Copying a component copies its fields, never its identity.
   Component(const Component& o)
       : std::enable_shared_from_this<Component>(),
+        detail::SlotOwner(o),
         enabled_(o.enabled_),
         hasStart_(o.hasStart_),
         hasUpdate_(o.hasUpdate_),
@@ -99,6 +126,12 @@ class Component : public std::enable_shared_from_this<Component> {
  private:
   friend class GameObject;
   friend class Engine;
+  template <class U>
+  friend class Handle;
+  void MarkDestroyed() {
+    destroyed_ = true;
+    detail::Slots::Bump(slot());
+  }
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -113,7 +146,7 @@ class Component : public std::enable_shared_from_this<Component> {
   std::vector<std::pair<std::string, MessageHandler>> messages_;
 };
 
-class GameObject : public std::enable_shared_from_this<GameObject> {
+class GameObject : public std::enable_shared_from_this<GameObject>, private detail::SlotOwner {
  public:
   explicit GameObject(std::string name);
   ~GameObject();
@@ -201,6 +234,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   template <class U>
   friend class Handle;
 
+  void MarkDestroyed() {
+    destroyed_ = true;
+    detail::Slots::Bump(slot());
+  }
   void AttachComponent(std::shared_ptr<Component> c, std::shared_ptr<Component> (*cloner)(const Component&));
   void UpdateActiveInHierarchy();
   void DestroyNow();
@@ -254,14 +291,11 @@ class CloneMap {
 
 template <class T>
 Handle<T>::Handle(T* p) {
-  if (p) weak_ = std::static_pointer_cast<Base>(static_cast<Base*>(p)->shared_from_this());
-}
-
-template <class T>
-T* Handle<T>::Get() const {
-  auto s = weak_.lock();
-  if (!s || s->IsDestroyed()) return nullptr;
-  return static_cast<T*>(s.get());
+  const Base* b = p;
+  if (!p || b->destroyed_) return;  // destroyed stays destroyed
+  ptr_ = p;
+  slot_ = b->slot();
+  gen_ = detail::Slots::gens[slot_];
 }
 
 template <class T, class... Args>
