@@ -1,6 +1,7 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "platform/engine/input.h"
@@ -104,6 +105,14 @@ bool Remove(std::vector<Component*>& list, Component* c, size_t& index) {
 
 void Engine::Register(Component* c) {
   Append(starts_, c, c->startIndex_);
+  MarkStartCandidate(c);
+}
+
+void Engine::MarkStartCandidate(Component* c) {
+  if (c->startCandidate_ || c->startIndex_ == Component::npos) return;
+  c->startCandidate_ = true;
+  startCandidates_.push_back(c->startIndex_);
+  std::push_heap(startCandidates_.begin(), startCandidates_.end(), std::greater<>());
 }
 
 void Engine::Unregister(Component* c) {
@@ -116,6 +125,7 @@ void Engine::DeliverAwake(Component* c) {
   if (c->destroyed_ || !c->owner_ || !c->owner_->activeInHierarchy()) return;
   if (!c->awoken_) {
     c->awoken_ = true;
+    MarkStartCandidate(c);
     GuardedCall("Awake", [&] { c->Awake(); });
   }
   if (!c->destroyed_ && c->enabled_ && !c->enabledCalled_ && c->owner_->activeInHierarchy()) {
@@ -132,15 +142,37 @@ void Engine::QueueDestroy(Component* c) {
 }
 
 void Engine::RunStarts() {
-  size_t n = starts_.size();
-  for (size_t i = 0; i < n; ++i) {
+  // In the order of starts_, up to its length now: components made by a Start wait a frame, and
+  // so do those woken behind the place the pass has reached.
+  const size_t n = starts_.size();
+  std::vector<size_t> later;
+  size_t at = 0;
+  while (!startCandidates_.empty()) {
+    std::pop_heap(startCandidates_.begin(), startCandidates_.end(), std::greater<>());
+    const size_t i = startCandidates_.back();
+    if (i >= n) {
+      std::push_heap(startCandidates_.begin(), startCandidates_.end(), std::greater<>());
+      break;
+    }
+    startCandidates_.pop_back();
     Component* c = starts_[i];
-    if (!c || !c->awoken_ || !c->enabled_ || !c->owner_->activeInHierarchy()) continue;
+    if (!c) continue;  // gone
+    if (i < at) {
+      later.push_back(i);
+      continue;
+    }
+    at = i;
+    c->startCandidate_ = false;
+    if (!c->awoken_ || !c->enabled_ || !c->owner_->activeInHierarchy()) continue;  // until woken again
     c->started_ = true;
     holes_ += Remove(starts_, c, c->startIndex_);
     if (c->hasUpdate_) Append(updates_, c, c->updateIndex_);
     if (c->hasLateUpdate_) Append(lates_, c, c->lateIndex_);
     if (c->hasStart_) GuardedCall("Start", [&] { c->Start(); });
+  }
+  for (size_t i : later) {
+    startCandidates_.push_back(i);
+    std::push_heap(startCandidates_.begin(), startCandidates_.end(), std::greater<>());
   }
 }
 
@@ -202,7 +234,14 @@ void Engine::Compact() {
       }
     list.resize(w);
   };
+  // The start candidates follow their components to their new places.
+  std::vector<Component*> candidates;
+  for (size_t i : startCandidates_)
+    if (i < starts_.size() && starts_[i]) candidates.push_back(starts_[i]);
   squeeze(starts_, &Component::startIndex_);
+  startCandidates_.clear();
+  for (Component* c : candidates) startCandidates_.push_back(c->startIndex_);
+  std::make_heap(startCandidates_.begin(), startCandidates_.end(), std::greater<>());
   squeeze(updates_, &Component::updateIndex_);
   squeeze(lates_, &Component::lateIndex_);
   holes_ = 0;

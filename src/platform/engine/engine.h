@@ -72,6 +72,8 @@ class Engine {
   void Graveyard(std::shared_ptr<GameObject> obj) { graveyard_.push_back(std::move(obj)); }
   void GraveyardComponent(std::shared_ptr<Component> c) { deadComponents_.push_back(std::move(c)); }
   void DeliverAwake(Component* c);
+  // c may be able to start now (new, woken, enabled or activated); RunStarts looks only at these.
+  void MarkStartCandidate(Component* c);
   void RunStarts();
   void RunUpdates(bool late);
   void ProcessDestroyQueue();
@@ -90,6 +92,9 @@ class Engine {
   // entries leave nullptr holes, compacted at the end of the frame.
   std::vector<Component*> starts_, updates_, lates_;
   size_t holes_ = 0;
+  // Places in starts_ of the components that may start, a min-heap: Start keeps the order of
+  // creation, and a component woken by a Start further up the list starts in the same pass.
+  std::vector<size_t> startCandidates_;
   std::vector<Handle<GameObject>> destroyQueue_;
   std::vector<Handle<Component>> destroyComponentQueue_;
   std::vector<std::shared_ptr<GameObject>> graveyard_;

@@ -43,6 +43,8 @@ void detail::Slots::Release(std::uint32_t slot) {
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  if (value && !started_ && !destroyed_ && startIndex_ != npos && Engine::HasCurrent())
+    Engine::Current().MarkStartCandidate(this);
   if (destroyed_ || !owner_ || !awoken_ || !owner_->activeInHierarchy()) return;
   if (value && !enabledCalled_) {
     enabledCalled_ = true;
@@ -144,6 +146,7 @@ void GameObject::UpdateActiveInHierarchy() {
   for (auto& c : comps) {
     if (c->destroyed_) continue;
     if (now) {
+      if (!c->started_) engine.MarkStartCandidate(c.get());
       bool pending = engine.building() && std::find(engine.pendingAwake_.begin(), engine.pendingAwake_.end(),
                                                     c.get()) != engine.pendingAwake_.end();
       if (!pending) engine.DeliverAwake(c.get());

@@ -138,6 +138,7 @@ class Component : public std::enable_shared_from_this<Component>, private detail
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered without a matching OnDisable
   bool destroyed_ = false;
+  bool startCandidate_ = false;  // among the engine's start candidates
   // Which per-frame hooks the class overrides; the engine skips the others.
   bool hasStart_ = true, hasUpdate_ = true, hasLateUpdate_ = true;
   // Places in the engine's start, update and late-update lists (npos when not in one).
