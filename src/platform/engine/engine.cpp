@@ -209,6 +209,7 @@ void Engine::ProcessDestroyQueue() {
       if (c->awoken_) GuardedCall("OnDestroy", [&] { c->OnDestroy(); });
       c->MarkDestroyed();
       Unregister(c);
+      GameObject::TreeChanged();
       if (GameObject* o = c->owner_) {
         auto& list = o->components_;
         auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
@@ -317,12 +318,14 @@ GameObject* Scene::FindRoot(std::string_view name) const {
 }
 
 void Scene::AddRoot(std::shared_ptr<GameObject> obj) {
+  GameObject::TreeChanged();
   obj->scene_ = this;
   obj->parent_ = nullptr;
   roots_.push_back(std::move(obj));
 }
 
 std::shared_ptr<GameObject> Scene::TakeRoot(GameObject* obj) {
+  GameObject::TreeChanged();
   auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == obj; });
   if (it == roots_.end()) return nullptr;
   auto self = *it;

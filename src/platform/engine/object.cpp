@@ -99,6 +99,7 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
+  TreeChanged();
   auto obj = std::make_shared<GameObject>(std::move(name));
   GameObject* raw = obj.get();
   if (parent && !parent->destroyed_) {
@@ -113,6 +114,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 
 void GameObject::AttachComponent(std::shared_ptr<Component> c,
                                  std::shared_ptr<Component> (*cloner)(const Component&)) {
+  TreeChanged();
   auto& engine = Engine::Current();
   Component* raw = c.get();
   raw->owner_ = this;
@@ -165,6 +167,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     Log::Errorf("SetParent: {} cannot become a child of its own descendant {}", name_, newParent->name_);
     return;
   }
+  TreeChanged();
   Vec3 worldPos = position();
   float worldRot = rotation();
   Vec3 worldScale = lossyScale();
@@ -228,6 +231,7 @@ int GameObject::GetSiblingIndex() const {
 }
 
 void GameObject::SetSiblingIndex(int index) {
+  TreeChanged();
   auto* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
   if (!list) return;
   int cur = GetSiblingIndex();
@@ -338,6 +342,7 @@ void GameObject::DestroyImmediate(GameObject* obj) {
 
 void GameObject::DestroyNow() {
   if (destroyed_) return;
+  TreeChanged();
   // Keep ourselves alive while callbacks run.
   auto keep = shared_from_this();
   auto& engine = Engine::Current();
@@ -426,6 +431,7 @@ std::shared_ptr<GameObject> GameObject::CloneTree(CloneMap& map) const {
 }
 
 GameObject* GameObject::Instantiate(const GameObject* templ, GameObject* parent, bool worldPositionStays) {
+  TreeChanged();
   if (!templ || templ->destroyed_) {
     Log::Error("Instantiate: the template is missing");
     return nullptr;

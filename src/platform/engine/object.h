@@ -94,6 +94,10 @@ class Component : public std::enable_shared_from_this<Component>, private detail
   // After cloning from a template: remap references into the template to the clone.
   virtual void OnCloned(const CloneMap&) {}
 
+  // What the renderer draws of this component, if anything.
+  enum class Drawn : std::uint8_t { None, Sprite, Text };
+  Drawn drawn() const { return drawn_; }
+
   GameObject* gameObject() const { return owner_; }
   bool enabled() const { return enabled_; }
   void SetEnabled(bool value);
@@ -117,11 +121,13 @@ class Component : public std::enable_shared_from_this<Component>, private detail
   Component(const Component& o)
       : std::enable_shared_from_this<Component>(),
         detail::SlotOwner(o),
+        drawn_(o.drawn_),
         enabled_(o.enabled_),
         hasStart_(o.hasStart_),
         hasUpdate_(o.hasUpdate_),
         hasLateUpdate_(o.hasLateUpdate_) {}
   Component& operator=(const Component&) = delete;
+  Drawn drawn_ = Drawn::None;
 
  private:
   friend class GameObject;
@@ -166,6 +172,9 @@ class GameObject : public std::enable_shared_from_this<GameObject>, private deta
   static void DestroyImmediate(GameObject* obj);
   // Finds an active object by name in the loaded scenes.
   static GameObject* Find(std::string_view name);
+  // Changes whenever an object or component is made, moved in the tree or destroyed.
+  static std::uint64_t TreeVersion() { return treeVersion_; }
+  static void TreeChanged() { ++treeVersion_; }
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -245,6 +254,7 @@ class GameObject : public std::enable_shared_from_this<GameObject>, private deta
   void DetachFromParent();
   std::shared_ptr<GameObject> CloneTree(CloneMap& map) const;
 
+  static inline std::uint64_t treeVersion_ = 0;
   std::string name_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

@@ -24,7 +24,7 @@ class SpriteRenderer : public Component {
   Vec2 size{1, 1};  // world units at scale 1
   bool flipX = false, flipY = false;
 
-  SpriteRenderer() = default;
+  SpriteRenderer() { drawn_ = Drawn::Sprite; }
   SpriteRenderer(const SpriteRenderer&) = default;
 };
 
@@ -40,7 +40,7 @@ class TextRenderer : public Component {
   std::string sortingLayerName = "UI";
   int sortingOrder = 0;
 
-  TextRenderer() = default;
+  TextRenderer() { drawn_ = Drawn::Text; }
   TextRenderer(const TextRenderer&) = default;
 };
 

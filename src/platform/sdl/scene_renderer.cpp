@@ -64,7 +64,8 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::DropCaches() {
-  for (auto& [key, c] : sprites_) SDL_DestroyTexture(c.texture);
+  for (auto& [name, sizes] : sprites_)
+    for (Cached& c : sizes.textures) SDL_DestroyTexture(c.texture);
   for (auto& [key, c] : texts_) SDL_DestroyTexture(c.texture);
   sprites_.clear();
   texts_.clear();
@@ -94,19 +95,42 @@ std::string SceneRenderer::FindFont(bool bold) {
 // ---- collection ----
 
 void SceneRenderer::Collect(GameObject* obj) {
-  if (!obj || obj->IsDestroyed() || !obj->activeInHierarchy()) return;
+  if (!obj || obj->IsDestroyed()) return;
   for (const auto& c : obj->components()) {
     Component* comp = c.get();
-    if (comp->IsDestroyed() || !comp->enabled()) continue;
-    if (auto* s = dynamic_cast<SpriteRenderer*>(comp)) {
-      items_.push_back({SortingLayers::Index(s->sortingLayerName), s->sortingOrder,
-                        std::uint32_t(items_.size()), comp, false});
-    } else if (auto* t = dynamic_cast<TextRenderer*>(comp)) {
-      items_.push_back({SortingLayers::Index(t->sortingLayerName), t->sortingOrder,
-                        std::uint32_t(items_.size()), comp, true});
-    }
+    if (comp->IsDestroyed() || comp->drawn() == Component::Drawn::None) continue;
+    drawables_.push_back({comp, comp->drawn() == Component::Drawn::Text});
   }
   for (const auto& child : obj->children()) Collect(child.get());
+}
+
+void SceneRenderer::CollectItems(Engine& engine) {
+  // The tree is walked again only when it changed; activity and sorting are read every frame.
+  Scene* scenes[2] = {engine.activeScene(), engine.persistentScene()};
+  if (GameObject::TreeVersion() != treeVersion_ || scenes[0] != scenes_[0] || scenes[1] != scenes_[1]) {
+    treeVersion_ = GameObject::TreeVersion();
+    scenes_[0] = scenes[0];
+    scenes_[1] = scenes[1];
+    drawables_.clear();
+    for (Scene* scene : scenes) {
+      if (!scene) continue;
+      for (const auto& root : scene->roots()) Collect(root.get());
+    }
+  }
+  items_.clear();
+  for (const Drawable& d : drawables_) {
+    Component* comp = d.component;
+    if (comp->IsDestroyed() || !comp->enabled() || !comp->gameObject()->activeInHierarchy()) continue;
+    if (d.text) {
+      auto* t = static_cast<TextRenderer*>(comp);
+      items_.push_back({SortingLayers::Index(t->sortingLayerName), t->sortingOrder,
+                        std::uint32_t(items_.size()), comp, true});
+    } else {
+      auto* sp = static_cast<SpriteRenderer*>(comp);
+      items_.push_back({SortingLayers::Index(sp->sortingLayerName), sp->sortingOrder,
+                        std::uint32_t(items_.size()), comp, false});
+    }
+  }
 }
 
 void SceneRenderer::Draw(Engine& engine) {
@@ -125,11 +149,7 @@ void SceneRenderer::Draw(Engine& engine) {
   }
   noCameraLogged_ = false;
 
-  items_.clear();
-  for (Scene* scene : {engine.activeScene(), engine.persistentScene()}) {
-    if (!scene) continue;
-    for (const auto& root : scene->roots()) Collect(root.get());
-  }
+  CollectItems(engine);
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
@@ -146,7 +166,7 @@ void SceneRenderer::Draw(Engine& engine) {
     }
   }
   if (frame_ % kPurgeEvery == 0) Purge();
-  stats_.spriteTextures = sprites_.size();
+  stats_.spriteTextures = SpriteTextureCount();
   stats_.textTextures = texts_.size();
 }
 
@@ -167,12 +187,16 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& s, float ppu, Vec2 camPos) 
   if (cx + radius < 0 || cx - radius > float(width_) || cy + radius < 0 || cy - radius > float(height_))
     return;
 
-  SDL_FRect dst{cx - wpx / 2, cy - hpx / 2, wpx, hpx};
-  SDL_Texture* tex = SpriteTexture(s.sprite, SizeBucket(wpx), SizeBucket(hpx));
+  // Edges rounded to whole pixels: sprites that meet in the world meet on the screen.
+  const int x0 = int(std::lround(cx - wpx / 2)), x1 = int(std::lround(cx + wpx / 2));
+  const int y0 = int(std::lround(cy - hpx / 2)), y1 = int(std::lround(cy + hpx / 2));
+  const int iw = std::max(1, x1 - x0), ih = std::max(1, y1 - y0);
+  SDL_Rect dst{x0, y0, iw, ih};
+  SDL_Texture* tex = SpriteTexture(s.sprite, iw, ih);
   if (!tex) {
     if (markMissingSprites) {
       SDL_SetRenderDrawColor(renderer_, 255, 0, 255, 255);
-      SDL_RenderDrawRectF(renderer_, &dst);
+      SDL_RenderDrawRect(renderer_, &dst);
     }
     return;
   }
@@ -181,26 +205,72 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& s, float ppu, Vec2 camPos) 
   if (s.flipY != (h < 0)) flip |= SDL_FLIP_VERTICAL;
   float rot = obj->rotation();
   Tint(tex, s.color);
-  // The engine turns counter-clockwise with y up; SDL turns clockwise with y down.
-  SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, Finite(rot) ? -double(rot) : 0.0, nullptr,
-                    SDL_RendererFlip(flip));
+  if (flip == SDL_FLIP_NONE && (!Finite(rot) || rot == 0.f)) {
+    SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+  } else {
+    // The engine turns counter-clockwise with y up; SDL turns clockwise with y down.
+    SDL_RenderCopyEx(renderer_, tex, nullptr, &dst, Finite(rot) ? -double(rot) : 0.0, nullptr,
+                     SDL_RendererFlip(flip));
+  }
   ++stats_.sprites;
 }
 
 SDL_Texture* SceneRenderer::SpriteTexture(const std::string& name, int width, int height) {
-  std::string key = name + '#' + std::to_string(width) + 'x' + std::to_string(height);
-  if (auto it = sprites_.find(key); it != sprites_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.texture;
+  auto entry = sprites_.find(name);
+  if (entry == sprites_.end()) {
+    if (missing_.count(name)) return nullptr;
+    entry = sprites_.emplace(name, SpriteSizes{}).first;
   }
-  if (missing_.count(name)) return nullptr;
+  SpriteSizes& sizes = entry->second;
+  sizes.lastFrame = frame_;
+  // The size drawn, once it is seen on two frames running; a size that changes every frame (a
+  // scale tween) is drawn from the nearest size step instead of rasterizing each one.
+  Cached* exact = nullptr;
+  Cached* bucket = nullptr;
+  const int bw = SizeBucket(float(width)), bh = SizeBucket(float(height));
+  for (Cached& c : sizes.textures) {
+    if (c.width == width && c.height == height) exact = &c;
+    if (c.width == bw && c.height == bh) bucket = &c;
+  }
+  if (exact && exact->texture) {
+    exact->lastUsed = frame_;
+    return exact->texture;
+  }
+  Seen* seen = nullptr;
+  for (Seen& v : sizes.seen)
+    if (v.width == width && v.height == height) seen = &v;
+  if (!seen) {
+    if (sizes.seen.size() >= 32)
+      std::erase_if(sizes.seen, [&](const Seen& v) { return v.last + 1 < frame_; });
+    seen = &sizes.seen.emplace_back(Seen{width, height, frame_, frame_});
+  } else if (seen->last + 1 < frame_) {
+    seen->since = frame_;  // a new run
+  }
+  seen->last = frame_;
+  const bool steady = seen->since < frame_ && width <= kMaxTexture && height <= kMaxTexture;
+  if (!steady && bucket && bucket->texture) {
+    bucket->lastUsed = frame_;
+    return bucket->texture;
+  }
+  const int rw = steady ? width : bw, rh = steady ? height : bh;
+  SDL_Texture* tex = Rasterize(name, rw, rh);
+  if (!tex) {
+    for (Cached& c : sizes.textures) SDL_DestroyTexture(c.texture);
+    sprites_.erase(entry);
+    missing_.insert(name);
+    return nullptr;
+  }
+  sizes.textures.push_back(Cached{tex, rw, rh, 0, frame_});
+  return tex;
+}
+
+SDL_Texture* SceneRenderer::Rasterize(const std::string& name, int width, int height) {
   auto file = svgFiles_.find(name);
   if (file == svgFiles_.end()) {
     std::filesystem::path p = AssetPath("sprites", name, ".svg");
     std::string bytes;
     if (p.empty() || !ReadFile(p, bytes)) {
       Log::Errorf("sprite \"{}\": no file {}", name, p.empty() ? std::string("(bad name)") : p.string());
-      missing_.insert(name);
       return nullptr;
     }
     file = svgFiles_.emplace(name, std::move(bytes)).first;
@@ -210,19 +280,16 @@ SDL_Texture* SceneRenderer::SpriteTexture(const std::string& name, int width, in
   if (rw) SDL_RWclose(rw);
   if (!surface) {
     Log::Errorf("sprite \"{}\": cannot rasterize ({})", name, IMG_GetError());
-    missing_.insert(name);
     return nullptr;
   }
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
   if (!tex) {
     Log::Errorf("sprite \"{}\": no texture ({})", name, SDL_GetError());
-    missing_.insert(name);
     return nullptr;
   }
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  sprites_[key] = Cached{tex, width, height, 0, frame_};
   return tex;
 }
 
@@ -234,7 +301,11 @@ TTF_Font* SceneRenderer::Font(bool bold, int ptSize) {
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   std::string& path = fontPath_[bold ? 1 : 0];
   if (path.empty()) path = FindFont(bold);
-  TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), ptSize);
+  // The file is read once; each size opens on its bytes.
+  std::string& bytes = fontBytes_[bold ? 1 : 0];
+  if (bytes.empty() && !path.empty()) ReadFile(path, bytes);
+  SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, ptSize) : nullptr;
   if (!font) {
     if (!fontMissingLogged_)
       Log::Errorf("text: no font{} ({}); texts are not drawn", path.empty() ? "" : " " + path,
@@ -324,27 +395,53 @@ void SceneRenderer::DrawText(const TextRenderer& t, float ppu, Vec2 camPos) {
   int flip = SDL_FLIP_NONE;
   if (scale.x < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (scale.y < 0) flip |= SDL_FLIP_VERTICAL;
-  SDL_FPoint pivot{ax - left, h / 2};  // turns about the object's position
   float rot = obj->rotation();
   Tint(c->texture, t.color);
+  if (flip == SDL_FLIP_NONE && (!Finite(rot) || rot == 0.f)) {
+    // On whole pixels: at its own size the texture is copied, not scaled.
+    SDL_Rect at{int(std::lround(left)), int(std::lround(ay - h / 2)), int(std::lround(w)),
+                int(std::lround(h))};
+    if (at.w > 0 && at.h > 0) {
+      SDL_RenderCopy(renderer_, c->texture, nullptr, &at);
+      ++stats_.texts;
+    }
+    return;
+  }
+  SDL_FPoint pivot{ax - left, h / 2};  // turns about the object's position
   SDL_RenderCopyExF(renderer_, c->texture, nullptr, &dst, Finite(rot) ? -double(rot) : 0.0, &pivot,
                     SDL_RendererFlip(flip));
   ++stats_.texts;
 }
 
 void SceneRenderer::Purge() {
-  auto purge = [&](std::unordered_map<std::string, Cached>& cache) {
-    for (auto it = cache.begin(); it != cache.end();) {
-      if (frame_ - it->second.lastUsed > kKeepUnused) {
-        SDL_DestroyTexture(it->second.texture);
-        it = cache.erase(it);
-      } else {
-        ++it;
-      }
+  for (auto it = sprites_.begin(); it != sprites_.end();) {
+    std::erase_if(it->second.seen, [&](const Seen& v) { return v.last + 1 < frame_; });
+    auto& list = it->second.textures;
+    std::erase_if(list, [&](Cached& c) {
+      if (frame_ - c.lastUsed <= kKeepUnused) return false;
+      SDL_DestroyTexture(c.texture);
+      return true;
+    });
+    if (list.empty() && frame_ - it->second.lastFrame > kKeepUnused) {
+      it = sprites_.erase(it);
+    } else {
+      ++it;
     }
-  };
-  purge(sprites_);
-  purge(texts_);
+  }
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepUnused) {
+      SDL_DestroyTexture(it->second.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+size_t SceneRenderer::SpriteTextureCount() const {
+  size_t n = 0;
+  for (const auto& [name, sizes] : sprites_) n += sizes.textures.size();
+  return n;
 }
 
 }  // namespace nw::sdl

@@ -29,7 +29,8 @@ class TextRenderer;
 
 namespace nw::sdl {
 
-// Texture sizes are rounded up to multiples of this many pixels so that nearby sizes share one.
+// Sprites are rasterized at the size they are drawn once it holds for two frames; until then (a
+// size in a tween) at the size rounded up to a multiple of this many pixels, scaled to fit.
 inline constexpr int kSpriteSizeStep = 8;
 
 class SceneRenderer {
@@ -79,8 +80,27 @@ class SceneRenderer {
     std::uint64_t lastUsed = 0;
   };
 
+  struct Drawable {
+    Component* component;
+    bool text;
+  };
+
   void Collect(GameObject* obj);
+  void CollectItems(Engine& engine);
+  // The textures of one sprite, and the sizes it was drawn at lately.
+  struct Seen {
+    int width, height;
+    std::uint64_t since, last;  // frames of a run of sightings
+  };
+  struct SpriteSizes {
+    std::vector<Cached> textures;
+    std::vector<Seen> seen;
+    std::uint64_t lastFrame = 0;
+  };
+
   void DrawSprite(const SpriteRenderer& s, float ppu, Vec2 cameraPos);
+  SDL_Texture* Rasterize(const std::string& name, int width, int height);
+  size_t SpriteTextureCount() const;
   void DrawText(const TextRenderer& t, float ppu, Vec2 cameraPos);
   SDL_Texture* SpriteTexture(const std::string& name, int width, int height);
   const Cached* TextTexture(const std::string& text, bool bold, int ptSize, int align);
@@ -95,13 +115,17 @@ class SceneRenderer {
   int width_ = 1, height_ = 1;
   std::uint64_t frame_ = 0;
   std::vector<Item> items_;
+  std::vector<Drawable> drawables_;  // every sprite and text of the loaded scenes, in tree order
+  std::uint64_t treeVersion_ = 0;
+  Scene* scenes_[2] = {nullptr, nullptr};
   std::unordered_map<std::string, std::string> svgFiles_;  // name -> file bytes
   std::unordered_set<std::string> missing_;                // sprites logged once
-  std::unordered_map<std::string, Cached> sprites_;
+  std::unordered_map<std::string, SpriteSizes> sprites_;
   std::unordered_map<std::string, Cached> texts_;
   std::unordered_map<int, TTF_Font*> fonts_;  // (pt << 1) | bold
   float pointsPerPixel_[2] = {0, 0};
   std::string fontPath_[2];
+  std::string fontBytes_[2];
   bool fontMissingLogged_ = false;
   bool noCameraLogged_ = false;
   Stats stats_;
