@@ -20,9 +20,6 @@ using B = BorderData::BorderType;
 
 class BoardFrame : public ::testing::Test {
  protected:
-  void SetUp() override { Contance::ResetAllForTests(); }
-  void TearDown() override { Contance::ResetAllForTests(); }
-
   // A painter with the frame template on the board.
   BorderPainter* Painter(bool withTemplate = true) {
     nw::GameObject* obj = nw::GameObject::Create("BorderPainter");

@@ -15,9 +15,6 @@ namespace {
 
 class BoardPool : public ::testing::Test {
  protected:
-  void SetUp() override { Contance::ResetAllForTests(); }
-  void TearDown() override { Contance::ResetAllForTests(); }
-
   static test::SpawnerBoard::Options Empty() {
     test::SpawnerBoard::Options o;
     o.fillPool = false;

@@ -24,9 +24,6 @@ using Color = TileData::TileColor;
 
 class BoardQueries : public ::testing::Test {
  protected:
-  void SetUp() override { Contance::ResetAllForTests(); }
-  void TearDown() override { Contance::ResetAllForTests(); }
-
   static std::optional<Cell> CellOf(const Grid* g) {
     if (!g) return std::nullopt;
     return Cell{g->gridPosition.Column(), g->gridPosition.Row()};

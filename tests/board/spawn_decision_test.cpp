@@ -53,9 +53,6 @@ struct ScriptedRandom {
 
 class BoardSpawnDecision : public ::testing::Test {
  protected:
-  void SetUp() override { Contance::ResetAllForTests(); }
-  void TearDown() override { Contance::ResetAllForTests(); }
-
   // A manager over the level lists set so far, with scripted draws.
   TileManagerMatch3& Manager() {
     manager.InitData();

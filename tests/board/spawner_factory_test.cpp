@@ -23,9 +23,6 @@ using Color = TileData::TileColor;
 
 class BoardPieceFactory : public ::testing::Test {
  protected:
-  void SetUp() override { Contance::ResetAllForTests(); }
-  void TearDown() override { Contance::ResetAllForTests(); }
-
   static test::SpawnerBoard::Options Colors(std::vector<std::string> colors) {
     test::SpawnerBoard::Options o;
     o.colors = std::move(colors);

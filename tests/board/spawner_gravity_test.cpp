@@ -20,9 +20,6 @@ constexpr double kTol = 2 * kDt + 1e-4;
 
 class BoardGravity : public ::testing::Test {
  protected:
-  void SetUp() override { Contance::ResetAllForTests(); }
-  void TearDown() override { Contance::ResetAllForTests(); }
-
   // The pieces that started moving, in gridList order.
   static std::vector<Tile*> MovingPieces(const test::SpawnerBoard& board) {
     std::vector<Tile*> out;

@@ -39,9 +39,6 @@ class CountingRules : public IMapConditionChecker {
 
 class BoardReshuffle : public ::testing::Test {
  protected:
-  void SetUp() override { Contance::ResetAllForTests(); }
-  void TearDown() override { Contance::ResetAllForTests(); }
-
   static CountingRules* Count(test::SpawnerBoard& board) {
     auto rules = std::make_shared<CountingRules>(board.map()->mapConditionChecker);
     board.map()->mapConditionChecker = rules;

@@ -34,8 +34,6 @@ struct StreamCase {
 
 class BoardSpawnerStreams : public ::testing::TestWithParam<StreamCase> {
  protected:
-  void SetUp() override { Contance::ResetAllForTests(); }
-  void TearDown() override { Contance::ResetAllForTests(); }
   nw::test::Headless h{11};
 };
 
@@ -127,8 +125,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 class BoardRefill : public ::testing::Test {
  protected:
-  void SetUp() override { Contance::ResetAllForTests(); }
-  void TearDown() override { Contance::ResetAllForTests(); }
   nw::test::Headless h{5};
 };
 

@@ -17,6 +17,7 @@
 #include "board/tile.h"
 #include "board/tile_spawner.h"
 #include "frontend/scenes/game_play_scene.h"
+#include "game_wide_state.h"
 #include "level/cut_data_map.h"
 #include "level/level_file.h"
 #include "level/map_building.h"
@@ -93,15 +94,10 @@ const std::vector<std::string> kFixed3x3 = {"RGB", "GBR", "RGG"};
 
 class LevelBuild : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Contance::ResetAllForTests();
-    RegisterGamePlayScene();
-  }
+  void SetUp() override { RegisterGamePlayScene(); }
   void TearDown() override {
     h_.reset();
     log_.reset();
-    GamePlayScene::SetLevelSource(nullptr);
-    Contance::ResetAllForTests();
   }
 
   // Builds the scene with these texts in the store and level `number` chosen, then runs its first
@@ -725,10 +721,9 @@ TEST_F(LevelBuild, EveryShippedLevelStartsWithoutErrorMatchOrDeadlock) {
   for (int n = 1; n <= levels; ++n) {
     SCOPED_TRACE(n);
     h_.reset();
+    ResetGameWideState();  // each level on a fresh run
     log_.emplace();
     h_ = std::make_unique<nw::test::Headless>(1);
-    GamePlayScene::SetLevelSource(nullptr);
-    Contance::ResetAllForTests();
     Contance::NUMBER_LEVEL = n;
     ASSERT_TRUE(nw::SceneManager::LoadScene(GamePlayScene::NAME));
     h_->Frames(1);

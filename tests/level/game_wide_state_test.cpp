@@ -1,6 +1,12 @@
-// The game-wide level state: the reset before a read, the game mode words and the map's modes.
+// The game-wide state: the reset before a read, the reset between runs, the game mode words and
+// the map's modes.
+#include "game_wide_state.h"
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,8 +14,14 @@
 #include "board/contance.h"
 #include "board/game_manager.h"
 #include "board/map_data_base.h"
+#include "frontend/scenes/game_play_scene.h"
 #include "level/level_test_support.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/input.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene.h"
+#include "support/board_text.h"
+#include "support/headless.h"
 
 namespace {
 
@@ -134,6 +146,61 @@ TEST(LevelMapDataBase, IndexPastTheEndLogsAndGivesOrderMode) {
   map.AddGameMode("popsicle");
   EXPECT_EQ(map.GetGameMode(1), Mode::order_fulfillment);
   EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+// ---- ResetGameWideState ----
+
+// Level 1 of the replays' shape boards with one move: a swap ends it.
+std::string OneMoveLevel() {
+  std::ifstream in(std::string(NW_SOURCE_DIR) + "/tests/replays/levels/shapes.json");
+  nlohmann::json file = nlohmann::json::parse(in);
+  nlohmann::json level = file["data"]["level"][0];
+  level["limit"][0]["value"] = 1;
+  return level.dump();
+}
+
+// What the player sees of a level started on the current game-wide state, with `swaps` played.
+std::string PlayLevel(const std::string& levelText, int swaps) {
+  nw::test::Headless h(4);
+  Contance::NUMBER_LEVEL = 1;
+  GamePlayScene::SetLevelSource(GamePlayScene::TextsSource({levelText}));
+  RegisterGamePlayScene();
+  EXPECT_TRUE(nw::SceneManager::LoadScene(GamePlayScene::NAME));
+  h.Seconds(3);
+  const GamePlayScene::Objects o = GamePlayScene::Find();
+  auto cell = [&](int c, int r) { return o.mapController->gridList[size_t(c + r * Contance::width)].Get(); };
+  for (int i = 0; i < swaps; ++i) {
+    const nw::Camera* cam = o.camera;
+    nw::Input::InjectTouch(nw::TouchPhase::Began,
+                           cam->WorldToScreenPoint(cell(2, 2)->gameObject()->position()));
+    h.Frames(1);
+    nw::Input::InjectTouch(nw::TouchPhase::Moved,
+                           cam->WorldToScreenPoint(cell(2, 1)->gameObject()->position()));
+    h.Frames(1);
+    nw::Input::InjectTouch(nw::TouchPhase::Ended,
+                           cam->WorldToScreenPoint(cell(2, 1)->gameObject()->position()));
+    h.Seconds(5);
+  }
+  std::string seen;
+  for (int r = Contance::height - 1; r >= 0; --r) {
+    for (int c = 0; c < Contance::width; ++c) seen += test::BoardText::TokenOf(cell(c, r)) + " ";
+    seen += '\n';
+  }
+  return seen + fmt::format("moves {} score {} won {} lost {} state {}", GameManager::MOVE, Contance::SCORE,
+                            Contance::GAME_WIN, Contance::GAME_LOSE,
+                            static_cast<int>(GameManager::gameState));
+}
+
+TEST(GameWideState, AfterALevelIsPlayedOutTheResetStartsTheNextAsOnAFreshRun) {
+  const std::string level = OneMoveLevel();
+  const std::string fresh = PlayLevel(level, 0);
+  const std::string played = PlayLevel(level, 1);
+  EXPECT_NE(played, fresh);
+  EXPECT_NE(played.find("moves 0"), std::string::npos) << played;
+  EXPECT_TRUE(Contance::GAME_LOSE || Contance::GAME_WIN);
+
+  ResetGameWideState();
+  EXPECT_EQ(PlayLevel(level, 0), fresh);
 }
 
 }  // namespace

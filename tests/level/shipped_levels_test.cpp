@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/contance.h"
+#include "game_wide_state.h"
 #include "level/cut_data_map.h"
 #include "level/level_file.h"
 #include "level/level_test_support.h"
@@ -87,7 +88,7 @@ TEST_F(LevelStateTest, ShippedLevelsReadAndBuildable) {
 
   for (int n = 1; n <= count; ++n) {
     const std::string level = fmt::format("level {}", n);
-    Contance::ResetAllForTests();
+    ResetGameWideState();  // each level as the first of a run
     ASSERT_NO_THROW(ReadJson1::ReadDataJson(store.LevelText(n - 1))) << level;
 
     EXPECT_EQ(Contance::TITLE, fmt::format("Level {}", n));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -354,3 +355,24 @@ TEST_F(Engines, ScenesLoadInTheBackgroundAndPersistentObjectsSurvive) {
 }
 
 }  // namespace
+
+namespace nw {
+namespace {
+
+TEST(EngineCurrent, WithoutAnEngineIsAnErrorNotANewEngine) {
+  ASSERT_FALSE(Engine::HasCurrent());
+  EXPECT_THROW(Engine::Current(), std::logic_error);
+  {
+    Engine outer;
+    {
+      Engine inner;
+      EXPECT_EQ(&Engine::Current(), &inner);
+    }
+    EXPECT_EQ(&Engine::Current(), &outer);
+  }
+  EXPECT_FALSE(Engine::HasCurrent());
+  EXPECT_THROW(Engine::Current(), std::logic_error);
+}
+
+}  // namespace
+}  // namespace nw

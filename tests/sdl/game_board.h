@@ -18,6 +18,7 @@
 #include "board/grid.h"
 #include "board/tile.h"
 #include "frontend/scenes/game_play_scene.h"
+#include "game_wide_state.h"
 #include "platform/audio/audio_device.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/scene.h"
@@ -135,10 +136,8 @@ inline std::vector<CellSpot> CellsOfActiveBoard(const sdl::Viewport& v) {
   return out;
 }
 
-// Resets the game's shared state and registers "GamePlay" on the level source (level `level`).
+// Registers "GamePlay" on the level source (level `level`).
 inline void PrepareGamePlay(GamePlayScene::LevelSource source, int level = 1) {
-  Contance::ResetAllForTests();
-  HelpGame::started = false;
   Contance::NUMBER_LEVEL = level;
   GamePlayScene::SetLevelSource(std::move(source));
   RegisterGamePlayScene();
@@ -160,6 +159,7 @@ struct BoardView {
 };
 
 inline BoardView BoardLayout(GamePlayScene::LevelSource source, int level, int width, int height) {
+  ResetGameWideState();  // the layout is a run of its own
   SilentAudioDevice audio;
   AudioDevice::SetCurrent(&audio);
   BoardView view;
@@ -177,10 +177,8 @@ inline BoardView BoardLayout(GamePlayScene::LevelSource source, int level, int w
         view.pixelsPerUnit = float(height) / (2 * cam->orthographicSize);
       }
     }
-    GamePlayScene::SetLevelSource(nullptr);
   }
-  Contance::ResetAllForTests();
-  AudioDevice::SetCurrent(nullptr);
+  ResetGameWideState();  // the layout was a run of its own
   return view;
 }
 

@@ -55,10 +55,7 @@ class GameInWindow : public ::testing::TestWithParam<Gesture> {
     ASSERT_TRUE(FramesUntil([&] { return Idle(); }, 600));
     cells = nw::test::CellsOfActiveBoard(app.viewport());
   }
-  void TearDown() override {
-    app.Shutdown();
-    Contance::ResetAllForTests();
-  }
+  void TearDown() override { app.Shutdown(); }
 
   bool Idle() const {
     return GameManager::gameState == GameManager::GameState::PLAYING &&

@@ -18,6 +18,7 @@
 #include "board/tile_spawner.h"
 #include "frontend/scenes/game_play_scene.h"
 #include "game_board.h"
+#include "game_wide_state.h"
 #include "modes/popsicle_controller_create.h"
 #include "platform/audio/asset_dir.h"
 #include "platform/engine/render.h"
@@ -115,6 +116,8 @@ Wanted EverySpriteTheGameAsksFor(int& levelsBuilt) {
   const nlohmann::json levels = nlohmann::json::parse(ReadAll(file), nullptr, false);
   const int count = levels.is_discarded() ? 0 : int(levels["data"]["level"].size());
   for (int level = 1; level <= count; ++level) {
+    ResetGameWideState();  // each level on a fresh run
+    nw::AudioDevice::SetCurrent(&audio);
     nw::test::Headless h(3);
     nw::test::PrepareGamePlay(GamePlayScene::FileSource(file), level);
     if (!nw::SceneManager::LoadScene(GamePlayScene::NAME)) break;
@@ -123,9 +126,7 @@ Wanted EverySpriteTheGameAsksFor(int& levelsBuilt) {
       AddRenderers(w, root.get(), "level " + std::to_string(level));
     ++levelsBuilt;
   }
-  GamePlayScene::SetLevelSource(nullptr);
-  Contance::ResetAllForTests();
-  nw::AudioDevice::SetCurrent(nullptr);
+  ResetGameWideState();
   return w;
 }
 

@@ -43,16 +43,6 @@ inline long CountOf(const std::vector<std::string>& list, const std::string& val
 class BoardFixture {
  public:
   explicit BoardFixture(std::uint32_t seed = 1) : h(seed) {
-    Contance::ResetAllForTests();
-    ZelDebug::InitItemCounter();
-    Fountain::ResetData();
-    Fountain::activedQueue.clear();
-    HoneyComb::ResetData();
-    HoneyComb::activedQueue.clear();
-    Yogurt::convertedThisTurn = false;
-    DailyGiftHandler::quantityOfTask = 0;
-    DailyGiftHandler::quantityOfTaskCompleted = 0;
-
     scene = GameObject::Create("GamePlay");
     templates = GameObject::Create("Templates", scene);
 

@@ -8,6 +8,7 @@
 
 #include "board/contance.h"
 #include "board/game_manager.h"
+#include "game_wide_state.h"
 #include "support/headless.h"
 #include "support/spawner_board.h"
 #include "turn/game_play_controller.h"
@@ -28,8 +29,12 @@ const std::vector<std::string> kQuietBoard = {
 
 class TurnFlowTiming : public ::testing::Test {
  protected:
+  static constexpr std::uint32_t kSeed = 3;
+  // A board on a fresh run: a test that makes several starts each one anew.
   void Make(const std::vector<std::string>& rows) {
-    Contance::ResetAllForTests();
+    board.reset();
+    ResetGameWideState();
+    nw::Random::Seed(kSeed);
     board = std::make_unique<test::SpawnerBoard>(rows);
     gp = board->flow();
     mc = board->map();
@@ -37,7 +42,7 @@ class TurnFlowTiming : public ::testing::Test {
     gp->executionDelay = -1.f;
     gp->dropFlag = gp->dropDiagonalFlag = gp->cascadeFlag = gp->executeFlag = false;
   }
-  nw::test::Headless h{3};
+  nw::test::Headless h{kSeed};
   std::unique_ptr<test::SpawnerBoard> board;
   GamePlayController* gp = nullptr;
   MapController* mc = nullptr;

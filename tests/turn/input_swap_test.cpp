@@ -224,8 +224,6 @@ constexpr const char* kLevel = R"({"title": "Input", "mode": "order_fulfillment"
 class TurnInputInGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    Contance::ResetAllForTests();
-    HelpGame::started = false;
     Contance::NUMBER_LEVEL = 1;
     GamePlayScene::SetLevelSource(GamePlayScene::TextsSource({kLevel}));
     RegisterGamePlayScene();
@@ -236,8 +234,6 @@ class TurnInputInGame : public ::testing::Test {
     // The intro plays, then the mode set-up opens input and the board settles.
     ASSERT_TRUE(h.Until([&] { return Idle(); }, 10));
   }
-  void TearDown() override { Contance::ResetAllForTests(); }
-
   bool Idle() const {
     return GameManager::gameState == GameManager::GameState::PLAYING &&
            o.gamePlayController->isReceivingInput && !o.mapController->isProcessing &&

@@ -130,15 +130,10 @@ class PlayBoard {
   }
 
   // The silent device is current while the engine lives and is put back after it.
-  struct Reset {
-    Reset() { Contance::ResetAllForTests(); }
-    ~Reset() { Contance::ResetAllForTests(); }
-  };
   struct CurrentDevice {
     explicit CurrentDevice(nw::AudioDevice* d) { nw::AudioDevice::SetCurrent(d); }
     ~CurrentDevice() { nw::AudioDevice::SetCurrent(nullptr); }
   };
-  Reset reset;
   nw::SilentAudioDevice audio;
   CurrentDevice currentDevice{&audio};
   nw::test::Headless h;

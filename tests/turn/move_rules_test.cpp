@@ -26,9 +26,6 @@ using Mode = GameManager::GameMode;
 
 class TurnMoveRules : public ::testing::Test {
  protected:
-  void SetUp() override { Contance::ResetAllForTests(); }
-  void TearDown() override { Contance::ResetAllForTests(); }
-
   static std::vector<Cell> Hint(const MapController* mc) {
     std::vector<Cell> out;
     for (const Ref<Tile>& t : mc->helpTileList) {

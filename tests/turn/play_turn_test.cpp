@@ -81,8 +81,6 @@ class TurnPlay : public ::testing::Test {
   explicit TurnPlay(std::uint32_t seed = 7) : h(seed) {}
 
   void Load(const std::string& levelText, int level = 1) {
-    Contance::ResetAllForTests();
-    HelpGame::started = false;
     Contance::NUMBER_LEVEL = level;
     std::vector<std::string> texts(static_cast<size_t>(level), levelText);
     GamePlayScene::SetLevelSource(GamePlayScene::TextsSource(texts));

@@ -17,6 +17,7 @@
 #include "board/tile.h"
 #include "command.h"
 #include "frontend/scenes/game_play_scene.h"
+#include "game_wide_state.h"
 #include "level/cut_data_map.h"
 #include "level/level_file.h"
 #include "level/level_read_error.h"
@@ -297,8 +298,8 @@ BuildRun Build(const GamePlayScene::LevelSource& source, int number, std::uint32
   nw::LogCapture capture;
   {
     nw::Engine engine;
+    ResetGameWideState();
     nw::Random::Seed(seed);
-    Contance::ResetAllForTests();
     Contance::NUMBER_LEVEL = number;
     GamePlayScene::SetLevelSource(source);
     RegisterGamePlayScene();

@@ -9,6 +9,7 @@
 #include "board/contance.h"
 #include "build_command.h"
 #include "command.h"
+#include "game_wide_state.h"
 #include "level/level_file.h"
 #include "level/level_read_error.h"
 #include "level/read_json1.h"
@@ -124,7 +125,7 @@ int RunCheck(const std::vector<std::string>& args) {
   int errors = 0, warnings = 0;
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
-    Contance::ResetAllForTests();
+    ResetGameWideState();
     try {
       ReadJson1::ReadDataJson(levels[i]);
     } catch (const LevelReadError& e) {

@@ -8,6 +8,7 @@
 #include "board/game_manager.h"
 #include "board/grid.h"
 #include "build_command.h"
+#include "game_wide_state.h"
 #include "level/map_building.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/input.h"
@@ -52,8 +53,8 @@ std::optional<CellTouch> ParseCellTouch(const std::string& text) {
 }
 
 PlaySession::PlaySession(const GamePlayScene::LevelSource& source, int level, std::uint32_t seed) {
+  ResetGameWideState();
   nw::Random::Seed(seed);
-  Contance::ResetAllForTests();
   Contance::NUMBER_LEVEL = level;
   GamePlayScene::SetLevelSource(source);
   RegisterGamePlayScene();

@@ -7,6 +7,7 @@
 
 #include "board/contance.h"
 #include "command.h"
+#include "game_wide_state.h"
 #include "level/level_file.h"
 #include "level/level_read_error.h"
 #include "level/read_json1.h"
@@ -81,7 +82,7 @@ int RunRead(const std::vector<std::string>& args) {
 
   // The game's log would mix with the JSON.
   nw::Log::SetConsoleQuiet(true);
-  Contance::ResetAllForTests();
+  ResetGameWideState();
   std::optional<std::string> error;
   try {
     ReadJson1::ReadDataJson(levelText);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <stdexcept>
 
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
@@ -61,10 +62,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-  if (!g_current) {
-    static Engine* fallback = new Engine();  // first use outside a test or the game
-    return *fallback;
-  }
+  if (!g_current) throw std::logic_error("Engine::Current() without an engine: create an nw::Engine first");
   return *g_current;
 }
 

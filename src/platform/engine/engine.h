@@ -32,6 +32,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // The engine of this run (the last one made that still lives). Without one it throws
+  // std::logic_error: game code runs inside an engine, and a test makes one first.
   static Engine& Current();
   static bool HasCurrent();
 

@@ -8,15 +8,18 @@
 namespace nw {
 namespace {
 
+constexpr const char* kPattern = "[%l] %v";
+
 struct LogState {
   std::shared_ptr<spdlog::logger> logger;
+  std::shared_ptr<spdlog::sinks::sink> stderrSink;
   bool capturing = false;
   std::vector<LogLine> captured;
 
   LogState() {
-    auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-    logger = std::make_shared<spdlog::logger>("nectarwhirl", sink);
-    logger->set_pattern("[%l] %v");
+    stderrSink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    logger = std::make_shared<spdlog::logger>("nectarwhirl", stderrSink);
+    logger->set_pattern(kPattern);
     logger->set_level(spdlog::level::debug);
     // Tests and CI keep stderr readable: debug lines only when asked for.
     const char* level = std::getenv("NECTARWHIRL_LOG");
@@ -76,6 +79,13 @@ bool Log::CapturedContains(std::string_view part) {
     if (line.text.find(part) != std::string::npos) return true;
   return false;
 }
+void Log::SetConsoleSink(std::shared_ptr<spdlog::sinks::sink> sink) {
+  auto& s = State();
+  if (!sink) sink = s.stderrSink;
+  sink->set_pattern(kPattern);
+  s.logger->sinks().assign(1, std::move(sink));
+}
+
 void Log::SetConsoleQuiet(bool quiet) {
   State().logger->set_level(quiet ? spdlog::level::off : spdlog::level::warn);
 }

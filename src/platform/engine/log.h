@@ -2,9 +2,14 @@
 // The engine's debug and error logs. Game code writes here, never to std::cout.
 #include <fmt/format.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace spdlog::sinks {
+class sink;
+}
 
 namespace nw {
 
@@ -45,6 +50,9 @@ class Log {
   // Write debug lines to the console too (the game's --verbose); otherwise only warnings and
   // errors are written.
   static void SetVerbose(bool verbose);
+  // Sends the console lines ("[error] text") to `sink` instead of stderr; nullptr puts stderr
+  // back. The test program keeps each test's lines and shows them only when the test fails.
+  static void SetConsoleSink(std::shared_ptr<spdlog::sinks::sink> sink);
 };
 
 // Captures log lines for the lifetime of the object.

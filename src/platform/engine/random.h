@@ -6,6 +6,8 @@ namespace nw {
 
 class Random {
  public:
+  // The seed a process starts with.
+  static constexpr std::uint32_t kStartSeed = 12345u;
   static void Seed(std::uint32_t seed);
   // Uniform in [min, max); min when max <= min.
   static int Range(int min, int max);

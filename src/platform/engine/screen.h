@@ -6,6 +6,9 @@ namespace nw {
 
 class Screen {
  public:
+  // The portrait reference size a process starts with.
+  static constexpr int kStartWidth = 480;
+  static constexpr int kStartHeight = 854;
   static int width();
   static int height();
   static void SetSize(int width, int height);

@@ -45,7 +45,7 @@ std::uint64_t Time::frameCount() {
 // ---- Random ----
 namespace {
 std::mt19937& Rng() {
-  static std::mt19937 rng(12345u);
+  static std::mt19937 rng(Random::kStartSeed);
   return rng;
 }
 }  // namespace
@@ -122,7 +122,7 @@ void Input::Clear() {
 
 // ---- Screen, device ----
 namespace {
-int g_width = 480, g_height = 854;
+int g_width = Screen::kStartWidth, g_height = Screen::kStartHeight;
 std::string g_language = "en";
 std::vector<Camera*> g_cameras;
 }  // namespace
