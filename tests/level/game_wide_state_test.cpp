@@ -166,7 +166,7 @@ std::string PlayLevel(const std::string& levelText, int swaps) {
   GamePlayScene::SetLevelSource(GamePlayScene::TextsSource({levelText}));
   RegisterGamePlayScene();
   EXPECT_TRUE(nw::SceneManager::LoadScene(GamePlayScene::NAME));
-  h.Seconds(3);
+  h.Seconds(7);  // past the opening, when input is on
   const GamePlayScene::Objects o = GamePlayScene::Find();
   auto cell = [&](int c, int r) { return o.mapController->gridList[size_t(c + r * Contance::width)].Get(); };
   for (int i = 0; i < swaps; ++i) {
