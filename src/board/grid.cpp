@@ -98,13 +98,6 @@ void AppendLanding(nw::TweenSequence& seq, nw::GameObject* obj, const Ref<Tile>&
   });
 }
 
-// A timer that calls the cell's FinishMoving; free-standing, it fires even after newer moves.
-void ReportAt(const Ref<Grid>& g, float time) {
-  BoardTween::Delay(nullptr, time, [g] {
-    if (Grid* cell = g.Get()) cell->FinishMoving(false);
-  });
-}
-
 // A timer bound to the piece's object that ends its moving state.
 void EndMovingAt(Tile* t, float time) {
   Ref<Tile> tr(t);
@@ -132,7 +125,7 @@ void ArriveFrom(Grid* cell, Tile* t, nw::TweenSequence& seq, float firstLeg, nw:
   const float arrival = firstLeg + timeToMoveCenterGrid;
   if (bounce) {
     AppendLanding(seq, obj, tr, BounceOffset(entry), arrival);
-    ReportAt(self, arrival + 0.3f);
+    cell->ReportAt(arrival + 0.3f);
   } else {
     seq.AppendCallback([self, tr] {
       if (Tile* q = tr.Get()) q->moveAction.Reset();
@@ -203,6 +196,7 @@ Tile* Grid::GetTile() const {
 }
 
 void Grid::SetTile(Tile* newTile, bool setInCenter) {
+  if (newTile != tile.Get()) ++movement_;
   tile = newTile;
   if (!newTile) {
     if (MapController* mc = Map()) {
@@ -539,8 +533,21 @@ Tile* Grid::StartPieceMove() {
   if (!t || !t->gameObject()) return nullptr;
   t->isMoving = true;
   if (t->moveAction) t->moveAction.Kill();
+  ++movement_;
   if (MapController* mc = Map()) mc->AddProcessingGrid(this);
   return t;
+}
+
+void Grid::ReportAt(float time) {
+  // Free-standing, so that it outlives the piece's tweens; but only the cell's latest movement
+  // reports. An older one would take the cell off the processing list while a newer piece is
+  // still on its way, and the turn would end before the board is quiet.
+  Ref<Grid> self(this);
+  const unsigned movement = movement_;
+  BoardTween::Delay(nullptr, time, [self, movement] {
+    Grid* cell = self.Get();
+    if (cell && cell->movement_ == movement) cell->FinishMoving(false);
+  });
 }
 
 float Grid::MoveTileToCenter(float time, TileMoveFinishType finishType) {
@@ -568,14 +575,14 @@ float Grid::MoveTileToCenter(float time, TileMoveFinishType finishType) {
       seq.Append(nw::tween::MoveLocal(obj, {0, 0, 0}, time).Ease(nw::Ease::Linear));
       AppendLanding(seq, obj, tr, offset, time);
       t->moveAction = BoardTween::Wrap(seq);
-      ReportAt(self, time + 0.3f);
+      ReportAt(time + 0.3f);
       break;
     }
     case Finish::NO_ACTION_DIAGONAL:
       t->moveAction = BoardTween::MoveLocal(obj, {0, 0, 0}, time, BoardTween::Ease::OutSine, [tr] {
         if (Tile* p = tr.Get()) p->moveAction.Reset();
       });
-      ReportAt(self, time);
+      ReportAt(time);
       break;
     case Finish::NO_ACTION:
     case Finish::SWAP: {

@@ -148,6 +148,12 @@ class Grid : public nw::Component {
                                    float timeToMoveCenterGrid);
   float MoveDynamicRenderToCenter(float time);
 
+  // The landing report of the movement started last, `time` seconds from now; silent when a
+  // newer movement starts or the cell's piece changes first.
+  void ReportAt(float time);
+
  private:
   Tile* StartPieceMove();
+
+  unsigned movement_ = 0;  // counts movements and piece changes
 };

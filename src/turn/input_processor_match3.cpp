@@ -109,7 +109,9 @@ bool InputProcessorMatch3::ProcessCascade(const std::vector<Ref<Grid>>& needChec
 bool InputProcessorMatch3::Joins(const Grid* g, const Tile* s) {
   if (!IsReal(g)) return false;
   const Tile* t = g->GetTile();
-  return t && !t->isMoving && !t->isOnClearingProcess && Tile::CheckSameHit(s, t);
+  // A piece being turned into another kind holds its new record with its old flags: a fruit
+  // becoming a rainbow reads as a hittable blue piece until it is done. It joins nothing.
+  return t && !t->isMoving && !t->isOnClearingProcess && !t->isTransforming && Tile::CheckSameHit(s, t);
 }
 
 void InputProcessorMatch3::FindMatchInfoAt(Grid* grid, GridList& matched, int& lengthCount, int& dirCount,

@@ -187,7 +187,7 @@ TEST_F(BoardMovement, PortalMoveTakesBothLegs) {
   EXPECT_FALSE(t->isMoving);
 }
 
-TEST_F(BoardMovement, NewerMoveCancelsTheTweenButNotTheOlderTimers) {
+TEST_F(BoardMovement, NewerMoveCancelsTheTweenAndSilencesTheOlderReport) {
   Tile* t = FallingPiece(3);
   Grid* bottom = b.At(0, 0);
   bottom->MoveTileToCenter(0.33f, Finish::BOUNCE);
@@ -200,13 +200,33 @@ TEST_F(BoardMovement, NewerMoveCancelsTheTweenButNotTheOlderTimers) {
   b.StepTo(0.33);
   EXPECT_FALSE(t->isMoving);                                       // the older reset still fires
   EXPECT_GT(std::fabs(t->gameObject()->localPosition().y), 0.2f);  // the newer tween still drives it
-  b.StepTo(0.61);
-  EXPECT_FALSE(Told());
-  b.StepTo(0.63);
-  EXPECT_TRUE(Told());  // the older report fires at 0.63
   b.StepTo(0.7);
+  EXPECT_FALSE(Told());  // the older report (due at 0.63) belongs to a piece that left the cell
   EXPECT_TRUE(NearlyEqual(t->gameObject()->localPosition(), Vec3(0, 0, 0)));
   EXPECT_EQ(test::CountOf(b.Played(), "drop"), 0);  // no landing at the old cell
+}
+
+// A piece lands in a cell and slides on before its landing is reported; the next piece falls into
+// the cell. The first landing's report must not take the cell off the processing list while the
+// second piece is still falling (the turn would end before the board is quiet).
+TEST_F(BoardMovement, OlderReportKeepsTheCellOfANewerFallOnTheList) {
+  Tile* first = FallingPiece(1);
+  Grid* bottom = b.At(0, 0);
+  bottom->MoveTileToCenter(0.11f, Finish::BOUNCE);  // reports at 0.41
+  b.StepTo(0.15);
+  bottom->SetTile(nullptr, false);
+  b.pool->AddTileToPool(first);
+  Tile* second = FallingPiece(3);
+  bottom->MoveTileToCenter(0.33f, Finish::BOUNCE);  // started at 0.15: reports at 0.78
+  b.StepTo(0.45);
+  EXPECT_TRUE(Processing());
+  EXPECT_FALSE(Told());
+  b.StepTo(0.76);
+  EXPECT_TRUE(Processing());
+  b.StepTo(0.79);
+  EXPECT_FALSE(Processing());
+  EXPECT_TRUE(Told());
+  EXPECT_FALSE(second->isMoving);
 }
 
 TEST_F(BoardMovement, ClearOfAMovingPieceDropsItsBoundTimers) {

@@ -83,6 +83,12 @@ const ShapeCase kShapes[] = {
      {"R R G R", "G G R G"},
      Swap{{2, 0}, {2, 1}},
      {". . column_breaker/R .", ". . column_breaker/G ."}},
+    // The first cell's line of 5 makes a rainbow; the breaker swapped below it lines up with it
+    // and a blue fruit, but a piece still turning into a rainbow matches nothing.
+    {"SwapLineOf5AboveTwoBluesLeavesThem",
+     {"R R row_breaker/B R R", "Y G R G Y", "G Y B Y G"},
+     Swap{{2, 2}, {2, 1}},
+     {". . rainbow . .", "Y G row_breaker/B G Y", "G Y B Y G"}},
     {"SwapSpecialIntoLineOf4",
      {"R R G R", "B Y row_breaker/R Y"},
      Swap{{2, 0}, {2, 1}},

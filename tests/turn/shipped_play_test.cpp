@@ -1,0 +1,162 @@
+// Levels of the shipped level file played in the game scene: headless, simulated time, seeded,
+// touches dragged from cell to cell as a player does.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/contance.h"
+#include "board/game_manager.h"
+#include "board/grid.h"
+#include "board/tile.h"
+#include "frontend/scenes/game_play_scene.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/input.h"
+#include "platform/engine/scene.h"
+#include "support/board_text.h"
+#include "support/headless.h"
+#include "turn/game_play_controller.h"
+#include "turn/input_control_match3.h"
+#include "turn/input_processor_match3.h"
+#include "turn/map_condition_checker.h"
+#include "turn/map_controller.h"
+#include "turn/touch_input_handler.h"
+#include "tutorial/help_game.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+const std::string kLevels = std::string(NW_SOURCE_DIR) + "/assets/levels/levels.json";
+
+using Cell = std::pair<int, int>;  // column, row (row 0 at the bottom)
+
+class ShippedPlay {
+ public:
+  ShippedPlay(int level, std::uint32_t seed) : h(seed) {
+    Contance::ResetAllForTests();
+    HelpGame::started = false;
+    Contance::NUMBER_LEVEL = level;
+    GamePlayScene::SetLevelSource(GamePlayScene::FileSource(kLevels));
+    RegisterGamePlayScene();
+    loaded = nw::SceneManager::LoadScene(GamePlayScene::NAME);
+    GamePlayScene::SetLevelSource(nullptr);
+    const GamePlayScene::Objects o = GamePlayScene::Find();
+    gp = o.gamePlayController;
+    mc = o.mapController;
+    if (!loaded || !gp || !mc) return;
+    // The swap input and the match processor, when the scene does not make them yet.
+    if (!mc->gameInputProcessor) mc->gameInputProcessor = std::make_shared<InputProcessorMatch3>(mc);
+    if (!mc->gameInputControl) mc->gameInputControl = std::make_shared<InputControlMatch3>(mc);
+    if (!mc->touchInputHandler) {
+      auto* handler = mc->gameObject()->AddComponent<TouchInputHandler>();
+      handler->inputReceiver = mc->gameInputControl;
+      mc->touchInputHandler = handler;
+    }
+  }
+
+  bool Ready() const { return loaded && gp && mc; }
+
+  // What a player reads as a quiet board: playing, and no turn or bounce under way.
+  bool Idle() const {
+    return GameManager::gameState == GameManager::GameState::PLAYING && !mc->isProcessing &&
+           !mc->isSwapping && gp->gameInterceptorCount <= 0 && !mc->HasProcessingGrids();
+  }
+  bool Settle(double maxSeconds = 60) {
+    int quiet = 0;
+    return h.Until([&] { return (quiet = Idle() ? quiet + 1 : 0) >= 3; }, maxSeconds, kFrame);
+  }
+
+  Grid* At(Cell c) const {
+    const size_t i = static_cast<size_t>(c.first + c.second * Contance::width);
+    return i < mc->gridList.size() ? mc->gridList[i].Get() : nullptr;
+  }
+  std::string TokenAt(Cell c) const { return test::BoardText::TokenOf(At(c)); }
+
+  // Press on `from`, drag onto `to`, lift: one frame each, then the swap's travel.
+  void Drag(const Grid* from, const Grid* to) {
+    const auto screen = [](const Grid* g) {
+      return nw::Camera::main()->WorldToScreenPoint(g->gameObject()->position());
+    };
+    nw::Input::InjectTouch(nw::TouchPhase::Began, screen(from));
+    h.Frames(1, kFrame);
+    nw::Input::InjectTouch(nw::TouchPhase::Moved, screen(to));
+    h.Frames(1, kFrame);
+    nw::Input::InjectTouch(nw::TouchPhase::Ended, screen(to));
+    h.Frames(1, kFrame);
+    h.Frames(30, kFrame);
+  }
+  // Plays one swap to its end; true when it spent a move.
+  bool Play(Cell from, Cell to) {
+    const int before = GameManager::MOVE;
+    Drag(At(from), At(to));
+    Settle();
+    return GameManager::MOVE == before - 1;
+  }
+
+  nw::test::Headless h;
+  bool loaded = false;
+  GamePlayController* gp = nullptr;
+  MapController* mc = nullptr;
+};
+
+// Level 1, seed 5: the last swap moves a purple fruit into a row of five purples (it becomes a
+// rainbow) and the blue row breaker it changes places with down beside a blue fruit. Only the row
+// clears; the breaker and the fruit below the new rainbow stay.
+TEST(ShippedPlay, Level1Seed5RowOfFiveLeavesTheBluesBelowTheRainbow) {
+  ShippedPlay p(1, 5);
+  ASSERT_TRUE(p.Ready());
+  ASSERT_TRUE(p.Settle());
+  const std::vector<std::pair<Cell, Cell>> swaps = {
+      {{1, 5}, {1, 4}}, {{3, 1}, {3, 0}}, {{4, 2}, {4, 1}}, {{0, 6}, {0, 5}}, {{4, 6}, {4, 5}},
+      {{5, 6}, {6, 6}}, {{0, 5}, {0, 4}}, {{1, 5}, {2, 5}}, {{2, 5}, {2, 4}}, {{0, 6}, {0, 5}},
+      {{4, 6}, {4, 5}}, {{2, 5}, {3, 5}}, {{2, 4}, {3, 4}}, {{3, 4}, {4, 4}},
+  };
+  for (size_t i = 0; i < swaps.size(); ++i)
+    ASSERT_TRUE(p.Play(swaps[i].first, swaps[i].second)) << "turn " << i + 1;
+  // The board before the last turn.
+  ASSERT_EQ(p.TokenAt({2, 3}), "row_breaker/B");
+  ASSERT_EQ(p.TokenAt({2, 2}), "P");
+  ASSERT_EQ(p.TokenAt({2, 1}), "B");
+  for (int c : {0, 1, 3, 4}) ASSERT_EQ(p.TokenAt({c, 3}), "P") << c;
+  ASSERT_EQ(p.TokenAt({1, 2}), "B");
+
+  ASSERT_TRUE(p.Play({2, 3}, {2, 2}));
+  EXPECT_EQ(p.TokenAt({2, 3}), "rainbow");
+  EXPECT_EQ(p.TokenAt({2, 2}), "row_breaker/B");
+  EXPECT_EQ(p.TokenAt({2, 1}), "B");
+  EXPECT_EQ(p.TokenAt({1, 2}), "B");
+}
+
+// Every swap the hint names on a quiet board is taken: the move is spent at once, never refused
+// because a late landing report starts the board again.
+class ShippedPlayHints : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(ShippedPlayHints, Level2EveryHintedSwapIsTaken) {
+  const std::uint32_t firstSeed = GetParam();
+  for (std::uint32_t seed = firstSeed; seed < firstSeed + 10; ++seed) {
+    ShippedPlay p(2, seed);
+    ASSERT_TRUE(p.Ready());
+    ASSERT_TRUE(p.Settle()) << "seed " << seed;
+    for (int turn = 1; turn <= 30 && GameManager::MOVE > 0 && !Contance::GAME_WIN && !Contance::GAME_LOSE;
+         ++turn) {
+      Grid* from = nullptr;
+      Grid* to = nullptr;
+      if (!p.mc->GetHelpSwap(from, to)) break;  // no hint: a reshuffle is due
+      const int before = GameManager::MOVE;
+      p.Drag(from, to);
+      EXPECT_EQ(GameManager::MOVE, before - 1)
+          << fmt::format("seed {} turn {}: hint {}_{}:{}_{} refused", seed, turn, from->gridPosition.Column(),
+                         from->gridPosition.Row(), to->gridPosition.Column(), to->gridPosition.Row());
+      if (GameManager::MOVE != before - 1) break;
+      ASSERT_TRUE(p.Settle()) << "seed " << seed;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ShippedPlayHints, ::testing::Values(1u, 11u, 21u, 31u, 41u, 51u),
+                         [](const auto& info) { return fmt::format("from{}", info.param); });
+
+}  // namespace
