@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/start_checks.h"
 #include "board/contance.h"
 #include "frontend/scenes/first_scene.h"
 #include "frontend/scenes/game_play_scene.h"
@@ -32,6 +33,10 @@ int main(int argc, char** argv) {
   if (launch.seed) nw::Random::Seed(*launch.seed);
   if (!launch.server.empty()) nw::ServerAddress::SetForRun(launch.server);
   app::SetLaunch(launch);
+  if (app::ParseResult start = app::CheckStart(launch.level); !start.run) {
+    std::fprintf(stderr, "%s\n", start.message.c_str());
+    return start.exitCode;
+  }
   // Stored settings: the player's data folder (a damaged file is set aside, never fatal).
   std::unique_ptr<nw::PlayerPrefs> prefs = nw::OpenPlayerPrefs(launch.dataDir);
   nw::Prefs::SetStore(prefs.get());

@@ -110,6 +110,8 @@ void InputControlMatch3::TrySelectGrid(Grid* g) {
 void InputControlMatch3::SwapTiles(Grid* grid1, Grid* grid2) {
   MapController* mc = mapController.Get();
   if (!mc || !grid1 || !grid2 || mc->isProcessing) return;
+  // The hint's pulse stops before the pieces move, so that none travels enlarged.
+  mc->HideHelp();
   mc->ShowSwapEffect(grid1, grid2);
   Tile* t1 = grid1->GetTile();
   Tile* t2 = grid2->GetTile();

@@ -107,4 +107,39 @@ TEST(LevelTool, UsageAndFileErrors) {
   EXPECT_EQ(RunTool("--help").status, 0);
 }
 
+// A file that is not JSON at all gets the parse error with its place from every command that
+// reads level N of a whole file, as `check` gives it; a pair of cells that are no neighbours is
+// refused before anything is played.
+TEST(LevelTool, NotJsonAndSwapsOfCellsApart) {
+  const std::string broken = ::testing::TempDir() + "level_tool_broken_" + std::to_string(getpid()) + ".json";
+  {
+    std::ofstream out(broken);
+    out << "{\"data\":{\"level\":[{\"width\":9,}]}}";
+  }
+  struct Case {
+    std::string args;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"read " + broken + " 1", 1, "parse error at line 1, column 30"},
+      {"build " + broken + " 1", 1, "parse error at line 1, column 30"},
+      {"play " + broken + " 1", 1, "parse error at line 1, column 30"},
+      {"check " + broken, 1, "parse error at line 1, column 30"},
+      {"play " + kFixtures + "tool_levels.json 1 --swap 0_0:5_5", 2,
+       "--swap 0_0:5_5: the cells are not neighbours"},
+      {"play " + kFixtures + "tool_levels.json 1 --swap 0_0:1_1", 2,
+       "--swap 0_0:1_1: the cells are not neighbours"},
+      {"play " + kFixtures + "tool_levels.json 1 --swap 2_2:2_2", 2,
+       "--swap 2_2:2_2: the cells are not neighbours"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ToolRun run = RunTool(c.args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
+  std::remove(broken.c_str());
+}
+
 }  // namespace

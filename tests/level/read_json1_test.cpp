@@ -76,6 +76,15 @@ const std::vector<ReadRow> kRows = {
        EXPECT_EQ(Contance::LIMIT, 0);
        EXPECT_EQ(Contance::SCORES, (std::array<int, 3>{0, 0, 7}));
      }},
+    {"NumbersTooLargeForADoubleReadAsZero",
+     R"({"width":1e400,"height":7,"editor":{"zoom":-1e999},"limit":[{"value":25}],"bossMaxHealth":2e308})",
+     "",
+     [] {
+       EXPECT_EQ(Contance::width, 0);
+       EXPECT_EQ(Contance::height, 7);
+       EXPECT_EQ(Contance::LIMIT, 25);
+       EXPECT_EQ(Contance::bossMaxHealth, 0.f);
+     }},
     {"TitleModeEpisodeAsText", R"({"title":"Level 3","mode":" popsicle","episode":"4"})", "",
      [] {
        EXPECT_EQ(Contance::TITLE, "Level 3");

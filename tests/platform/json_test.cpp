@@ -221,6 +221,24 @@ const std::vector<Row> kRows = {
      .path = {"k12"},
      .shape = Shape::Absent},
 
+    // A number too large for a double is still a plain value: its text, 0 as a number.
+    {.name = "HugeNumberReadsAsText", .json = R"({"w":1e400})", .path = {"w"}, .text = "1e400"},
+    {.name = "HugeNegativeNumberReadsAsText", .json = R"([-2E+999])", .path = {0}, .text = "-2E+999"},
+    {.name = "HugeIntegerReadsAsText",
+     .json = "{\"w\":" + std::string(400, '9') + "}",
+     .path = {"w"},
+     .text = std::string(400, '9')},
+    {.name = "NumbersAfterAHugeOneKeepTheirPlaces",
+     .json = R"({"a":1e400,"b":[7,-1e999,8.5],"s":"1e400 \" 1e400"})",
+     .path = {"b", 2},
+     .text = "8.5",
+     .decimal = 8.5},
+    {.name = "QuotedTextBesideAHugeNumberIsKept",
+     .json = R"({"a":1e400,"s":"1e400 \" 1e400"})",
+     .path = {"s"},
+     .text = "1e400 \" 1e400"},
+    {.name = "HugeNumberInMalformedText", .json = R"({"a":1e400,})", .outcome = Outcome::ParseError},
+
     // Errors.
     {.name = "KeyInNumber", .json = R"({"w":9})", .path = {"w", "x"}, .outcome = Outcome::LookupError},
     {.name = "IndexInNumber", .json = R"({"w":9})", .path = {"w", 0}, .outcome = Outcome::LookupError},
@@ -303,6 +321,22 @@ TEST_P(JsonNodeRules, Reads) {
 
 INSTANTIATE_TEST_SUITE_P(Table, JsonNodeRules, testing::ValuesIn(kRows),
                          [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
+
+TEST(JsonNodeParse, ErrorAfterAHugeNumberGivesThePositionInTheText) {
+  std::string huge, small;
+  try {
+    JsonNode::Parse("{\"a\":1e400,\n \"b\":[1,,2]}");
+  } catch (const JsonError& e) {
+    huge = e.what();
+  }
+  try {
+    JsonNode::Parse("{\"a\":1.000,\n \"b\":[1,,2]}");
+  } catch (const JsonError& e) {
+    small = e.what();
+  }
+  EXPECT_NE(huge.find("line 2, column 9"), std::string::npos) << huge;
+  EXPECT_EQ(huge, small);
+}
 
 TEST(JsonNodeWriter, WritesTheReadingView) {
   const JsonNode root = JsonNode::Parse(

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -229,6 +230,96 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PrefsDamagedFile,
                                                   fs::create_directory(file);
                                                 }}),
                          [](const testing::TestParamInfo<Damage>& info) { return info.param.name; });
+
+// A sound file that cannot be written is no damage: its settings are read and kept in memory,
+// the file stays as it is, and the log says why nothing is saved.
+struct Unwritable {
+  std::string name;
+  bool rollbackJournal;  // a copy restored from a backup, not yet in WAL mode
+  bool fileReadOnly, folderReadOnly;
+  nw::SqlitePrefs::Access access;
+};
+
+void PrintTo(const Unwritable& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PrefsUnwritableFile : public PrefsFolder, public testing::WithParamInterface<Unwritable> {
+ protected:
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+    PrefsFolder::TearDown();
+  }
+};
+
+TEST_P(PrefsUnwritableFile, KeepsTheSettingsForTheRunAndLeavesTheFile) {
+  const Unwritable& c = GetParam();
+  {
+    nw::SqlitePrefs prefs(File());
+    prefs.SetInt("COIN", 99);
+    prefs.SetString("LEVEL_UNLOCKED", "12");
+  }
+  if (c.rollbackJournal) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  const auto bytes = fs::file_size(File());
+  if (c.fileReadOnly) fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read);
+  if (c.folderReadOnly) fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  const fs::path probe = c.folderReadOnly ? dir_ : File();
+  if ((c.fileReadOnly || c.folderReadOnly) && access(probe.c_str(), W_OK) == 0)
+    GTEST_SKIP() << "this user (root?) may still write " << probe << " after chmod; the read-only open "
+                 << "cases cover the same path";
+
+  nw::LogCapture log;
+  {
+    nw::SqlitePrefs prefs(File(), c.access);
+    EXPECT_FALSE(prefs.IsPersistent());
+    EXPECT_EQ(prefs.GetInt("COIN"), 99);
+    EXPECT_EQ(prefs.GetString("LEVEL_UNLOCKED"), "12");
+    EXPECT_TRUE(log.Contains("cannot be written")) << log.Lines().size();
+    EXPECT_TRUE(log.Contains("nothing is saved this run"));
+    EXPECT_FALSE(log.Contains("moved"));
+    prefs.SetInt("COIN", 5);  // kept for the run
+    EXPECT_EQ(prefs.GetInt("COIN"), 5);
+  }
+  EXPECT_TRUE(CorruptCopies().empty());
+  ASSERT_TRUE(fs::is_regular_file(File()));
+  EXPECT_EQ(fs::file_size(File()), bytes);
+
+  std::error_code ec;
+  fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+  nw::SqlitePrefs again(File());
+  EXPECT_TRUE(again.IsPersistent());
+  EXPECT_EQ(again.GetInt("COIN"), 99);
+}
+
+using Access = nw::SqlitePrefs::Access;
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PrefsUnwritableFile,
+    testing::Values(Unwritable{"OpenedReadOnlyWal", false, false, false, Access::ReadOnly},
+                    Unwritable{"OpenedReadOnlyRollback", true, false, false, Access::ReadOnly},
+                    Unwritable{"FileModeReadOnlyRollback", true, true, false, Access::ReadWrite},
+                    Unwritable{"FileModeReadOnlyWal", false, true, false, Access::ReadWrite},
+                    Unwritable{"FolderModeReadOnlyRollback", true, false, true, Access::ReadWrite},
+                    Unwritable{"FolderModeReadOnlyWal", false, false, true, Access::ReadWrite}),
+    [](const testing::TestParamInfo<Unwritable>& info) { return info.param.name; });
+
+// Nothing to read and nowhere to write: empty settings in memory, nothing created.
+TEST_F(PrefsFile, ReadOnlyOpenOfNoFileKeepsSettingsInMemory) {
+  nw::LogCapture log;
+  nw::SqlitePrefs prefs(File(), nw::SqlitePrefs::Access::ReadOnly);
+  EXPECT_FALSE(prefs.IsPersistent());
+  EXPECT_TRUE(log.Contains("kept in memory"));
+  EXPECT_FALSE(fs::exists(File()));
+  prefs.SetInt("COIN", 4);
+  EXPECT_EQ(prefs.GetInt("COIN"), 4);
+}
 
 TEST_F(PrefsFile, NoUsableFolderKeepsSettingsInMemory) {
   WriteBytes(dir_ / "plain-file", "x");

@@ -103,14 +103,14 @@ struct CellSpot {
   bool hole() const { return piece == '#'; }
 };
 
-// The window pixel under a world point: the camera's screen point (origin bottom left, drawable
-// pixels) turned into window coordinates (origin top left).
+// The window pixel under a world point: the camera's screen point (origin at the bottom left of
+// the view, drawable pixels) turned into window coordinates (origin top left).
 inline void WindowPixelOf(const Camera& camera, Vec3 world, const sdl::Viewport& v, int& x, int& y) {
   const Vec2 s = camera.WorldToScreenPoint(world);
   const float sx = float(v.windowWidth) / float(std::max(1, v.drawableWidth));
   const float sy = float(v.windowHeight) / float(std::max(1, v.drawableHeight));
-  x = int(std::floor(s.x * sx));
-  y = int(std::floor((float(v.drawableHeight) - s.y) * sy));
+  x = int(std::floor((s.x + float(v.viewX)) * sx));
+  y = int(std::floor((float(v.viewY + v.ViewHeight()) - s.y) * sy));
 }
 
 // The cells of the GamePlay scene that is active now, holes too.

@@ -307,4 +307,36 @@ TEST_F(Drawing, TheFontCanBeChosenAndAMissingFontOnlyLosesTheTexts) {
   }
 }
 
+// A clip area cuts the sprites of its layer in its subtree at its rectangle, which moves and
+// scales with its object; other layers, and sprites outside the subtree, are whole.
+TEST_F(Drawing, AClipAreaCutsItsLayerInItsSubtree) {
+  Start(
+      [] {
+        auto* board = GameObject::Create("Board");
+        board->SetLocalPosition({0.5f, 0, 0});
+        board->SetLocalScale({2, 2, 1});
+        auto* clip = board->AddComponent<ClipArea>();
+        clip->sortingLayerName = "Tile";
+        clip->size = {1, 1};  // world x -0.5..1.5, y -1..1
+        auto* inner = GameObject::Create("Cells", board);
+        Sprite("red", {0, 0.75f, 0}, {1, 1}, inner)->sortingLayerName = "Tile";         // y 0.5..2.5
+        Sprite("blue", {-1.0f, 0, 0}, {0.5f, 0.5f}, inner)->sortingLayerName = "Grid";  // x -2..-1
+        Sprite("white", {2, 2.5f, 0})->sortingLayerName = "Tile";                       // outside the subtree
+      },
+      200, 400, {{0, 0, -10}, 5, Color::black()});
+  sdl::Image img = Frame();
+  struct Probe {
+    Vec2 world;
+    Rgb expected;
+  };
+  for (Probe p : {Probe{{0.5f, 0.75f}, kRed},
+                  {{0.5f, 1.25f}, kBlack},  // the red piece above the clip's top edge
+                  {{0.5f, 2.25f}, kBlack},
+                  {{-1.75f, 0}, kBlue},  // another layer: not cut at x -0.5
+                  {{2.0f, 2.5f}, kWhite}}) {
+    SCOPED_TRACE(testing::Message() << p.world.x << "," << p.world.y);
+    EXPECT_TRUE(Near(ColorAt(img, p.world), p.expected)) << ColorAt(img, p.world);
+  }
+}
+
 }  // namespace

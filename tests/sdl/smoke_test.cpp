@@ -303,4 +303,47 @@ TEST(Game, OptionsAreCheckedBeforeAnythingStarts) {
   }
 }
 
+// What the game needs before a window opens: its asset folder, and a text for the chosen level.
+TEST(Game, RefusesToStartWithoutItsAssetsOrTheChosenLevel) {
+  nw::test::TempDir dir;
+  nw::test::TempDir assets;
+  assets.Write("levels/levels.json", R"({"data":{"level":[{"width":3,"height":3},{"width":4,"height":4}]}})");
+  nw::test::TempDir broken;
+  broken.Write("levels/levels.json", R"({"data":{"level":[{"width":3,}]}})");
+  const std::string shipped = std::string(NW_SOURCE_DIR) + "/assets";
+  const std::string missing = (dir.path() / "no-assets-here").string();
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string assetDir;
+    int exitCode;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"no asset folder", {"--quit-after=0"}, missing, 1, "no asset folder at " + missing},
+      {"no level file", {"--quit-after=0"}, dir.path().string(), 1, "levels.json: level file"},
+      {"level file not JSON",
+       {"--quit-after=0"},
+       broken.path().string(),
+       1,
+       "parse error at line 1, column 30"},
+      {"level past the file",
+       {"--level", "3", "--quit-after=0"},
+       assets.path().string(),
+       2,
+       "there is no level 3: " + (assets.path() / "levels" / "levels.json").string() + " holds 2 levels"},
+      {"far past the shipped file",
+       {"--level", "999", "--quit-after=0"},
+       shipped,
+       2,
+       "there is no level 999"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameRun r = RunGame(c.args, dir.path(), {"NECTARWHIRL_ASSETS=" + c.assetDir});
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
 }  // namespace

@@ -301,6 +301,33 @@ TEST_F(TurnPlay, TheHintShowsOnceAfter36sOfIdle) {
   EXPECT_TRUE(HintPulsing());
 }
 
+// The hinted swap made while the hint pulses at its largest: the pulse ends as the touch starts
+// the swap, and the two pieces travel at their own size.
+TEST_F(TurnPlay, ASwapStopsTheHintBeforeThePiecesMove) {
+  Load(PlainLevel(kCascadeBoard, 12));
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(h.Until([&] { return HintScale() > 1.15f; }, 6));
+  Grid* from = nullptr;
+  Grid* to = nullptr;
+  ASSERT_TRUE(mc->GetHelpSwap(from, to));
+  const Tile* a = from->GetTile();
+  const Tile* b = to->GetTile();
+  nw::Input::InjectTouch(nw::TouchPhase::Began, ScreenOf(from));
+  Step();
+  nw::Input::InjectTouch(nw::TouchPhase::Moved, ScreenOf(to));
+  Step();  // the swap starts in this frame
+  for (double t = 0; t < 0.177; t += kFrame) {
+    for (const Tile* p : {a, b}) {
+      EXPECT_FLOAT_EQ(p->mainRender->gameObject()->localScale().x, 1.f) << t;
+      EXPECT_FALSE(nw::Engine::Current().tweens().IsTweening(p->mainRender->gameObject())) << t;
+    }
+    Step();
+  }
+  nw::Input::InjectTouch(nw::TouchPhase::Ended, ScreenOf(to));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(GameManager::MOVE, 11);
+}
+
 // While an effect holds the flow, or a popup is shown, touches are not read and the hint
 // countdown stands; both go on where they were.
 enum class Freeze { Interceptor, Popup };

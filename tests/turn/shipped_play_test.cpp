@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "frontend/scenes/game_play_scene.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/input.h"
+#include "platform/engine/render.h"
 #include "platform/engine/scene.h"
 #include "support/board_text.h"
 #include "support/headless.h"
@@ -75,8 +78,10 @@ class ShippedPlay {
   }
   std::string TokenAt(Cell c) const { return test::BoardText::TokenOf(At(c)); }
 
-  // Press on `from`, drag onto `to`, lift: one frame each, then the swap's travel.
-  void Drag(const Grid* from, const Grid* to) {
+  // Press on `from`, drag onto `to`, lift: one frame each, then the swap's travel, `each` called
+  // after every frame from the one the swap starts in.
+  void Drag(
+      const Grid* from, const Grid* to, const std::function<void()>& each = [] {}) {
     const auto screen = [](const Grid* g) {
       return nw::Camera::main()->WorldToScreenPoint(g->gameObject()->position());
     };
@@ -84,9 +89,12 @@ class ShippedPlay {
     h.Frames(1, kFrame);
     nw::Input::InjectTouch(nw::TouchPhase::Moved, screen(to));
     h.Frames(1, kFrame);
+    each();
     nw::Input::InjectTouch(nw::TouchPhase::Ended, screen(to));
-    h.Frames(1, kFrame);
-    h.Frames(30, kFrame);
+    for (int i = 0; i < 31; ++i) {
+      h.Frames(1, kFrame);
+      each();
+    }
   }
   // Plays one swap to its end; true when it spent a move.
   bool Play(Cell from, Cell to) {
@@ -128,6 +136,50 @@ TEST(ShippedPlay, Level1Seed5RowOfFiveLeavesTheBluesBelowTheRainbow) {
   EXPECT_EQ(p.TokenAt({2, 2}), "row_breaker/B");
   EXPECT_EQ(p.TokenAt({2, 1}), "B");
   EXPECT_EQ(p.TokenAt({1, 2}), "B");
+}
+
+// The moves counter of level 1 played by the hint to its last move: white, red from the turn that
+// leaves 10 moves (the low-moves warning), white again when the moves are used up and the level is
+// lost. Each spent move pulses the number; the "MOVES" label beside it keeps its size.
+TEST(ShippedPlay, Level1MovesCounterWarnsAt10AndOnlyTheNumberPulses) {
+  ShippedPlay p(1, 3);
+  ASSERT_TRUE(p.Ready());
+  ASSERT_TRUE(p.Settle());
+  nw::GameObject* flow = p.gp->gameObject();
+  nw::GameObject* label = flow->FindChild("MovesLabel");
+  ASSERT_NE(label, nullptr);
+  const nw::TextRenderer* counter = p.gp->moves.Get();
+  ASSERT_NE(counter, nullptr);
+  const auto red = [&] {
+    return counter->color.r > 0.9f && counter->color.g < 0.1f && counter->color.b < 0.1f;
+  };
+  EXPECT_FALSE(red());
+  while (GameManager::MOVE > 0 && !Contance::GAME_WIN) {
+    Grid* from = nullptr;
+    Grid* to = nullptr;
+    ASSERT_TRUE(p.mc->GetHelpSwap(from, to)) << GameManager::MOVE;
+    const int before = GameManager::MOVE;
+    float biggest = 0, labelBiggest = 0;
+    p.Drag(from, to, [&] {
+      biggest = std::max(biggest, counter->gameObject()->localScale().x);
+      labelBiggest = std::max(labelBiggest, label->GetChild(0)->lossyScale().x);
+    });
+    ASSERT_EQ(GameManager::MOVE, before - 1);
+    EXPECT_NEAR(biggest, 1.3f, 0.02f) << "the number pulses";
+    EXPECT_FLOAT_EQ(labelBiggest, 1.f) << "the label does not";
+    ASSERT_TRUE(p.Settle());
+    p.h.Seconds(0.5, kFrame);  // the end-of-turn check
+    EXPECT_EQ(counter->text, std::to_string(GameManager::MOVE));
+    if (GameManager::MOVE > 10) {
+      EXPECT_FALSE(red()) << GameManager::MOVE;
+    } else if (GameManager::MOVE > 0) {
+      EXPECT_TRUE(red()) << GameManager::MOVE;
+    }
+  }
+  ASSERT_FALSE(Contance::GAME_WIN) << "the hint does not win level 1 with seed 3";
+  p.h.Seconds(2, kFrame);
+  EXPECT_TRUE(Contance::GAME_LOSE);
+  EXPECT_FALSE(red());
 }
 
 // Every swap the hint names on a quiet board is taken: the move is spent at once, never refused

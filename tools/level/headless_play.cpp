@@ -34,6 +34,11 @@ std::string CellTouch::Text() const {
   return fmt::format("{}_{}:{}_{}", from.column, from.row, to.column, to.row);
 }
 
+bool CellTouch::Neighbours() const {
+  const int dc = from.column - to.column, dr = from.row - to.row;
+  return dc * dc + dr * dr == 1;
+}
+
 std::optional<CellKey> ParseCellKey(const std::string& text) {
   const size_t u = text.find('_');
   if (u == std::string::npos) return std::nullopt;

@@ -26,6 +26,8 @@ struct CellKey {
 struct CellTouch {
   CellKey from, to;
   std::string Text() const;
+  // The two cells share a side: the only pairs a swap can change.
+  bool Neighbours() const;
 };
 std::optional<CellKey> ParseCellKey(const std::string& text);
 std::optional<CellTouch> ParseCellTouch(const std::string& text);

@@ -10,6 +10,18 @@
 
 namespace level_tool {
 
+int CheckWholeFile(const char* name, const std::string& path, const std::string& text) {
+  if (LevelFile::IsWholeFile(text)) return -1;
+  try {
+    nw::JsonNode::Parse(text);
+  } catch (const nw::JsonError& e) {
+    std::fprintf(stderr, "%s: %s: level file: %s\n", name, path.c_str(), e.what());
+    return kExitFailed;
+  }
+  std::fprintf(stderr, "%s: %s is not a whole level file {\"data\":{\"level\":[...]}}\n", name, path.c_str());
+  return kExitUsage;
+}
+
 int ChooseLevel(const char* name, const std::vector<std::string>& positional, const char* usage,
                 LevelChoice& out) {
   if (positional.empty() || positional.size() > 2) {
@@ -43,11 +55,7 @@ int ChooseLevel(const char* name, const std::vector<std::string>& positional, co
     out.source = GamePlayScene::TextsSource({text});
     return -1;
   }
-  if (!LevelFile::IsWholeFile(text)) {
-    std::fprintf(stderr, "%s: %s is not a whole level file {\"data\":{\"level\":[...]}}\n", name,
-                 path.c_str());
-    return kExitUsage;
-  }
+  if (int status = CheckWholeFile(name, path, text); status >= 0) return status;
   std::vector<std::string> levels;
   try {
     levels = LevelFile::SplitLevels(text);

@@ -64,6 +64,11 @@ int RunPlay(const std::vector<std::string>& args) {
         std::fprintf(stderr, "play: --swap needs two cells as C_R:C_R, such as 3_4:3_5\n");
         return kExitUsage;
       }
+      if (!swap->Neighbours()) {
+        std::fprintf(stderr, "play: --swap %s: the cells are not neighbours (one column or one row apart)\n",
+                     args[i + 1].c_str());
+        return kExitUsage;
+      }
       swaps.emplace_back(*swap, args[i + 1]);
       ++i;
     } else if (a == "--record") {

@@ -11,6 +11,7 @@
 #include "level/level_file.h"
 #include "level/level_read_error.h"
 #include "level/read_json1.h"
+#include "level_choice.h"
 #include "level_state_json.h"
 #include "platform/engine/log.h"
 #include "platform/json/json_node.h"
@@ -55,10 +56,7 @@ int RunRead(const std::vector<std::string>& args) {
 
   std::string levelText;
   if (number) {
-    if (!LevelFile::IsWholeFile(text)) {
-      std::fprintf(stderr, "read: %s is not a whole level file {\"data\":{\"level\":[...]}}\n", path.c_str());
-      return kExitUsage;
-    }
+    if (int status = CheckWholeFile("read", path, text); status >= 0) return status;
     std::vector<std::string> levels;
     try {
       levels = LevelFile::SplitLevels(text);

@@ -79,6 +79,7 @@ std::optional<Replay> ParseReplay(const std::string& text, std::string& error) {
     } else if (key == "touch") {
       const auto t = w.size() == 2 ? ParseCellTouch(w[1]) : std::nullopt;
       if (!t) return fail("touch needs two cells as C_R:C_R, such as 3_4:3_5");
+      if (!t->Neighbours()) return fail(fmt::format("touch {}: the cells are not neighbours", w[1]));
       r.touches.push_back(*t);
     } else if (key == "result") {
       if (w.size() != 2 || (w[1] != "playing" && w[1] != "won" && w[1] != "lost"))

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "board/border.h"
+#include "board/contance.h"
 #include "board/grid_spawner.h"
 #include "board/map_data_base.h"
 #include "board/pooling_manager.h"
@@ -79,6 +80,17 @@ nw::GameObject* MakeBorderTemplate(nw::GameObject* parent) {
   return obj;
 }
 
+// Keeps the board's clip on its cells (one unit each, centred on the container): pieces are drawn
+// only inside the board, so refills come in through its top edge.
+class BoardClip : public nw::Component {
+ public:
+  nw::Handle<nw::ClipArea> area;
+  void LateUpdate() override {
+    if (nw::ClipArea* a = area.Get())
+      a->size = {static_cast<float>(Contance::width), static_cast<float>(Contance::height)};
+  }
+};
+
 template <class T>
 T* RootComponent(nw::Scene* scene, const char* name) {
   nw::GameObject* obj = scene ? scene->FindRoot(name) : nullptr;
@@ -116,6 +128,9 @@ void GamePlayScene::Build(nw::Scene&) {
   auto* portals = boardObj->AddComponent<PortalController>();
   auto* painter = boardObj->AddComponent<BorderPainter>();
   nw::GameObject* gridContainer = Make("GridContainer", boardObj);
+  auto* clip = gridContainer->AddComponent<nw::ClipArea>();
+  clip->sortingLayerName = "Tile";
+  gridContainer->AddComponent<BoardClip>()->area = clip;
   nw::GameObject* templates = Make("Templates", boardObj);
   templates->SetActive(false);
   SetUpGridSpawner(*gs, templates);
@@ -142,7 +157,10 @@ void GamePlayScene::Build(nw::Scene&) {
   gp->moves = movesObj->AddComponent<nw::TextRenderer>();
   gp->moves->fontSize = 1.2f;
   gp->moves->bold = true;
-  MakeCaption("MovesCaption", movesObj, "MOVES");
+  // Beside the counter, not under it: only the number pulses when a move is spent.
+  nw::GameObject* movesCaption = Make("MovesLabel", flowObj);
+  movesCaption->SetLocalPosition(kMovesPlace);
+  MakeCaption("MovesCaption", movesCaption, "MOVES");
 
   // ---- level texts ----
   nw::GameObject* levelObj = Make("LevelData");

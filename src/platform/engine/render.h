@@ -28,6 +28,15 @@ class SpriteRenderer : public Component {
   SpriteRenderer(const SpriteRenderer&) = default;
 };
 
+// Sprites of one sorting layer in this object's subtree are drawn only inside a rectangle of
+// `size` (world units at scale 1) centred on the object; it moves and scales with the object.
+// Nothing is clipped while a side is 0.
+class ClipArea : public Component {
+ public:
+  std::string sortingLayerName = "Default";
+  Vec2 size{0, 0};
+};
+
 enum class TextAlign { Left, Center, Right };
 
 class TextRenderer : public Component {

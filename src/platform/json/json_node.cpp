@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 namespace nw {
@@ -131,9 +132,16 @@ class TreeBuilder {
 
   bool null() { return PutPlain("null", false); }
   bool boolean(bool value) { return PutPlain(value ? "true" : "false", false); }
-  bool number_integer(json::number_integer_t value) { return PutPlain(std::to_string(value), false); }
-  bool number_unsigned(json::number_unsigned_t value) { return PutPlain(std::to_string(value), false); }
-  bool number_float(json::number_float_t, const json::string_t& text) { return PutPlain(text, false); }
+  // Numbers that stood in for ones too large for a double: the index among the text's numbers,
+  // and the text written there.
+  using StandIns = std::vector<std::pair<std::size_t, std::string>>;
+
+  TreeBuilder() = default;
+  explicit TreeBuilder(StandIns standIns) : standIns_(std::move(standIns)) {}
+
+  bool number_integer(json::number_integer_t value) { return PutNumber(std::to_string(value)); }
+  bool number_unsigned(json::number_unsigned_t value) { return PutNumber(std::to_string(value)); }
+  bool number_float(json::number_float_t, const json::string_t& text) { return PutNumber(text); }
   bool string(json::string_t& text) {
     if (text.empty()) return true;  // dropped: reads as absent
     return PutPlain(std::move(text), true);
@@ -154,8 +162,11 @@ class TreeBuilder {
 
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
     error_ = e.what();
+    numberOverflow_ = e.id == kNumberOverflow;
     return false;
   }
+  // The parse stopped at a number too large for a double.
+  bool NumberOverflow() const { return numberOverflow_; }
 
   const std::string& Error() const { return error_; }
   bool RootIsContainer() const { return rootSet_ && root_.kind != Kind::Plain; }
@@ -182,6 +193,13 @@ class TreeBuilder {
       return &parent.items.back();
     }
     return frame.filler.Put(frame.slot, std::move(frame.pendingKey), std::move(value));
+  }
+
+  bool PutNumber(std::string text) {
+    if (nextStandIn_ < standIns_.size() && standIns_[nextStandIn_].first == numbers_)
+      text = std::move(standIns_[nextStandIn_++].second);
+    ++numbers_;
+    return PutPlain(std::move(text), false);
   }
 
   bool PutPlain(std::string text, bool quoted) {
@@ -211,11 +229,52 @@ class TreeBuilder {
     return true;
   }
 
+  static constexpr int kNumberOverflow = 406;  // nlohmann's out_of_range error for such a number
+
   JsonValue root_;
   bool rootSet_ = false;
   std::vector<Frame> stack_;
   std::string error_;
+  bool numberOverflow_ = false;
+  StandIns standIns_;
+  std::size_t nextStandIn_ = 0;
+  std::size_t numbers_ = 0;
 };
+
+// Replaces each number of the text that a double cannot hold (1e400) by a small number of the
+// same length, so that a parse error later in the text keeps its position, and returns what
+// was there. Numbers are the runs outside quoted texts that start with a digit or a minus.
+TreeBuilder::StandIns StandInHugeNumbers(std::string& text) {
+  TreeBuilder::StandIns out;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+      ++i;
+      continue;
+    }
+    if (c != '-' && (c < '0' || c > '9')) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos)
+      ++end;
+    const std::string number = text.substr(i, end - i);
+    const bool negative = c == '-';
+    if (std::isinf(std::strtod(number.c_str(), nullptr)) && number.size() >= (negative ? 4u : 3u)) {
+      std::string standIn = negative ? "-0." : "0.";
+      standIn.resize(number.size(), '0');
+      text.replace(i, number.size(), standIn);
+      out.emplace_back(count, number);
+    }
+    ++count;
+    i = end;
+  }
+  return out;
+}
 
 bool IsBlank(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // byte order mark
@@ -312,11 +371,19 @@ JsonNode JsonNode::Parse(std::string_view text) {
   if (IsBlank(text)) return None();
   TreeBuilder builder;
   const char* begin = text.data();
-  if (!nlohmann::json::sax_parse(begin, begin + text.size(), &builder)) {
-    throw JsonError("malformed JSON: " + builder.Error());
+  if (nlohmann::json::sax_parse(begin, begin + text.size(), &builder)) {
+    if (!builder.RootIsContainer()) return None();
+    return JsonNode(std::make_shared<const JsonValue>(builder.TakeRoot()));
   }
-  if (!builder.RootIsContainer()) return None();
-  return JsonNode(std::make_shared<const JsonValue>(builder.TakeRoot()));
+  if (!builder.NumberOverflow()) throw JsonError("malformed JSON: " + builder.Error());
+  // A number too large for a double is a plain value like any other: it reads as its text.
+  std::string patched(text);
+  TreeBuilder again(StandInHugeNumbers(patched));
+  begin = patched.data();
+  if (!nlohmann::json::sax_parse(begin, begin + patched.size(), &again))
+    throw JsonError("malformed JSON: " + again.Error());
+  if (!again.RootIsContainer()) return None();
+  return JsonNode(std::make_shared<const JsonValue>(again.TakeRoot()));
 }
 
 JsonNode JsonNode::None() {

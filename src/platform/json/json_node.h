@@ -7,9 +7,10 @@
 //  - keys keep the order of the text; a key written twice keeps the last value at the place
 //    of its first appearance;
 //  - looking up a key or index in a plain value throws JsonError; walking its keys visits none.
-// Parsing malformed text throws JsonError. A text that is blank or holds no object or array
-// parses to "no value at all" (IsNone): reading it gives the absent defaults, but any lookup
-// in it throws JsonError.
+// A number too large for a double (1e400) is a plain value like any other: its text as
+// written, 0 as a whole or decimal number. Parsing malformed text throws JsonError. A text that is blank or
+// holds no object or array parses to "no value at all" (IsNone): reading it gives the absent defaults, but
+// any lookup in it throws JsonError.
 //
 // Nodes are cheap to copy: they share one immutable tree.
 #include <concepts>

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <chrono>
 #include <climits>
 #include <ctime>
@@ -31,19 +32,56 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
   return std::filesystem::path(path.string() + std::string(suffix));
 }
 
+// file:PATH?immutable=1, the path percent-encoded.
+std::string ImmutableUri(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(path, ec);
+  if (ec) full = path;
+  std::string uri = "file:";
+  for (unsigned char c : full.string()) {
+    if (std::isalnum(c) || std::string_view("/-_.~").find(static_cast<char>(c)) != std::string_view::npos) {
+      uri += static_cast<char>(c);
+    } else {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 }  // namespace
 
 struct SqlitePrefs::Statements {
   Statement upsert, remove, removeAll;
 };
 
-SqlitePrefs::SqlitePrefs(std::filesystem::path file) : file_(std::move(file)) {
+SqlitePrefs::SqlitePrefs(std::filesystem::path file, Access access)
+    : file_(std::move(file)), writeProtected_(access == Access::ReadOnly) {
   std::string error;
-  OpenResult result = Open(error);
+  OpenResult result = Open(error, false);
   if (result == OpenResult::Ok) return;
-  if (result == OpenResult::Busy) {
-    Log::Errorf("prefs: {} is in use ({}); settings are kept in memory for this run", file_.string(), error);
-    return;
+  if (result == OpenResult::Busy || result == OpenResult::NotWritable) {
+    // Not damaged: read what is there and leave the file alone.
+    std::string why = error;
+    result = Open(error, true);
+    if (result == OpenResult::NotWritable) {
+      // A WAL file in a folder that cannot be written has no shared-memory file to read through:
+      // read the file as it stands (what its journal still holds is left unread).
+      asItStands_ = true;
+      result = Open(error, true);
+      asItStands_ = false;
+    }
+    if (result == OpenResult::Ok) {
+      Log::Errorf("prefs: {} cannot be written ({}); its settings are read, but nothing is saved this run",
+                  file_.string(), why);
+      return;
+    }
+    if (result != OpenResult::Unusable) {
+      Log::Errorf("prefs: cannot use {} ({}); settings are kept in memory for this run", file_.string(), why);
+      return;
+    }
   }
   Log::Errorf("prefs: cannot use {}: {}", file_.string(), error);
   std::error_code ec;
@@ -52,7 +90,7 @@ SqlitePrefs::SqlitePrefs(std::filesystem::path file) : file_(std::move(file)) {
     return;
   }
   values_.DeleteAll();
-  if (Open(error) != OpenResult::Ok) {
+  if (Open(error, false) != OpenResult::Ok) {
     Log::Errorf("prefs: cannot create {} either ({}); settings are kept in memory for this run",
                 file_.string(), error);
   }
@@ -68,30 +106,60 @@ void SqlitePrefs::Close() {
   db_ = nullptr;
 }
 
-SqlitePrefs::OpenResult SqlitePrefs::Open(std::string& error) {
+SqlitePrefs::OpenResult SqlitePrefs::Open(std::string& error, bool readOnly) {
   Close();
-  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::error_code ec;
+  const auto status = std::filesystem::status(file_, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    error = "not a file";
+    return OpenResult::Unusable;
+  }
+  if (readOnly && !std::filesystem::exists(status)) {
+    error = "no file";
+    return OpenResult::NotWritable;
+  }
+  const bool writable = !readOnly && !writeProtected_;
+  int rc =
+      sqlite3_open_v2(file_.c_str(), &db_,
+                      writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY, nullptr);
+  if (readOnly && asItStands_) {
+    Close();
+    rc = sqlite3_open_v2(ImmutableUri(file_).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  }
+  // Only damage and a file that is not a settings database make the file unusable; refused
+  // writes, missing permissions and a full disk leave it as it is.
   auto fail = [&](std::string_view what) {
     error = std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-    bool busy = (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED;
+    const int primary = rc & 0xFF;
     Close();
-    return busy ? OpenResult::Busy : OpenResult::Unusable;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return OpenResult::Busy;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR ||
+        primary == SQLITE_MISMATCH || primary == SQLITE_FORMAT)
+      return OpenResult::Unusable;
+    return OpenResult::NotWritable;
   };
   if (rc != SQLITE_OK) return fail("open");
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
 
-  // journal_mode answers with the mode it took; a file system without WAL keeps the rollback
-  // journal, which with synchronous=FULL is just as safe.
-  rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return fail("journal mode");
-  rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return fail("synchronous");
-  rc = sqlite3_exec(db_,
-                    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) "
-                    "WITHOUT ROWID",
-                    nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return fail("create table");
+  if (!readOnly) {
+    // A file the process may not write opens read-only without a word.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+      rc = SQLITE_READONLY;
+      return fail("open");
+    }
+    // journal_mode answers with the mode it took; a file system without WAL keeps the rollback
+    // journal, which with synchronous=FULL is just as safe.
+    rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail("journal mode");
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail("synchronous");
+    rc = sqlite3_exec(db_,
+                      "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) "
+                      "WITHOUT ROWID",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail("create table");
+  }
 
   auto prepare = [&](const char* sql, Statement& out) {
     sqlite3_stmt* statement = nullptr;
@@ -147,6 +215,11 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(std::string& error) {
   }
   if (rc != SQLITE_DONE) return fail("read");
   select.reset();
+  if (readOnly) {
+    values_ = std::move(loaded);
+    Close();
+    return OpenResult::Ok;
+  }
 
   auto statements = std::make_unique<Statements>();
   if (!prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) "

@@ -104,7 +104,12 @@ bool App::Init(const AppOptions& options) {
   ApplyDeviceLanguage();
 
   engine_ = std::make_unique<Engine>();
-  engine_->drawHook = [this] { sceneRenderer_->Draw(*engine_); };
+  engine_->drawHook = [this] {
+    const SDL_Rect view{viewport_.viewX, viewport_.viewY, viewport_.ViewWidth(), viewport_.ViewHeight()};
+    SDL_RenderSetViewport(renderer_, &view);
+    sceneRenderer_->Draw(*engine_);
+    SDL_RenderSetViewport(renderer_, nullptr);  // screenshots read the whole window
+  };
   UpdateViewport();
   if (options.firstSceneIndex >= 0) {
     SceneManager::LoadScene(options.firstSceneIndex);
@@ -147,8 +152,20 @@ void App::UpdateViewport() {
   }
   viewport_.drawableWidth = std::max(1, dw);
   viewport_.drawableHeight = std::max(1, dh);
-  // The camera keeps its height; a wider window sees more of the world to the sides.
-  Screen::SetSize(viewport_.drawableWidth, viewport_.drawableHeight);
+  // The camera keeps its height; a wider window than the reference shape sees more of the world
+  // to the sides. A narrower one shows the reference shape across its width, centred, with bars
+  // above and below, so that the whole view still fits.
+  const long long shapeW = std::max(1, options_.width), shapeH = std::max(1, options_.height);
+  const long long w = viewport_.drawableWidth, h = viewport_.drawableHeight;
+  viewport_.viewX = 0;
+  viewport_.viewY = 0;
+  viewport_.viewWidth = int(w);
+  viewport_.viewHeight = int(h);
+  if (w * shapeH < shapeW * h) {
+    viewport_.viewHeight = int(std::clamp(w * shapeH / shapeW, 1LL, h));
+    viewport_.viewY = int(h - viewport_.viewHeight) / 2;
+  }
+  Screen::SetSize(viewport_.viewWidth, viewport_.viewHeight);
 }
 
 void App::StepFrame(double delta) {

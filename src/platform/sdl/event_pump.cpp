@@ -10,7 +10,7 @@ namespace nw::sdl {
 Vec2 EventPump::WindowToScreen(float x, float y, const Viewport& v) {
   float sx = v.windowWidth > 0 ? float(v.drawableWidth) / float(v.windowWidth) : 1.f;
   float sy = v.windowHeight > 0 ? float(v.drawableHeight) / float(v.windowHeight) : 1.f;
-  return {(x + 0.5f) * sx, float(v.drawableHeight) - (y + 0.5f) * sy};
+  return {(x + 0.5f) * sx - float(v.viewX), float(v.viewY + v.ViewHeight()) - (y + 0.5f) * sy};
 }
 
 void EventPump::Pump(const Viewport& viewport) {
@@ -114,8 +114,9 @@ void EventPump::Handle(const SDL_Event& e, const Viewport& v) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-      // Normalized window coordinates to drawable pixels, bottom-left origin.
-      Vec2 p{e.tfinger.x * float(v.drawableWidth), (1.f - e.tfinger.y) * float(v.drawableHeight)};
+      // Normalized window coordinates to drawable pixels, origin at the bottom left of the view.
+      Vec2 p{e.tfinger.x * float(v.drawableWidth) - float(v.viewX),
+             float(v.viewY + v.ViewHeight()) - e.tfinger.y * float(v.drawableHeight)};
       std::int64_t sdlId = std::int64_t(e.tfinger.fingerId);
       if (e.type == SDL_FINGERDOWN) {
         if (FingerId(sdlId, false) >= 0) break;  // already down

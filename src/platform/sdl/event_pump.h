@@ -11,10 +11,15 @@ union SDL_Event;
 
 namespace nw::sdl {
 
-// Window size (SDL's event coordinates) and drawable size (the renderer's pixels).
+// Window size (SDL's event coordinates) and drawable size (the renderer's pixels), and the
+// game's view inside the drawable (pixels, origin top left; a width of 0 is the whole drawable).
 struct Viewport {
   int windowWidth = 480, windowHeight = 854;
   int drawableWidth = 480, drawableHeight = 854;
+  int viewX = 0, viewY = 0, viewWidth = 0, viewHeight = 0;
+
+  int ViewWidth() const { return viewWidth > 0 ? viewWidth : drawableWidth; }
+  int ViewHeight() const { return viewWidth > 0 ? viewHeight : drawableHeight; }
 };
 
 class EventPump {
@@ -33,7 +38,8 @@ class EventPump {
   bool TakeRenderReset();
   int activeTouches() const { return int(fingers_.size()) + (mouseDown_ ? 1 : 0); }
 
-  // Window coordinates to screen pixels (drawable scale, origin bottom left), at pixel centres.
+  // Window coordinates to screen pixels (drawable scale, origin at the bottom left of the view),
+  // at pixel centres.
   static Vec2 WindowToScreen(float x, float y, const Viewport& viewport);
 
  private:

@@ -94,14 +94,46 @@ std::string SceneRenderer::FindFont(bool bold) {
 
 // ---- collection ----
 
-void SceneRenderer::Collect(GameObject* obj) {
+void SceneRenderer::Collect(GameObject* obj, const ClipArea* clip) {
   if (!obj || obj->IsDestroyed()) return;
   for (const auto& c : obj->components()) {
     Component* comp = c.get();
-    if (comp->IsDestroyed() || comp->drawn() == Component::Drawn::None) continue;
-    drawables_.push_back({comp, comp->drawn() == Component::Drawn::Text});
+    if (comp->IsDestroyed()) continue;
+    if (auto* area = dynamic_cast<ClipArea*>(comp)) {
+      clip = area;
+      continue;
+    }
+    if (comp->drawn() == Component::Drawn::None) continue;
+    const bool text = comp->drawn() == Component::Drawn::Text;
+    drawables_.push_back({comp, text, text ? nullptr : clip});
   }
-  for (const auto& child : obj->children()) Collect(child.get());
+  for (const auto& child : obj->children()) Collect(child.get(), clip);
+}
+
+void SceneRenderer::ApplyClip(const ClipArea* clip, const Item& item, float ppu, Vec2 camPos) {
+  if (clip &&
+      (item.text ||
+       static_cast<const SpriteRenderer*>(item.component)->sortingLayerName != clip->sortingLayerName ||
+       clip->size.x <= 0 || clip->size.y <= 0))
+    clip = nullptr;
+  if (clip == clipSet_) return;
+  clipSet_ = clip;
+  if (!clip) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const GameObject* obj = clip->gameObject();
+  const Vec3 pos = obj->position(), scale = obj->lossyScale();
+  const float w = std::fabs(clip->size.x * scale.x) * ppu, h = std::fabs(clip->size.y * scale.y) * ppu;
+  const float cx = float(width_) / 2 + (pos.x - camPos.x) * ppu;
+  const float cy = float(height_) / 2 - (pos.y - camPos.y) * ppu;
+  if (!Finite(w) || !Finite(h) || !Finite(cx) || !Finite(cy)) return;
+  const int left = int(std::lround(cx - w / 2)), top = int(std::lround(cy - h / 2));
+  SDL_Rect r{left, top, std::max(0, int(std::lround(cx + w / 2)) - left),
+             std::max(0, int(std::lround(cy + h / 2)) - top)};
+  // An empty rectangle would clip nothing in SDL: keep one pixel outside the view instead.
+  if (r.w == 0 || r.h == 0) r = SDL_Rect{-2, -2, 1, 1};
+  SDL_RenderSetClipRect(renderer_, &r);
 }
 
 void SceneRenderer::CollectItems(Engine& engine) {
@@ -114,7 +146,7 @@ void SceneRenderer::CollectItems(Engine& engine) {
     drawables_.clear();
     for (Scene* scene : scenes) {
       if (!scene) continue;
-      for (const auto& root : scene->roots()) Collect(root.get());
+      for (const auto& root : scene->roots()) Collect(root.get(), nullptr);
     }
   }
   items_.clear();
@@ -124,11 +156,11 @@ void SceneRenderer::CollectItems(Engine& engine) {
     if (d.text) {
       auto* t = static_cast<TextRenderer*>(comp);
       items_.push_back({SortingLayers::Index(t->sortingLayerName), t->sortingOrder,
-                        std::uint32_t(items_.size()), comp, true});
+                        std::uint32_t(items_.size()), comp, true, nullptr});
     } else {
       auto* sp = static_cast<SpriteRenderer*>(comp);
       items_.push_back({SortingLayers::Index(sp->sortingLayerName), sp->sortingOrder,
-                        std::uint32_t(items_.size()), comp, false});
+                        std::uint32_t(items_.size()), comp, false, d.clip});
     }
   }
 }
@@ -136,7 +168,12 @@ void SceneRenderer::CollectItems(Engine& engine) {
 void SceneRenderer::Draw(Engine& engine) {
   ++frame_;
   stats_.sprites = stats_.texts = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &width_, &height_) != 0 || width_ <= 0 || height_ <= 0) return;
+  // The back-end's viewport is the game's view (the whole target when none is set).
+  SDL_Rect view{0, 0, 0, 0};
+  SDL_RenderGetViewport(renderer_, &view);
+  width_ = view.w;
+  height_ = view.h;
+  if (width_ <= 0 || height_ <= 0) return;
 
   Camera* cam = Camera::main();
   Color bg = cam ? cam->backgroundColor : Color::black();
@@ -158,13 +195,17 @@ void SceneRenderer::Draw(Engine& engine) {
 
   float ppu = float(height_) / (2.f * cam->orthographicSize);
   Vec2 camPos = cam->gameObject()->position().xy();
+  clipSet_ = nullptr;
   for (const Item& item : items_) {
+    ApplyClip(item.clip, item, ppu, camPos);
     if (item.text) {
       DrawText(*static_cast<const TextRenderer*>(item.component), ppu, camPos);
     } else {
       DrawSprite(*static_cast<const SpriteRenderer*>(item.component), ppu, camPos);
     }
   }
+  if (clipSet_) SDL_RenderSetClipRect(renderer_, nullptr);
+  clipSet_ = nullptr;
   if (frame_ % kPurgeEvery == 0) Purge();
   stats_.spriteTextures = SpriteTextureCount();
   stats_.textTextures = texts_.size();

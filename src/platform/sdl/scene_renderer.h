@@ -25,6 +25,7 @@ class Scene;
 class Camera;
 class SpriteRenderer;
 class TextRenderer;
+class ClipArea;
 }  // namespace nw
 
 namespace nw::sdl {
@@ -72,6 +73,7 @@ class SceneRenderer {
     std::uint32_t seq;
     Component* component;
     bool text;
+    const ClipArea* clip;  // the nearest clip area above it, or none
   };
   struct Cached {
     SDL_Texture* texture = nullptr;
@@ -83,9 +85,12 @@ class SceneRenderer {
   struct Drawable {
     Component* component;
     bool text;
+    const ClipArea* clip;  // the nearest clip area above it, or none
   };
 
-  void Collect(GameObject* obj);
+  void Collect(GameObject* obj, const ClipArea* clip);
+  // Sets SDL's clip to the item's clip area when it names the item's layer, else none.
+  void ApplyClip(const ClipArea* clip, const Item& item, float ppu, Vec2 cameraPos);
   void CollectItems(Engine& engine);
   // The textures of one sprite, and the sizes it was drawn at lately.
   struct Seen {
@@ -128,6 +133,7 @@ class SceneRenderer {
   std::string fontBytes_[2];
   bool fontMissingLogged_ = false;
   bool noCameraLogged_ = false;
+  const ClipArea* clipSet_ = nullptr;  // the clip SDL holds now
   Stats stats_;
 };
 
