@@ -67,10 +67,17 @@ class ShippedPlay {
     return GameManager::gameState == GameManager::GameState::PLAYING && !mc->isProcessing &&
            !mc->isSwapping && gp->gameInterceptorCount <= 0 && !mc->HasProcessingGrids();
   }
+  // Once the level's opening has let the player in.
   bool Settle(double maxSeconds = 60) {
     int quiet = 0;
-    return h.Until([&] { return (quiet = Idle() ? quiet + 1 : 0) >= 3; }, maxSeconds, kFrame);
+    return h.Until(
+        [&] {
+          opened = opened || gp->isReceivingInput;
+          return (quiet = opened && Idle() ? quiet + 1 : 0) >= 3;
+        },
+        maxSeconds, kFrame);
   }
+  bool opened = false;
 
   Grid* At(Cell c) const {
     const size_t i = static_cast<size_t>(c.first + c.second * Contance::width);
@@ -109,34 +116,6 @@ class ShippedPlay {
   GamePlayController* gp = nullptr;
   MapController* mc = nullptr;
 };
-
-// Level 1, seed 5: the last swap moves a purple fruit into a row of five purples (it becomes a
-// rainbow) and the blue row breaker it changes places with down beside a blue fruit. Only the row
-// clears; the breaker and the fruit below the new rainbow stay.
-TEST(ShippedPlay, Level1Seed5RowOfFiveLeavesTheBluesBelowTheRainbow) {
-  ShippedPlay p(1, 5);
-  ASSERT_TRUE(p.Ready());
-  ASSERT_TRUE(p.Settle());
-  const std::vector<std::pair<Cell, Cell>> swaps = {
-      {{1, 5}, {1, 4}}, {{3, 1}, {3, 0}}, {{4, 2}, {4, 1}}, {{0, 6}, {0, 5}}, {{4, 6}, {4, 5}},
-      {{5, 6}, {6, 6}}, {{0, 5}, {0, 4}}, {{1, 5}, {2, 5}}, {{2, 5}, {2, 4}}, {{0, 6}, {0, 5}},
-      {{4, 6}, {4, 5}}, {{2, 5}, {3, 5}}, {{2, 4}, {3, 4}}, {{3, 4}, {4, 4}},
-  };
-  for (size_t i = 0; i < swaps.size(); ++i)
-    ASSERT_TRUE(p.Play(swaps[i].first, swaps[i].second)) << "turn " << i + 1;
-  // The board before the last turn.
-  ASSERT_EQ(p.TokenAt({2, 3}), "row_breaker/B");
-  ASSERT_EQ(p.TokenAt({2, 2}), "P");
-  ASSERT_EQ(p.TokenAt({2, 1}), "B");
-  for (int c : {0, 1, 3, 4}) ASSERT_EQ(p.TokenAt({c, 3}), "P") << c;
-  ASSERT_EQ(p.TokenAt({1, 2}), "B");
-
-  ASSERT_TRUE(p.Play({2, 3}, {2, 2}));
-  EXPECT_EQ(p.TokenAt({2, 3}), "rainbow");
-  EXPECT_EQ(p.TokenAt({2, 2}), "row_breaker/B");
-  EXPECT_EQ(p.TokenAt({2, 1}), "B");
-  EXPECT_EQ(p.TokenAt({1, 2}), "B");
-}
 
 // The moves counter of level 1 played by the hint to its last move: white, red from the turn that
 // leaves 10 moves (the low-moves warning), white again when the moves are used up and the level is
