@@ -1,6 +1,5 @@
-// Special pieces firing in the game scene on a 9x8 board, logic only: a bomb whose blast takes a
-// row breaker, the row's beam, and the cascade that follows, from the firing to idle. Beside the
-// plain figures of turn_bench (BM_TurnCascadeFrame, BM_TurnWholeTurn), run in the same binary.
+// A bomb that sets off a row breaker on a full 9x8 game board, then the drops and cascades until
+// the board is quiet; game logic only, no drawing. Compare with turn_bench's plain cascade.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 

@@ -1,5 +1,5 @@
-// A level played by its hints, seeded, in which specials are made and fire: after every turn the
-// board is full and every piece stands in exactly one cell.
+// Hint-driven play on a seeded board where specials get made and set off; the board must stay
+// whole after each turn.
 #include <gtest/gtest.h>
 
 #include <set>

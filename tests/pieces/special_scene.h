@@ -1,7 +1,6 @@
 #pragma once
-// The game scene played headless for the special pieces: a level written as rows of tokens, the
-// scene built as in play, frames stepped at 60 per second, touches at cells, and a watch that
-// notes the moment each piece on the board starts its clear.
+// Headless game scene for special-piece tests: a board typed as rows of tokens, stepped at 60
+// frames a second, with touches at cells and a watch on when each piece starts to clear.
 //
 //   rows top first, tokens separated by blanks:
 //     R G B O P Y           plain pieces        #          a hole
@@ -25,6 +24,7 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/input.h"
 #include "platform/engine/scene.h"
+#include "support/board_settle.h"
 #include "support/headless.h"
 #include "turn/game_play_controller.h"
 #include "turn/input_control_match3.h"
@@ -120,19 +120,10 @@ class SpecialScene : public ::testing::Test {
     while (Now() + 1e-9 < t) Step();
   }
 
-  bool Idle() const {
-    return GameManager::gameState == GameManager::GameState::PLAYING && !mc->isProcessing &&
-           !mc->isSwapping && gp->gameInterceptorCount <= 0 && !mc->HasProcessingGrids();
-  }
+  bool Idle() const { return nw::test::BoardIdle(*gp, *mc); }
   // Steps until the level's opening has let the player in and the board is quiet for a few frames.
   bool Settle(double maxSeconds = 60) {
-    int quiet = 0;
-    return h.Until(
-        [&] {
-          opened = opened || gp->isReceivingInput;
-          return (quiet = opened && Idle() ? quiet + 1 : 0) >= 3;
-        },
-        maxSeconds, kFrame);
+    return nw::test::SettleBoard(h, *gp, *mc, opened, maxSeconds, kFrame);
   }
   bool opened = false;
 

@@ -24,6 +24,7 @@
 #include "platform/services/analytics.h"
 #include "platform/tween/tween_manager.h"
 #include "services/zel_lib.h"
+#include "support/board_settle.h"
 #include "support/headless.h"
 #include "turn/game_play_controller.h"
 #include "turn/input_control_match3.h"
@@ -110,19 +111,10 @@ class TurnPlay : public ::testing::Test {
   void Step(int n = 1) { h.Frames(n, kFrame); }
   double Now() { return h.engine().time; }
 
-  bool Idle() const {
-    return GameManager::gameState == GameManager::GameState::PLAYING && !mc->isProcessing &&
-           !mc->isSwapping && gp->gameInterceptorCount <= 0 && !mc->HasProcessingGrids();
-  }
+  bool Idle() const { return nw::test::BoardIdle(*gp, *mc); }
   // Steps until the level's opening has let the player in and the board is quiet for a few frames.
   bool Settle(double maxSeconds = 60) {
-    int quiet = 0;
-    return h.Until(
-        [&] {
-          opened = opened || gp->isReceivingInput;
-          return (quiet = opened && Idle() ? quiet + 1 : 0) >= 3;
-        },
-        maxSeconds, kFrame);
+    return nw::test::SettleBoard(h, *gp, *mc, opened, maxSeconds, kFrame);
   }
   bool opened = false;
 

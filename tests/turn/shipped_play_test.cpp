@@ -19,6 +19,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/render.h"
 #include "platform/engine/scene.h"
+#include "support/board_settle.h"
 #include "support/board_text.h"
 #include "support/headless.h"
 #include "turn/game_play_controller.h"
@@ -63,19 +64,10 @@ class ShippedPlay {
   bool Ready() const { return loaded && gp && mc; }
 
   // What a player reads as a quiet board: playing, and no turn or bounce under way.
-  bool Idle() const {
-    return GameManager::gameState == GameManager::GameState::PLAYING && !mc->isProcessing &&
-           !mc->isSwapping && gp->gameInterceptorCount <= 0 && !mc->HasProcessingGrids();
-  }
+  bool Idle() const { return nw::test::BoardIdle(*gp, *mc); }
   // Once the level's opening has let the player in.
   bool Settle(double maxSeconds = 60) {
-    int quiet = 0;
-    return h.Until(
-        [&] {
-          opened = opened || gp->isReceivingInput;
-          return (quiet = opened && Idle() ? quiet + 1 : 0) >= 3;
-        },
-        maxSeconds, kFrame);
+    return nw::test::SettleBoard(h, *gp, *mc, opened, maxSeconds, kFrame);
   }
   bool opened = false;
 
