@@ -3,24 +3,18 @@
 #include <fmt/format.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "level/cut_data_map.h"
 #include "level/level_read_error.h"
+#include "platform/audio/asset_dir.h"
 #include "platform/engine/log.h"
 #include "platform/json/json_node.h"
 
-#ifndef NW_ASSET_DIR
-#define NW_ASSET_DIR "assets"
-#endif
-
 std::string LevelFile::AssetDir() {
-  const char* env = std::getenv("NECTARWHIRL_ASSETS");
-  if (env != nullptr && *env != '\0') return env;
-  return NW_ASSET_DIR;
+  return nw::AssetDir().string();
 }
 
 std::string LevelFile::DefaultPath() {

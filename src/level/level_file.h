@@ -12,8 +12,7 @@ class LevelFile {
  public:
   LevelFile() = delete;
 
-  // The asset folder: the environment variable NECTARWHIRL_ASSETS when set and not empty,
-  // else the folder the build was configured with.
+  // The game's asset folder (nw::AssetDir).
   static std::string AssetDir();
   // AssetDir() + "/levels/levels.json".
   static std::string DefaultPath();

@@ -1,5 +1,6 @@
 // Checks of the shipped sprite and sound files against their index files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/audio/asset_dir.h"
 
 namespace {
 
@@ -364,6 +367,23 @@ TEST_F(SoundAssets, ThePlayersArraysAreFilledAndTheFolderStaysSmall) {
     }
   }
   EXPECT_LT(total, 6u * 1024u * 1024u);
+}
+
+}  // namespace
+
+namespace {
+
+// An installed game keeps its assets in <prefix>/share/nectarwhirl/assets beside <prefix>/bin.
+TEST(InstalledAssets, FoundBesideTheProgramOnlyWhenTheFolderExists) {
+  const fs::path prefix = fs::temp_directory_path() / ("nw-install-" + std::to_string(::getpid()));
+  fs::remove_all(prefix);
+  fs::create_directories(prefix / "bin");
+  EXPECT_TRUE(nw::InstalledAssetDir(prefix / "bin" / "nectarwhirl").empty());
+  fs::create_directories(prefix / "share" / "nectarwhirl" / "assets");
+  EXPECT_EQ(nw::InstalledAssetDir(prefix / "bin" / "nectarwhirl"),
+            prefix / "share" / "nectarwhirl" / "assets");
+  EXPECT_TRUE(nw::InstalledAssetDir({}).empty());
+  fs::remove_all(prefix);
 }
 
 }  // namespace

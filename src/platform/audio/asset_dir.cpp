@@ -27,9 +27,23 @@ bool SafeName(std::string_view name) {
 
 }  // namespace
 
+std::filesystem::path InstalledAssetDir(const std::filesystem::path& program) {
+  if (program.empty()) return {};
+  std::filesystem::path dir = program.parent_path().parent_path() / "share" / "nectarwhirl" / "assets";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) return {};
+  return dir;
+}
+
 std::filesystem::path AssetDir() {
   if (!Override().empty()) return Override();
   if (const char* env = std::getenv(kAssetDirEnv); env && env[0] != '\0') return env;
+  // Looked up once: the program does not move while it runs.
+  static const std::filesystem::path installed = [] {
+    std::error_code ec;
+    return InstalledAssetDir(std::filesystem::read_symlink("/proc/self/exe", ec));
+  }();
+  if (!installed.empty()) return installed;
 #ifdef NW_ASSET_DIR
   return NW_ASSET_DIR;
 #else

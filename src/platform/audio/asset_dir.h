@@ -7,9 +7,13 @@ namespace nw {
 
 inline constexpr const char* kAssetDirEnv = "NECTARWHIRL_ASSETS";
 
-// The folder by precedence: SetAssetDir, then $NECTARWHIRL_ASSETS, then the folder the build
-// was configured with (NW_ASSET_DIR).
+// The folder by precedence: SetAssetDir, then $NECTARWHIRL_ASSETS, then an installed copy next
+// to the running program (<prefix>/share/nectarwhirl/assets beside <prefix>/bin), then the folder
+// the build was configured with (NW_ASSET_DIR).
 std::filesystem::path AssetDir();
+// <exe folder>/../share/nectarwhirl/assets for the given program path; empty when that folder
+// does not exist.
+std::filesystem::path InstalledAssetDir(const std::filesystem::path& program);
 // Empty goes back to the environment and the build default.
 void SetAssetDir(std::filesystem::path dir);
 // A file under the asset folder, e.g. AssetPath("sounds", "click", ".wav").

@@ -95,6 +95,7 @@ bool App::Init(const AppOptions& options) {
   ttf_ = TTF_Init() == 0;
   if (!ttf_) Log::Errorf("text: SDL_ttf could not start ({}); texts are not drawn", TTF_GetError());
   if (!options.assetDir.empty()) SetAssetDir(options.assetDir);
+  Log::Debugf("assets: {}", AssetDir().string());
   sceneRenderer_ = std::make_unique<SceneRenderer>(renderer_);
 
   if (options.audio) {
