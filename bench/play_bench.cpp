@@ -21,11 +21,8 @@
 #include "platform/engine/random.h"
 #include "platform/engine/scene.h"
 #include "turn/game_play_controller.h"
-#include "turn/input_control_match3.h"
-#include "turn/input_processor_match3.h"
 #include "turn/map_condition_checker.h"
 #include "turn/map_controller.h"
-#include "turn/touch_input_handler.h"
 
 namespace {
 
@@ -52,20 +49,9 @@ class Level {
     nw::Random::Seed(seed);
     Contance::ResetAllForTests();
     Contance::NUMBER_LEVEL = number;
-    GamePlayScene::SetLevelSource(GamePlayScene::TextsSource(ShippedLevels()));
-    RegisterGamePlayScene();
-    nw::SceneManager::LoadScene(GamePlayScene::NAME);
-    GamePlayScene::SetLevelSource(nullptr);
-    const GamePlayScene::Objects o = GamePlayScene::Find();
+    const GamePlayScene::Objects o = GamePlayScene::Open(GamePlayScene::TextsSource(ShippedLevels()));
     gp_ = o.gamePlayController;
     mc_ = o.mapController;
-    if (!mc_->gameInputProcessor) mc_->gameInputProcessor = std::make_shared<InputProcessorMatch3>(mc_);
-    if (!mc_->gameInputControl) mc_->gameInputControl = std::make_shared<InputControlMatch3>(mc_);
-    if (!mc_->touchInputHandler) {
-      auto* handler = mc_->gameObject()->AddComponent<TouchInputHandler>();
-      handler->inputReceiver = mc_->gameInputControl;
-      mc_->touchInputHandler = handler;
-    }
     Settle();
     timing_ = true;  // the board's build is not a play frame
   }

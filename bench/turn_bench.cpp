@@ -19,11 +19,8 @@
 #include "platform/engine/random.h"
 #include "platform/engine/scene.h"
 #include "turn/game_play_controller.h"
-#include "turn/input_control_match3.h"
-#include "turn/input_processor_match3.h"
 #include "turn/map_condition_checker.h"
 #include "turn/map_controller.h"
-#include "turn/touch_input_handler.h"
 
 namespace {
 
@@ -56,20 +53,9 @@ class Game {
     nw::Random::Seed(seed);
     Contance::ResetAllForTests();
     Contance::NUMBER_LEVEL = 1;
-    GamePlayScene::SetLevelSource(GamePlayScene::TextsSource({Level(moves)}));
-    RegisterGamePlayScene();
-    nw::SceneManager::LoadScene(GamePlayScene::NAME);
-    GamePlayScene::SetLevelSource(nullptr);
-    const GamePlayScene::Objects o = GamePlayScene::Find();
+    const GamePlayScene::Objects o = GamePlayScene::Open(GamePlayScene::TextsSource({Level(moves)}));
     gp = o.gamePlayController;
     mc = o.mapController;
-    if (!mc->gameInputProcessor) mc->gameInputProcessor = std::make_shared<InputProcessorMatch3>(mc);
-    if (!mc->gameInputControl) mc->gameInputControl = std::make_shared<InputControlMatch3>(mc);
-    if (!mc->touchInputHandler) {
-      auto* handler = mc->gameObject()->AddComponent<TouchInputHandler>();
-      handler->inputReceiver = mc->gameInputControl;
-      mc->touchInputHandler = handler;
-    }
     Settle();
   }
 

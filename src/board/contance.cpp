@@ -21,8 +21,8 @@ void Contance::ResetData() {
 }
 
 void Contance::ResetAllForTests() {
-  width = 0;
-  height = 0;
+  // The per-level part first, then what a level read keeps: the lists, the flags, the defaults.
+  ResetData();
   LIST_SPAWNTABLE.reset();
   LIST_FORCEDSPAWNQUEUE.reset();
   LIST_OBJECT.reset();
@@ -40,20 +40,10 @@ void Contance::ResetAllForTests() {
   LIST_OBJECT_18.reset();
   LIST_PORTAL_INFO_18.reset();
   SCORES.reset();
-  SCORE = 0;
-  TITLE.clear();
-  MODE.clear();
-  bossScripts = P_BossScripts();
-  bossMaxHealth = 0.f;
-  popsiclesToCollect = 0;
-  LIMIT = 0;
-  EPISODE = 0;
-  CRACK = 0;
   NUMBER_LEVEL = 152;
   GAME_PAUSE = false;
   GAME_WIN = false;
   GAME_LOSE = false;
-  BOSS_DROP_BLOCK = false;
   LOAD_TARGET = true;
   CHECK_HELP = false;
   ISLOADED = false;
@@ -65,6 +55,5 @@ void Contance::ResetAllForTests() {
   GameManager::gameState = GameManager::GameState::NOT_RUNNING;
   GameManager::limitType = GameManager::LimitType::MOVE_LIMIT;
   GameManager::MOVE = 0;
-  GameManager::SPAW_TIME = 0;
   GameManager::TIME = 0.f;
 }

@@ -2,23 +2,10 @@
 
 #include <algorithm>
 
-namespace {
-
-std::vector<nw::AudioClip> Clips(std::initializer_list<const char*> names) {
-  std::vector<nw::AudioClip> out;
-  for (const char* n : names) out.emplace_back(n);
-  return out;
-}
-
-}  // namespace
+#include "frontend/game_wide_player.h"
 
 void MusicController::Awake() {
-  if (music && music.Get() != this) {
-    nw::GameObject::Destroy(gameObject());
-    return;
-  }
-  music = this;
-  if (!gameObject()->parent()) gameObject()->DontDestroyOnLoad();
+  KeepFirstPlayer(this, music);
 }
 
 void MusicController::OnDestroy() {
@@ -26,9 +13,9 @@ void MusicController::OnDestroy() {
 }
 
 void MusicController::LoadDefaultClips() {
-  musicClips = Clips({"music_home", "music_map"});
-  gameBg = Clips({"music_game_order", "music_game_boss", "music_game_popsicle", "music_game_clear_juice"});
-  endGamePlay = Clips({"jingle_win", "jingle_lose", "jingle_bonus"});
+  musicClips = ClipList({"music_home", "music_map"});
+  gameBg = ClipList({"music_game_order", "music_game_boss", "music_game_popsicle", "music_game_clear_juice"});
+  endGamePlay = ClipList({"jingle_win", "jingle_lose", "jingle_bonus"});
 }
 
 MusicController* MusicController::Ensure() {

@@ -2,26 +2,12 @@
 
 #include <algorithm>
 
+#include "frontend/game_wide_player.h"
 #include "platform/engine/engine.h"
 #include "turn/game_play_controller.h"
 
-namespace {
-
-std::vector<nw::AudioClip> Clips(std::initializer_list<const char*> names) {
-  std::vector<nw::AudioClip> out;
-  for (const char* n : names) out.emplace_back(n);
-  return out;
-}
-
-}  // namespace
-
 void SoundController::Awake() {
-  if (sound && sound.Get() != this) {
-    nw::GameObject::Destroy(gameObject());
-    return;
-  }
-  sound = this;
-  if (!gameObject()->parent()) gameObject()->DontDestroyOnLoad();
+  KeepFirstPlayer(this, sound);
 }
 
 SoundController* SoundController::Ensure() {
@@ -38,16 +24,16 @@ void SoundController::OnDestroy() {
 }
 
 void SoundController::LoadDefaultClips() {
-  soundClips = Clips({"click", "drop", "conveyor_belt", "shop_in", "shop_out"});
+  soundClips = ClipList({"click", "drop", "conveyor_belt", "shop_in", "shop_out"});
   swapItemSoundClips =
-      Clips({"swap_wrong", "swap_match", "create_piece", "", "", "change_color", "", "", "create_yogurt"});
-  eatItemSoundClips =
-      Clips({"hammer", "explode_boom", "explode_thunder", "explode_x", "explode_rainbow", "explode_magnet",
-             "collect_food", "active_cow", "collect_popsicle", "break_ice", "break_ice_apart", "break_sugar",
-             "hit_bee", "single_breaker_combo", "row_breaker_combo", "column_breaker_combo"});
-  popupSoundClips = Clips({"show_popup", "hide_popup", "show_target", "popup_win", "popup_lose"});
-  bossSoundClips = Clips({"attacked_boss", "boss_prepare_drop", "boss_drop_item", "boss_died"});
-  starOutClips = Clips({"star_out_0", "star_out_1", "star_out_2"});
+      ClipList({"swap_wrong", "swap_match", "create_piece", "", "", "change_color", "", "", "create_yogurt"});
+  eatItemSoundClips = ClipList({"hammer", "explode_boom", "explode_thunder", "explode_x", "explode_rainbow",
+                                "explode_magnet", "collect_food", "active_cow", "collect_popsicle",
+                                "break_ice", "break_ice_apart", "break_sugar", "hit_bee",
+                                "single_breaker_combo", "row_breaker_combo", "column_breaker_combo"});
+  popupSoundClips = ClipList({"show_popup", "hide_popup", "show_target", "popup_win", "popup_lose"});
+  bossSoundClips = ClipList({"attacked_boss", "boss_prepare_drop", "boss_drop_item", "boss_died"});
+  starOutClips = ClipList({"star_out_0", "star_out_1", "star_out_2"});
 }
 
 void SoundController::Play(const std::vector<nw::AudioClip>& clips, int index) {

@@ -27,11 +27,8 @@
 #include "support/board_settle.h"
 #include "support/headless.h"
 #include "turn/game_play_controller.h"
-#include "turn/input_control_match3.h"
-#include "turn/input_processor_match3.h"
 #include "turn/map_condition_checker.h"
 #include "turn/map_controller.h"
-#include "turn/touch_input_handler.h"
 #include "tutorial/help_game.h"
 
 namespace special_test {
@@ -97,21 +94,10 @@ class SpecialScene : public ::testing::Test {
     Contance::ResetAllForTests();
     HelpGame::started = false;
     Contance::NUMBER_LEVEL = 1;
-    GamePlayScene::SetLevelSource(GamePlayScene::TextsSource({levelText}));
-    RegisterGamePlayScene();
-    ASSERT_TRUE(nw::SceneManager::LoadScene(GamePlayScene::NAME));
-    GamePlayScene::SetLevelSource(nullptr);
-    o = GamePlayScene::Find();
+    o = GamePlayScene::Open(GamePlayScene::TextsSource({levelText}));
     gp = o.gamePlayController;
     mc = o.mapController;
     ASSERT_TRUE(gp && mc);
-    if (!mc->gameInputProcessor) mc->gameInputProcessor = std::make_shared<InputProcessorMatch3>(mc);
-    if (!mc->gameInputControl) mc->gameInputControl = std::make_shared<InputControlMatch3>(mc);
-    if (!mc->touchInputHandler) {
-      auto* handler = mc->gameObject()->AddComponent<TouchInputHandler>();
-      handler->inputReceiver = mc->gameInputControl;
-      mc->touchInputHandler = handler;
-    }
   }
 
   void Step(int n = 1) { h.Frames(n, kFrame); }

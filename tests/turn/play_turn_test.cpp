@@ -27,11 +27,8 @@
 #include "support/board_settle.h"
 #include "support/headless.h"
 #include "turn/game_play_controller.h"
-#include "turn/input_control_match3.h"
-#include "turn/input_processor_match3.h"
 #include "turn/map_condition_checker.h"
 #include "turn/map_controller.h"
-#include "turn/touch_input_handler.h"
 #include "tutorial/help_game.h"
 
 namespace {
@@ -84,28 +81,12 @@ class TurnPlay : public ::testing::Test {
   void Load(const std::string& levelText, int level = 1) {
     Contance::NUMBER_LEVEL = level;
     std::vector<std::string> texts(static_cast<size_t>(level), levelText);
-    GamePlayScene::SetLevelSource(GamePlayScene::TextsSource(texts));
-    RegisterGamePlayScene();
-    ASSERT_TRUE(nw::SceneManager::LoadScene(GamePlayScene::NAME));
-    GamePlayScene::SetLevelSource(nullptr);
-    o = GamePlayScene::Find();
+    o = GamePlayScene::Open(GamePlayScene::TextsSource(texts));
     gp = o.gamePlayController;
     mc = o.mapController;
     ASSERT_TRUE(gp && mc);
-    WireInput();
     movesText = nw::GameObject::Create("Moves")->AddComponent<nw::TextRenderer>();
     gp->moves = movesText;
-  }
-
-  // The swap input and the match processor, when the scene does not make them yet.
-  void WireInput() {
-    if (!mc->gameInputProcessor) mc->gameInputProcessor = std::make_shared<InputProcessorMatch3>(mc);
-    if (!mc->gameInputControl) mc->gameInputControl = std::make_shared<InputControlMatch3>(mc);
-    if (!mc->touchInputHandler) {
-      auto* handler = mc->gameObject()->AddComponent<TouchInputHandler>();
-      handler->inputReceiver = mc->gameInputControl;
-      mc->touchInputHandler = handler;
-    }
   }
 
   void Step(int n = 1) { h.Frames(n, kFrame); }

@@ -23,11 +23,8 @@
 #include "support/board_text.h"
 #include "support/headless.h"
 #include "turn/game_play_controller.h"
-#include "turn/input_control_match3.h"
-#include "turn/input_processor_match3.h"
 #include "turn/map_condition_checker.h"
 #include "turn/map_controller.h"
-#include "turn/touch_input_handler.h"
 #include "tutorial/help_game.h"
 
 namespace {
@@ -43,22 +40,10 @@ class ShippedPlay {
     Contance::ResetAllForTests();
     HelpGame::started = false;
     Contance::NUMBER_LEVEL = level;
-    GamePlayScene::SetLevelSource(GamePlayScene::FileSource(kLevels));
-    RegisterGamePlayScene();
-    loaded = nw::SceneManager::LoadScene(GamePlayScene::NAME);
-    GamePlayScene::SetLevelSource(nullptr);
-    const GamePlayScene::Objects o = GamePlayScene::Find();
+    const GamePlayScene::Objects o = GamePlayScene::Open(GamePlayScene::FileSource(kLevels));
+    loaded = o.mapController != nullptr;
     gp = o.gamePlayController;
     mc = o.mapController;
-    if (!loaded || !gp || !mc) return;
-    // The swap input and the match processor, when the scene does not make them yet.
-    if (!mc->gameInputProcessor) mc->gameInputProcessor = std::make_shared<InputProcessorMatch3>(mc);
-    if (!mc->gameInputControl) mc->gameInputControl = std::make_shared<InputControlMatch3>(mc);
-    if (!mc->touchInputHandler) {
-      auto* handler = mc->gameObject()->AddComponent<TouchInputHandler>();
-      handler->inputReceiver = mc->gameInputControl;
-      mc->touchInputHandler = handler;
-    }
   }
 
   bool Ready() const { return loaded && gp && mc; }

@@ -16,11 +16,8 @@
 #include "platform/engine/scene.h"
 #include "platform/json/json_node.h"
 #include "turn/game_play_controller.h"
-#include "turn/input_control_match3.h"
-#include "turn/input_processor_match3.h"
 #include "turn/map_condition_checker.h"
 #include "turn/map_controller.h"
-#include "turn/touch_input_handler.h"
 
 namespace level_tool {
 namespace {
@@ -61,21 +58,9 @@ PlaySession::PlaySession(const GamePlayScene::LevelSource& source, int level, st
   ResetGameWideState();
   nw::Random::Seed(seed);
   Contance::NUMBER_LEVEL = level;
-  GamePlayScene::SetLevelSource(source);
-  RegisterGamePlayScene();
-  nw::SceneManager::LoadScene(GamePlayScene::NAME);
-  GamePlayScene::SetLevelSource(nullptr);
-  const GamePlayScene::Objects o = GamePlayScene::Find();
+  const GamePlayScene::Objects o = GamePlayScene::Open(source);
   gp_ = o.gamePlayController;
   mc_ = o.mapController;
-  // The swap input and the match processor, when the scene does not make them yet.
-  if (mc_ && !mc_->gameInputProcessor) mc_->gameInputProcessor = std::make_shared<InputProcessorMatch3>(mc_);
-  if (mc_ && !mc_->gameInputControl) mc_->gameInputControl = std::make_shared<InputControlMatch3>(mc_);
-  if (mc_ && !mc_->touchInputHandler) {
-    auto* handler = mc_->gameObject()->AddComponent<TouchInputHandler>();
-    handler->inputReceiver = mc_->gameInputControl;
-    mc_->touchInputHandler = handler;
-  }
   engine_.Step(kFrame);
   if (!gp_ || !mc_)
     failure_ = "the game scene has no flow or turn controller";

@@ -252,6 +252,14 @@ void GamePlayScene::Build(nw::Scene&) {
   builder->mapDataBase = modes;
 }
 
+GamePlayScene::Objects GamePlayScene::Open(LevelSource source) {
+  SetLevelSource(std::move(source));
+  RegisterGamePlayScene();
+  const bool loaded = nw::SceneManager::LoadScene(NAME);
+  SetLevelSource(nullptr);
+  return loaded ? Find() : Objects{};
+}
+
 GamePlayScene::Objects GamePlayScene::Find() {
   Objects o;
   nw::Scene* scene = nw::SceneManager::GetActiveScene();

@@ -29,10 +29,9 @@
 // is built (Awake) and builds the board on the scene's first frame (Start).
 //
 // In the game:  RegisterGamePlayScene() once at start-up, then the loading handler loads "GamePlay".
-// In a test:    GamePlayScene::SetLevelSource(GamePlayScene::TextsSource({levelText}));
-//               Contance::NUMBER_LEVEL = 1; RegisterGamePlayScene();
-//               nw::SceneManager::LoadScene("GamePlay"); engine.Step(1.0 / 60);
-//               GamePlayScene::Objects o = GamePlayScene::Find();  // o.mapController->gridList ...
+// In a test or a tool:  Contance::NUMBER_LEVEL = 1;
+//               GamePlayScene::Objects o = GamePlayScene::Open(GamePlayScene::TextsSource({text}));
+//               engine.Step(1.0 / 60);  // o.mapController->gridList ...
 #include <functional>
 #include <string>
 #include <vector>
@@ -91,6 +90,10 @@ class GamePlayScene {
     PopsicleController* popsicleController = nullptr;
   };
   static Objects Find();
+
+  // Registers the scene, loads it at once with this level source (the source is not kept for
+  // later loads) and returns its objects; all none when the scene could not be loaded.
+  static Objects Open(LevelSource source);
 };
 
 // Registers GamePlayScene::Build under "GamePlay" with nw::SceneManager.
