@@ -1,5 +1,6 @@
 #include "modes/coin_manager.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -129,15 +130,21 @@ void CountStarLevel::CountStar(int score) {
   const std::array<int, 3> s = Contance::SCORES.value_or(std::array<int, 3>{0, 0, 0});
   const int S = Contance::SCORE;
   const float n = static_cast<float>(score);
-  // A band of width 0 (thresholds not set) fills the bar at once.
-  auto share = [&](int width, float part) { return width != 0 ? n / static_cast<float>(width) * part : 1.f; };
+  // A band of no width (thresholds 0 or equal) counts as filled up to its end, instead of a
+  // division by zero.
+  auto add = [&](int width, float part, float bandEnd) {
+    if (width <= 0)
+      fillAmount = std::max(fillAmount, bandEnd);
+    else
+      fillAmount += n / static_cast<float>(width) * part;
+  };
   if (S < s[0]) {
-    fillAmount += share(s[0], 0.35f);
+    add(s[0], 0.35f, 0.35f);
   } else if (S <= s[1]) {
-    fillAmount += share(s[1] - s[0], 0.35f);
+    add(s[1] - s[0], 0.35f, 0.7f);
     Show(star1.Get(), true);
   } else if (S <= s[2]) {
-    fillAmount += share(s[2] - s[1], 0.3f);
+    add(s[2] - s[1], 0.3f, 1.f);
     Show(star1.Get(), false);
     Show(star2.Get(), true);
   } else {
@@ -146,6 +153,15 @@ void CountStarLevel::CountStar(int score) {
     Show(star2.Get(), false);
     Show(star3.Get(), true);
   }
+  if (nw::GameObject* bar = ProgressStar.Get()) {
+    nw::Vec3 sc = bar->localScale();
+    sc.x = ShownFill();
+    bar->SetLocalScale(sc);
+  }
+}
+
+float CountStarLevel::ShownFill() const {
+  return std::clamp(fillAmount, 0.f, 1.f);
 }
 
 void CountStarLevel::Show(nw::GameObject* obj, bool pop) {

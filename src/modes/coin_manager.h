@@ -14,12 +14,17 @@ class CountStarLevel : public nw::Component {
 
   nw::Handle<nw::GameObject> star1, star2, star3;
   nw::Handle<nw::GameObject> effectstar;
-  float fillAmount = 0.f;  // the bar, 0 empty to 1 full
+  // The bar's fill: its x scale is the fill shown, so its children grow from its left edge.
+  nw::Handle<nw::GameObject> ProgressStar;
+  // The bar as awarded, from 0 (empty); close thresholds can take it past 1, which shows as full.
+  float fillAmount = 0.f;
 
   // Moves the bar by an award of score points.
   void CountStar(int score);
   // The pop of a star that is not shown yet.
   void CreateEffect(nw::GameObject* obj);
+  // The fill the bar shows, 0 to 1.
+  float ShownFill() const;
 
  private:
   void Show(nw::GameObject* obj, bool pop);

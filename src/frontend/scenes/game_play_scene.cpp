@@ -25,6 +25,7 @@
 #include "modes/clear_juice_script.h"
 #include "modes/coin_manager.h"
 #include "modes/load_mode_game.h"
+#include "modes/mode_scene.h"
 #include "modes/popsicle_controller.h"
 #include "modes/popsicle_controller_create.h"
 #include "modes/popup_game.h"
@@ -219,6 +220,7 @@ void GamePlayScene::Build(nw::Scene&) {
   coins->score->fontSize = 1.f;
   coins->score->bold = true;
   MakeCaption("ScoreCaption", scoreObj, "SCORE");
+  ModeScene::MakeStarBar(*coins);
 
   // The sound and music players normally outlive the scenes; a scene started on its own gets them.
   SoundController::Ensure();

@@ -20,7 +20,7 @@
 //   "PoolingManager"      PoolingManager; "TilePooling" and "EffectPooling" parked far off screen
 //   "EffectController"    EffectController
 //   "PopsicleController"  PopsicleController
-//   "Score"               CoinManager and its label
+//   "Score"               CoinManager and its label; CountStarLevel and the star bar
 //   "LoadModeGame", "BossScript", "ClearJuice", "PopupGame", "HelpGame"
 //   "SoundController"     made only when no sound player lives yet
 //
