@@ -42,6 +42,13 @@ class Conveyor : public nw::Component {
   void SetConveyorDirection(ConveyorDirection direction) { conveyorDirection = direction; }
   void SetConveyorType(ConveyorType type) { conveyorType = type; }
   void SetRender(const std::string& sprite, bool enable);
+  void SetRotation(nw::Vec3 rotation);
+
+  // The neighbour in the conveyor's direction; none at the board's edge.
+  Grid* GetDestGrid() const;
+  // (column, row, 0) one cell ahead of / behind the conveyor's cell.
+  nw::Vec3 GetDestPosition() const;
+  nw::Vec3 GetSourcePosition() const;
 
   // The rotation the sprite gets for a shape and direction (NONE: the current one is kept).
   static bool RotationFor(ConveyorType type, ConveyorDirection direction, nw::Vec3& out);

@@ -1,7 +1,12 @@
 #pragma once
 // The conveyors of a level: every belt segment, the links that close a belt from its last segment
-// back to its first, and the snapshot lists of the conveyor step, sized once when the board is
-// built.
+// back to its first, and the once-per-turn step that hands each cell's contents (piece, layer,
+// colour changer, all under the cell's layer container) one cell on along the belt.
+//
+// Only segments on a closed belt move. A segment whose way leads off the board, into a hole, into
+// a cell without a conveyor, or into a cell that another segment feeds first, keeps its contents,
+// and so does every segment behind it: each piece stays on the board exactly once.
+#include <functional>
 #include <vector>
 
 #include "board/grid_data.h"
@@ -41,10 +46,24 @@ class ConveyorBeltController : public nw::Component {
   std::vector<nw::Handle<nw::GameObject>> newDynamicTransformList;
   std::vector<Ref<ColorChanger>> newColorChangerList;
 
+  // Seconds the contents take to slide one cell, and each half of a jump over a belt link.
+  static constexpr float BELT_JUMP_HALF = 0.075f;
+
   // Makes the five snapshot lists anew, each with room for numberCache entries.
   void InitCacheData(int numberCache);
 
   // The first link (in list order) that starts at conveyor: its toConveyor and true; otherwise
   // toConveyor is none and the answer is false.
   bool CheckConveyorInBelt(const Conveyor* conveyor, Conveyor*& toConveyor) const;
+
+  // The turn's conveyor step: true (time 0.01) when it ran, false (time 0) when the level has no
+  // conveyors or the step already ran in this turn. Holds the flow for the 0.15 s slide.
+  bool HandleConvey(float& time);
+
+ private:
+  // Where segment i hands its contents, or none when it holds still this turn.
+  std::vector<Grid*> destinations_;
+  std::vector<int> snapshotOf_;  // segment -> snapshot entry, -1 when it took none
+  std::function<void()> release_;
+  void FindMoves();
 };

@@ -162,7 +162,7 @@ void MapController::FinishProcessingPhase(bool isFinishTurn) {
   if (canRunFinishTurn || !isFinishTurn) {
     if (isFinishTurn) {
       canRunFinishTurn = false;
-      if (ConveyorsHandleConvey(conveyorBeltController.Get(), c)) {
+      if (ConveyorBeltController* belts = conveyorBeltController.Get(); belts && belts->HandleConvey(c)) {
         canRunFinishTurn = true;
         HideHelp();
         if (gp) {

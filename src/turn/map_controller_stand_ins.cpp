@@ -2,14 +2,7 @@
 
 #include "board/grid.h"
 #include "board/tile.h"
-#include "pieces/conveyor_belt_controller.h"
 #include "turn/map_controller.h"
-
-bool ConveyorsHandleConvey(ConveyorBeltController* controller, float& c) {
-  c = 0.f;
-  if (controller) ConveyorBeltController::conveyTurned = true;
-  return false;
-}
 
 void CombineBoosterActive(MapController* mc, Tile* tile1, Tile* tile2) {
   if (!mc) return;
