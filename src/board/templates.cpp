@@ -9,6 +9,7 @@
 #include "pieces/color_changer.h"
 #include "pieces/conveyor.h"
 #include "pieces/portal.h"
+#include "platform/engine/animator.h"
 #include "platform/engine/math.h"
 #include "platform/engine/physics2d.h"
 #include "platform/engine/render.h"
@@ -74,10 +75,12 @@ nw::GameObject* MakeColorChangerTemplate(nw::GameObject* parent) {
   obj->SetActive(false);
   auto* c = obj->AddComponent<ColorChanger>();
   c->render = Renderer(obj, "Changer", "Grid", 3);
-  nw::GameObject* anim = nw::GameObject::Create("Changing", obj);
-  anim->SetActive(false);
-  c->changeColorAnimator = anim;
+  c->changeColorAnimator = obj->AddComponent<nw::Animator>();
   c->changeColorParamName = "isChanging";
+  nw::SpriteRenderer* swirl = Renderer(obj, "Changing", "Tile", 3);
+  swirl->sprite = "color_changer_swirl";
+  swirl->gameObject()->SetActive(false);
+  c->changingEffect = swirl->gameObject();
   return obj;
 }
 
