@@ -22,6 +22,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
+#include "platform/services/localization.h"
 #include "platform/tween/tween.h"
 #include "services/zel_debug.h"
 #include "services/zel_lib.h"
@@ -198,15 +199,89 @@ void GamePlayController::LogData() {
 }
 
 // ---- end of level ----
-// The character animations, the banner's slides and the bonus stars' flight belong to the game
-// modes and effects; here the flags, the timings and the popups they lead to.
+// The characters' clips belong to the game modes; here the flags, the timings, the banner's
+// slides and the popups they lead to.
+
+namespace {
+
+constexpr nw::Vec3 kGirlPlace{0, 2.f, 0};
+constexpr float kGirlIn = 0.25f;
+constexpr float kScoreSlideAfter = 0.1f;
+constexpr float kScoreSlide = 0.5f;
+constexpr float kGirlAfterAutoEat = 1.f;
+constexpr float kBonusStarEvery = 0.2f;
+constexpr float kPopupAfterLose = 0.5f;
+
+bool IsSlowWinMode() {
+  return GameManager::gameMode == GameManager::GameMode::popsicle ||
+         GameManager::gameMode == GameManager::GameMode::clear_juice;
+}
+
+void SetMovesColor(nw::TextRenderer* t, nw::Color c) {
+  if (t) t->color = c;
+}
+
+}  // namespace
+
+std::string GamePlayController::FinishTextKey(GameManager::GameMode gameMode) {
+  switch (gameMode) {
+    case GameManager::GameMode::order_fulfillment:
+      return Contance::FINISH_MODE_ORDER;
+    case GameManager::GameMode::boss_battle:
+      return "complete_goal_boss";
+    case GameManager::GameMode::popsicle:
+      return "complete_goal_popsicle";
+    case GameManager::GameMode::clear_juice:
+      return "complete_goal_cracker";
+  }
+  return Contance::FINISH_MODE_ORDER;
+}
+
+void GamePlayController::GirlComesIn() {
+  nw::GameObject* g = girl.Get();
+  if (!g) return;
+  g->SetActive(true);
+  nw::tween::MoveLocal(g, kGirlPlace, kGirlIn);
+}
+
+void GamePlayController::ScoreSlidesIn() {
+  if (nw::GameObject* o = particleScore.Get()) o->SetActive(true);
+  nw::Handle<nw::GameObject> panel = BG_Score;
+  nw::Engine::Current().scheduler().DelayedCall(
+      kScoreSlideAfter,
+      [panel] {
+        if (nw::GameObject* p = panel.Get())
+          nw::tween::MoveLocalX(p, 0.f, kScoreSlide).Ease(nw::Ease::OutBack);
+      },
+      gameObject());
+}
+
+void GamePlayController::LoseLevel(bool noMove) {
+  SetMovesColor(moves.Get(), nw::Color::white());
+  StateLoseCharacter();
+  Contance::GAME_LOSE = true;
+  nw::Handle<GamePlayController> self(this);
+  nw::Engine::Current().scheduler().DelayedCall(
+      kPopupAfterLose,
+      [self, noMove] {
+        GamePlayController* gp = self.Get();
+        PopupGame* popup = gp ? gp->popupGame.Get() : nullptr;
+        if (noMove) {
+          if (MusicController* m = MusicController::music.Get()) m->GameLose();
+          if (popup) popup->Lose();
+        } else if (popup) {
+          popup->ShowPopupOutOfMove();
+        }
+      },
+      gameObject());
+}
 
 nw::Sequence GamePlayController::CheckStateGame() {
   nw::Handle<GamePlayController> self(this);
   if (Contance::GAME_WIN || GameManager::MOVE < 1 || noAnyMove) isReceivingInput = false;
-  if (GameManager::MOVE == 10 && !LoadSOS && !Contance::GAME_WIN) {
+  if (GameManager::MOVE == GameConstants::MOVE_SOS && !LoadSOS && !Contance::GAME_WIN) {
     LoadSOS = true;
-    if (nw::TextRenderer* t = moves.Get()) t->color = nw::Color(1, 0, 0, 1);
+    SetMovesColor(moves.Get(), nw::Color(1, 0, 0, 1));
     StateOrderSOS();
   }
   if (GameManager::MOVE < 1 || noAnyMove) {
@@ -214,37 +289,32 @@ nw::Sequence GamePlayController::CheckStateGame() {
     GamePlayController* gp = self.Get();
     if (!gp) co_return;
     if (gp->noAnyMove) {
-      if (nw::TextRenderer* t = gp->moves.Get()) t->color = nw::Color::white();
-      gp->StateLoseCharacter();
-      Contance::GAME_LOSE = true;
-      co_await nw::WaitSeconds{0.5f};
-      if (GamePlayController* g = self.Get())
-        if (PopupGame* p = g->popupGame.Get()) p->Lose();
+      gp->LoseLevel(true);
     } else if (Contance::GAME_WIN) {
-      if (nw::GameObject* o = gp->particleScore.Get()) o->SetActive(true);
+      gp->ScoreSlidesIn();
+      if (MusicController* m = MusicController::music.Get()) m->BonusTime();
+      nw::Engine::Current().scheduler().DelayedCall(
+          kGirlAfterAutoEat,
+          [self] {
+            if (GamePlayController* g = self.Get()) g->GirlComesIn();
+          },
+          gp->gameObject());
       gp->AutoEatSpecial();
     } else {
-      if (nw::TextRenderer* t = gp->moves.Get()) t->color = nw::Color::white();
-      gp->StateLoseCharacter();
-      Contance::GAME_LOSE = true;
-      co_await nw::WaitSeconds{0.5f};
-      if (GamePlayController* g = self.Get())
-        if (PopupGame* p = g->popupGame.Get()) p->ShowPopupOutOfMove();
+      gp->LoseLevel(false);
     }
     co_return;
   }
   if (Contance::GAME_WIN && !Contance::GAME_PAUSE) {
-    if (nw::TextRenderer* t = moves.Get()) t->color = nw::Color::white();
-    if (GameManager::gameMode == GameManager::GameMode::popsicle ||
-        GameManager::gameMode == GameManager::GameMode::clear_juice)
-      time += 1.f;
+    SetMovesColor(moves.Get(), nw::Color::white());
+    if (IsSlowWinMode()) time += 1.f;
     co_await nw::WaitSeconds{time + 0.5f};
     GamePlayController* gp = self.Get();
     if (!gp) co_return;
-    if (nw::GameObject* o = gp->girl.Get()) o->SetActive(true);
-    if (nw::GameObject* o = gp->particleScore.Get()) o->SetActive(true);
-    if (MusicController* m = MusicController::music.Get()) m->BonusTime();
+    gp->GirlComesIn();
+    gp->ScoreSlidesIn();
     nw::Engine::Current().scheduler().Start(gp->SetTileType(), gp->gameObject());
+    if (MusicController* m = MusicController::music.Get()) m->BonusTime();
   }
 }
 
@@ -265,10 +335,10 @@ nw::Sequence GamePlayController::SetTileType() {
     if (nw::TextRenderer* t = gp->moves.Get()) t->text = std::to_string(GameManager::MOVE);
     MapController* mc = gp->mapController.Get();
     // A star flies to the piece, which turns into the bonus special when it lands; a move
-    // without a target piece is still spent and scored.
+    // without a target piece is still spent and scored, with no star.
     if (Tile* p = mc ? gp->GetRandomTile(mc->gridList) : nullptr)
       if (EffectController* fx = gp->effectControll.Get()) fx->CreateEffectStarEnd(p);
-    co_await nw::WaitSeconds{0.2f};
+    co_await nw::WaitSeconds{kBonusStarEvery};
   }
   co_await nw::WaitSeconds{0.4f};
   if (GamePlayController* gp = self.Get()) {
@@ -345,19 +415,28 @@ void GamePlayController::RandomTileType(Tile* tile) {
   tile->TransformInto(TileData(kind, tile->tileData.tileColor));
 }
 
-void GamePlayController::ShowPopupFinish(GameManager::GameMode) {
+void GamePlayController::ShowPopupFinish(GameManager::GameMode gameMode) {
   if (nw::GameObject* o = popupFinish.Get()) o->SetActive(true);
+  if (nw::TextRenderer* t = txt_finish.Get())
+    t->text = nw::Localization::GetTermTranslation(FinishTextKey(gameMode));
+  nw::Engine::Current().scheduler().Start(FinishBanner(), gameObject());
+}
+
+nw::Sequence GamePlayController::FinishBanner() {
   nw::Handle<GamePlayController> self(this);
-  // Banner in after 0.5 s (0.4 s), out 1.5 s later (0.2 s), then the popup.
-  nw::Engine::Current().scheduler().DelayedCall(
-      0.5f + 0.4f + 1.5f + 0.2f + 0.4f,
-      [self] {
-        GamePlayController* g = self.Get();
-        if (!g) return;
-        if (PopupGame* p = g->popupGame.Get()) p->CheckRateGame();
-        if (nw::GameObject* o = g->popupFinish.Get()) nw::GameObject::Destroy(o);
-      },
-      gameObject());
+  nw::Handle<nw::GameObject> banner = popupFinish;
+  co_await nw::WaitSeconds{0.5f};
+  if (nw::GameObject* b = banner.Get()) nw::tween::Move(b, nw::Vec3(0, 0, 0), 0.4f);
+  co_await nw::WaitSeconds{0.4f + 1.5f};
+  if (nw::GameObject* b = banner.Get()) nw::tween::Move(b, nw::Vec3(0, -10.f, 0), 0.2f);
+  co_await nw::WaitSeconds{0.2f + 0.4f};
+  GamePlayController* gp = self.Get();
+  if (!gp) co_return;
+  if (PopupGame* p = gp->popupGame.Get()) p->CheckRateGame();
+  if (nw::GameObject* b = banner.Get()) nw::GameObject::Destroy(b);
+  co_await nw::WaitSeconds{0.4f};
+  if (GamePlayController* g = self.Get())
+    if (nw::GameObject* o = g->particleScore.Get()) o->SetActive(false);
 }
 
 void GamePlayController::StateOrderSOS() {}

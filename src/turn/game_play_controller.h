@@ -15,6 +15,7 @@
 // down the hint delay. It keeps the interceptor counter that running effects raise and lower,
 // takes the reports of cleared and moved pieces, shows the moves left and runs the end-of-level
 // checks.
+#include <string>
 #include <vector>
 
 #include "board/game_constants.h"
@@ -125,8 +126,12 @@ class GamePlayController : public nw::Component {
   void AutoEatSpecial();
   // Turns a piece into the mode's bonus special.
   void RandomTileType(Tile* tile);
-  // The goal-complete banner, then the rate or win popup.
+  // The goal-complete banner, then the rate or win popup: in after 0.5 s (0.4 s), out 1.5 s
+  // later (0.2 s), the popup 0.4 s after that and the score particles off 0.4 s later.
   void ShowPopupFinish(GameManager::GameMode gameMode);
+  // The banner's text key by mode.
+  static std::string FinishTextKey(GameManager::GameMode gameMode);
+  // Worried characters, from ten moves left; lose animations.
   void StateOrderSOS();
   void StateLoseCharacter();
   // The boss's drop timing, at each turn end that is neither won nor lost.
@@ -138,4 +143,11 @@ class GamePlayController : public nw::Component {
  private:
   // The frame duration the flow subtracts (scaled delta).
   static float FrameTime();
+  // The win bonus's mascot and score panel.
+  void GirlComesIn();
+  void ScoreSlidesIn();
+  // Lose animations and GAME_LOSE now; 0.5 s later the lose popup (no move left) or the offer of
+  // more moves (out of moves).
+  void LoseLevel(bool noMove);
+  nw::Sequence FinishBanner();
 };

@@ -10,6 +10,7 @@
 #include "build_command.h"
 #include "game_wide_state.h"
 #include "level/map_building.h"
+#include "modes/popup_game.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/input.h"
 #include "platform/engine/random.h"
@@ -83,7 +84,16 @@ std::vector<std::string> PlaySession::Errors() const {
 bool PlaySession::Over() const {
   const bool outOfMoves =
       GameManager::limitType == GameManager::LimitType::MOVE_LIMIT && GameManager::MOVE <= 0;
-  return Contance::GAME_WIN || Contance::GAME_LOSE || outOfMoves;
+  return Contance::GAME_WIN || Contance::GAME_LOSE || outOfMoves || (gp_ && gp_->noAnyMove);
+}
+
+bool PlaySession::NoMoveLeft() const {
+  return gp_ && gp_->noAnyMove;
+}
+
+bool PlaySession::EndShown() const {
+  const PopupGame* p = gp_ ? gp_->popupGame.Get() : nullptr;
+  return p && (p->winShown || p->loseShown || p->outOfMoveShown);
 }
 
 // Quiet: playing, nothing processing, swapping or holding the flow.
@@ -143,7 +153,11 @@ std::optional<CellTouch> PlaySession::Hint(std::string& why) const {
 }
 
 void PlaySession::RunOutEnd() {
-  engine_.RunSeconds(3.0, kFrame);
+  if (!Over()) {
+    engine_.RunSeconds(3.0, kFrame);
+    return;
+  }
+  for (double t = 0; t < kSettleLimit && !EndShown(); t += kFrame) engine_.Step(kFrame);
 }
 
 std::string PlaySession::Board() const {

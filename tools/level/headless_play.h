@@ -53,15 +53,20 @@ class PlaySession {
   // The error lines the game logged so far.
   std::vector<std::string> Errors() const;
 
-  // Won, lost, or out of moves: no touch plays a turn any more.
+  // Won, lost, out of moves, or no move found by the reshuffle: no touch plays a turn any more.
   bool Over() const;
+  // The level's end has come to its popup: the win, the lose or the offer of more moves.
+  bool EndShown() const;
+  // The reshuffle found no arrangement with a move: the level is lost.
+  bool NoMoveLeft() const;
   Grid* Cell(const CellKey& key) const;
   // Touches `from`, drags onto `to`, lifts, and runs the turn out. True when a move was made.
   bool Swap(Grid* from, Grid* to);
   // The move the game's hint names; none when the board has no move or the hint names none
   // (`why` says which).
   std::optional<CellTouch> Hint(std::string& why) const;
-  // Lets the end-of-level check of the last turn run out.
+  // Lets the end-of-level check of the last turn run out; a level that is over plays its end
+  // sequence (a win its whole bonus) until its popup shows.
   void RunOutEnd();
 
   PlayState State() const;

@@ -33,10 +33,29 @@ const char* const kPlayUsage =
     "  --record REPLAY  writes the game as a replay file: the level, the seed, every touch\n"
     "                   played and what the board shows at the end (see `replay`)\n"
     "After the board settles and after each turn it prints the board as `build` does, the\n"
-    "moves left and the score. Play stops early when the level is won or lost or its moves run out.\n"
+    "moves left and the score. Play stops early when the level is won or lost or its moves run out;\n"
+    "a level that ended plays its end (a win its whole bonus), prints the final board and one of\n"
+    "  end: won, bonus B from N moves left, score S    (B: the points of the bonus)\n"
+    "  end: lost (out of moves), score S\n"
+    "  end: lost (no move), score S                     (no reshuffle found a move)\n"
+    "and, when the touches ran out first, `end: playing, moves left M, score S`.\n"
     "\n"
     "exit status: 0 played, 1 the level could not be read or built,\n"
     "             2 bad arguments or a replay that cannot be written\n";
+
+namespace {
+
+// The last line: how the level ended. Lost when no move was left beats a win of the same turn.
+std::string EndLine(bool noMove, int movesLeft, int scoreBefore) {
+  if (noMove && Contance::GAME_LOSE) return fmt::format("end: lost (no move), score {}", Contance::SCORE);
+  if (Contance::GAME_WIN)
+    return fmt::format("end: won, bonus {} from {} moves left, score {}", Contance::SCORE - scoreBefore,
+                       movesLeft, Contance::SCORE);
+  if (Contance::GAME_LOSE) return fmt::format("end: lost (out of moves), score {}", Contance::SCORE);
+  return fmt::format("end: playing, moves left {}, score {}", GameManager::MOVE, Contance::SCORE);
+}
+
+}  // namespace
 
 int RunPlay(const std::vector<std::string>& args) {
   std::vector<std::string> positional;
@@ -129,9 +148,12 @@ int RunPlay(const std::vector<std::string>& args) {
     const bool made = session.Swap(session.Cell(hint->from), session.Cell(hint->to));
     print(fmt::format("turn {}: hint {}{}", ++turn, hint->Text(), made ? "" : " (no move)"));
   }
+  const bool noMove = session.NoMoveLeft();
+  const int movesLeft = GameManager::MOVE;
+  const int scoreBefore = Contance::SCORE;
   session.RunOutEnd();
-  std::printf("end: moves left %d, score %d%s%s\n", GameManager::MOVE, Contance::SCORE,
-              Contance::GAME_WIN ? ", won" : "", Contance::GAME_LOSE ? ", lost (out of moves)" : "");
+  if (session.Over()) std::printf("%s\n", FormatState(session.State()).c_str());
+  std::printf("%s\n", EndLine(noMove || session.NoMoveLeft(), movesLeft, scoreBefore).c_str());
   std::fflush(stdout);
 
   if (recordFile.empty()) return kExitOk;

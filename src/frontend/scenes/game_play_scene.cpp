@@ -13,6 +13,7 @@
 #include "frontend/back_to_map.h"
 #include "frontend/music_controller.h"
 #include "frontend/read_json_map.h"
+#include "frontend/scenes/game_play_finish.h"
 #include "frontend/scenes/game_play_modes.h"
 #include "frontend/scenes/scene_parts.h"
 #include "frontend/sound_controller.h"
@@ -239,6 +240,7 @@ void GamePlayScene::Build(nw::Scene&) {
   gp->bossScript = boss;
   gp->clearJuice = clearJuice;
   gp->popupGame = popupGame;
+  GamePlayFinish::SetUp(*gp, *mc, scoreObj);
 
   builder->mapController = mc;
   builder->jsonParser = twin;

@@ -1,0 +1,239 @@
+// The end of a level played in the game scene: the win bonus, the losses, the boss's drop turns.
+// Headless, 60 frames a second, seeded; a level is won by setting the win flag during its turn, as
+// a mode does when its goals are met.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/contance.h"
+#include "board/game_manager.h"
+#include "board/grid.h"
+#include "board/tile.h"
+#include "modes/popup_game.h"
+#include "pieces/special_scene.h"
+#include "platform/audio/audio_device.h"
+#include "platform/engine/render.h"
+#include "platform/services/localization.h"
+#include "turn/game_play_controller.h"
+#include "turn/map_controller.h"
+
+namespace {
+
+using special_test::kFrame;
+using special_test::Level;
+
+// One move (2_1 with 2_0): G G G clears, then column 0 falls into R R R.
+const std::vector<std::string> kOneMove = {
+    "R B Y",
+    "R Y B",
+    "G G B",
+    "R P G",
+};
+
+class EndOfLevel : public special_test::SpecialScene {
+ protected:
+  EndOfLevel() : SpecialScene(5) { nw::AudioDevice::SetCurrent(&audio); }
+  ~EndOfLevel() override { nw::AudioDevice::SetCurrent(nullptr); }
+
+  // Plays the board's move; with `win` the goals are met during the turn. Returns the time of the
+  // turn's end, where the end-of-level check starts.
+  double PlayMove(bool win) {
+    Drag(Cell(2, 1), Cell(2, 0));
+    if (win) Contance::GAME_WIN = true;
+    EXPECT_TRUE(h.Until([&] { return mc->isProcessing; }, 2));
+    EXPECT_TRUE(h.Until([&] { return !mc->isProcessing; }, 10));
+    return Now();
+  }
+
+  int CountPieces(bool (*pred)(const Tile&)) const {
+    int n = 0;
+    for (const Ref<Grid>& g : mc->gridList)
+      if (const Tile* t = g ? g->GetTile() : nullptr) n += pred(*t);
+    return n;
+  }
+  int Specials() const {
+    return CountPieces([](const Tile& t) { return t.isSpecialActivable; });
+  }
+  int Breakers() const {
+    return CountPieces([](const Tile& t) {
+      return t.tileData.tileType == TileData::TileType::row_breaker ||
+             t.tileData.tileType == TileData::TileType::column_breaker;
+    });
+  }
+  bool PieceClearing() const {
+    return CountPieces([](const Tile& t) { return t.isOnClearingProcess; }) > 0;
+  }
+
+  PopupGame* Popups() const { return gp->popupGame.Get(); }
+  bool BannerShown() const { return gp->popupFinish && gp->popupFinish->activeSelf(); }
+  long Sounded(const std::string& clip) const {
+    long n = 0;
+    for (const auto& s : audio.started()) n += s.clip == clip;
+    return n;
+  }
+
+  // Steps until pred holds; the time it first held.
+  template <class P>
+  double TimeOf(P pred, double maxSeconds = 20) {
+    EXPECT_TRUE(h.Until(pred, maxSeconds));
+    return Now();
+  }
+
+  nw::SilentAudioDevice audio;
+};
+
+TEST_F(EndOfLevel, AWinWithThreeMovesLeftTurnsThemIntoBreakersFiresEverySpecialAndShowsTheBanner) {
+  Load(Level(kOneMove, 4));
+  ASSERT_TRUE(Settle());
+  const double end = PlayMove(true);
+  ASSERT_EQ(GameManager::MOVE, 3);
+  EXPECT_FALSE(gp->isReceivingInput);
+  const int breakersBefore = Breakers();
+  const int scoreBefore = Contance::SCORE;
+
+  // One bonus move every 0.2 s from 1.6 + 0.5 s: a move spent, 200 points.
+  std::vector<double> spentAt;
+  int moves = GameManager::MOVE;
+  while (Now() < end + 3.05) {
+    Step();
+    if (GameManager::MOVE != moves) {
+      spentAt.push_back(Now() - end);
+      moves = GameManager::MOVE;
+      EXPECT_EQ(gp->moves->text, std::to_string(moves));
+    }
+    EXPECT_FALSE(PieceClearing()) << Now() - end;
+  }
+  ASSERT_EQ(spentAt.size(), 3u);
+  for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(spentAt[k], 2.1 + 0.2 * k, kFrame + 1e-6) << k;
+  EXPECT_EQ(Contance::SCORE, scoreBefore + 3 * 200);
+  // Each star turned its piece into a line breaker when it landed.
+  EXPECT_EQ(Breakers(), breakersBefore + 3);
+
+  // 0.4 s after the last move's 0.2 s every special fires.
+  ASSERT_TRUE(h.Until([&] { return PieceClearing(); }, 1));
+  EXPECT_NEAR(Now() - end, 3.1, kFrame + 1e-6);
+
+  // Specials fire until none is left; then the banner and, 3 s later, the win popup.
+  const double banner = TimeOf([&] { return BannerShown(); });
+  EXPECT_EQ(Specials(), 0);
+  EXPECT_EQ(gp->txt_finish->text, nw::Localization::GetTermTranslation("complete_goal_order"));
+  EXPECT_NE(gp->txt_finish->text, "complete_goal_order") << "the text, not its key";
+  h.Seconds(0.95);
+  EXPECT_NEAR(gp->popupFinish->position().y, 0.f, 1e-3f) << "the banner has slid to the middle";
+  const double popup = TimeOf([&] { return Popups()->winShown; }, 5);
+  EXPECT_NEAR(popup - banner, 3.0, kFrame + 1e-6);
+  EXPECT_FALSE(gp->popupFinish) << "the banner is gone";
+  EXPECT_TRUE(gp->particleScore->activeSelf());
+  const double particlesOff = TimeOf([&] { return !gp->particleScore->activeSelf(); }, 2);
+  EXPECT_NEAR(particlesOff - popup, 0.4, kFrame + 1e-6);
+  EXPECT_FALSE(Contance::GAME_LOSE);
+  EXPECT_FALSE(Popups()->loseShown || Popups()->outOfMoveShown);
+  EXPECT_FALSE(gp->isReceivingInput);
+  EXPECT_TRUE(Idle());
+}
+
+TEST_F(EndOfLevel, AWinOnTheLastMoveFiresTheBoardsSpecialsAfter11sWithoutStars) {
+  Load(Level({"R B Y", "R Y B", "G G B", "column_breaker/P P G"}, 1));
+  ASSERT_TRUE(Settle());
+  const int scoreBefore = Contance::SCORE;
+  const double end = PlayMove(true);
+  ASSERT_EQ(GameManager::MOVE, 0);
+  const int scoreAfterTurn = Contance::SCORE;
+  ASSERT_GE(Specials(), 1);
+  StepTo(end + 1.05);
+  EXPECT_EQ(Contance::SCORE, scoreAfterTurn) << "no bonus star";
+  EXPECT_GT(scoreAfterTurn, scoreBefore);
+  const double fired = TimeOf([&] { return PieceClearing(); }, 3);
+  EXPECT_NEAR(fired - end, 1.1, kFrame + 1e-6);
+  TimeOf([&] { return BannerShown(); });
+  EXPECT_EQ(Specials(), 0);
+  EXPECT_TRUE(h.Until([&] { return Popups()->winShown; }, 5));
+  EXPECT_EQ(GameManager::MOVE, 0);
+}
+
+TEST_F(EndOfLevel, OutOfMovesLosesAfter11sAndOffersMoreMoves05sLater) {
+  Load(Level(kOneMove, 1));
+  ASSERT_TRUE(Settle());
+  const double end = PlayMove(false);
+  ASSERT_EQ(GameManager::MOVE, 0);
+  EXPECT_FALSE(gp->isReceivingInput);
+  const double lost = TimeOf([&] { return Contance::GAME_LOSE; }, 3);
+  EXPECT_NEAR(lost - end, 1.1, kFrame + 1e-6);
+  EXPECT_FALSE(Popups()->outOfMoveShown);
+  const double offer = TimeOf([&] { return Popups()->outOfMoveShown; }, 2);
+  EXPECT_NEAR(offer - end, 1.6, kFrame + 1e-6);
+  EXPECT_FALSE(Popups()->loseShown || Popups()->winShown);
+  EXPECT_FALSE(BannerShown());
+}
+
+// The bonus waits 1.6 s in the order and boss modes, 2.6 s in the popsicle and clear-juice modes.
+TEST_F(EndOfLevel, TheBonusStartsLaterInThePopsicleAndClearJuiceModes) {
+  struct Case {
+    const char* mode;
+    double firstMove;  // the wait, then the bonus's own 0.5 s
+  };
+  for (const Case& c : {Case{"order_fulfillment", 2.1}, Case{"boss_battle", 2.1}, Case{"popsicle", 3.1},
+                        Case{"clear_juice", 3.1}}) {
+    SCOPED_TRACE(c.mode);
+    std::string level = Level(kOneMove, 3);
+    level.replace(level.find("order_fulfillment"), std::string("order_fulfillment").size(), c.mode);
+    opened = false;
+    Load(level);
+    ASSERT_TRUE(Settle());
+    const double end = PlayMove(true);
+    ASSERT_EQ(GameManager::MOVE, 2);
+    const double first = TimeOf([&] { return GameManager::MOVE == 1; }, 5);
+    EXPECT_NEAR(first - end, c.firstMove, kFrame + 1e-6);
+    EXPECT_TRUE(h.Until([&] { return Popups()->winShown; }, 30));
+  }
+}
+
+TEST_F(EndOfLevel, TenMovesLeftTurnsTheCounterRedOnce) {
+  Load(Level(kOneMove, 11));
+  ASSERT_TRUE(Settle());
+  const nw::Color white = gp->moves->color;
+  PlayMove(false);
+  ASSERT_EQ(GameManager::MOVE, 10);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(gp->moves->color, nw::Color(1, 0, 0, 1));
+  EXPECT_TRUE(gp->LoadSOS);
+  // The turn's check never turns it red again: white again at the end, it stays white.
+  gp->moves->color = white;
+  Grid* from = nullptr;
+  Grid* to = nullptr;
+  ASSERT_TRUE(mc->GetHelpSwap(from, to));
+  Drag(from, to);
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(GameManager::MOVE, 9);
+  EXPECT_EQ(gp->moves->color, white);
+}
+
+// Spawn time 3: the boss warns after the second move and drops after the third, and the count
+// starts again from there.
+TEST_F(EndOfLevel, TheBossWarnsOneMoveBeforeItsDropAndCountsAgainAfter) {
+  std::string level = Level(std::vector<std::string>(6, "? ? ? ? ? ?"), 20);
+  level.replace(level.find("order_fulfillment"), std::string("order_fulfillment").size(), "boss_battle");
+  level.insert(level.rfind('}'),
+               R"(, "bossMaxHealth": 1000, "goals": [{"type": "boss", "object_type": "match_object",
+      "color": "red", "value": 1}], "bossScripts": [{"quantity": 2, "data": 1, "object_type": "ice_cage",
+      "delay": 1, "type": "throw", "spawn_time": 3}])");
+  Load(level);
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(Contance::bossScripts.spawn_time_B, 3);
+  std::vector<int> warnedAfter;
+  for (int move = 1; move <= 6; ++move) {
+    const long before = Sounded("boss_prepare_drop");
+    Grid* from = nullptr;
+    Grid* to = nullptr;
+    ASSERT_TRUE(mc->GetHelpSwap(from, to)) << move;
+    Drag(from, to);
+    ASSERT_TRUE(Settle()) << move;
+    if (Sounded("boss_prepare_drop") > before) warnedAfter.push_back(move);
+    EXPECT_FALSE(Contance::BOSS_DROP_BLOCK) << "the drop ends at once: " << move;
+    EXPECT_FALSE(mc->helpTileList.empty()) << "the move check ran: " << move;
+  }
+  EXPECT_EQ(warnedAfter, (std::vector<int>{2, 5}));
+}
+
+}  // namespace
