@@ -55,11 +55,12 @@ int ChooseLevel(const char* name, const std::vector<std::string>& positional, co
     out.source = GamePlayScene::TextsSource({text});
     return -1;
   }
-  if (int status = CheckWholeFile(name, path, text); status >= 0) return status;
+  // One parse of the file on the way that works; the error paths look again to say what is wrong.
   std::vector<std::string> levels;
   try {
     levels = LevelFile::SplitLevels(text);
   } catch (const LevelReadError& e) {
+    if (int status = CheckWholeFile(name, path, text); status >= 0) return status;
     std::fprintf(stderr, "%s: %s: %s\n", name, path.c_str(), e.what());
     return kExitFailed;
   }

@@ -56,11 +56,11 @@ int RunRead(const std::vector<std::string>& args) {
 
   std::string levelText;
   if (number) {
-    if (int status = CheckWholeFile("read", path, text); status >= 0) return status;
     std::vector<std::string> levels;
     try {
       levels = LevelFile::SplitLevels(text);
     } catch (const LevelReadError& e) {
+      if (int status = CheckWholeFile("read", path, text); status >= 0) return status;
       std::fprintf(stderr, "read: %s: %s\n", path.c_str(), e.what());
       return kExitFailed;
     }
