@@ -87,10 +87,10 @@ void AppendLanding(nw::TweenSequence& seq, nw::GameObject* obj, const Ref<Tile>&
   seq.InsertCallback(at, [] {
     if (auto* snd = SoundController::sound.Get()) snd->Drop(0.11f);
   });
-  seq.Append(nw::tween::MoveLocal(obj, offset * -1.25f, step).Ease(nw::Ease::Linear));
-  seq.Append(nw::tween::MoveLocal(obj, {0, 0, 0}, step).Ease(nw::Ease::Linear));
-  seq.Append(nw::tween::MoveLocal(obj, offset, step).Ease(nw::Ease::Linear));
-  seq.Append(nw::tween::MoveLocal(obj, {0, 0, 0}, step).Ease(nw::Ease::Linear));
+  // One tween through the four bounce points, a step each.
+  seq.Append(nw::tween::PathLocal(obj, {offset * -1.25f, nw::Vec3::zero(), offset, nw::Vec3::zero()},
+                                  4 * step, nw::PathType::Steps)
+                 .Ease(nw::Ease::Linear));
   seq.Insert(at, nw::tween::Scale(obj, {1 + s, 1 - s, 1}, step).Ease(nw::Ease::Linear));
   seq.Insert(at + step, nw::tween::Scale(obj, {1, 1, 1}, step).Ease(nw::Ease::Linear));
   seq.AppendCallback([tr] {

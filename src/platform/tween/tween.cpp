@@ -58,7 +58,7 @@ TweenRef OnPath(GameObject* obj, std::vector<Vec3>&& points, float duration, Pat
   t.points = std::move(points);
   // Room for the start point and the length table, so that starting allocates nothing.
   t.points.reserve(t.points.size() + 1);
-  t.lengths.reserve(t.points.size() * (type == PathType::Linear ? 1 : 16) + 1);
+  t.lengths.reserve(t.points.size() * (type == PathType::CatmullRom ? 16 : 1) + 1);
   return TweenCore::Make(std::move(t));
 }
 

@@ -40,7 +40,7 @@ Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float u) {
 
 Vec3 SegmentPoint(const Tween& tw, size_t seg, float u) {
   const auto& p = tw.points;
-  if (tw.pathType == PathType::Linear) return Vec3::Lerp(p[seg], p[seg + 1], u);
+  if (tw.pathType != PathType::CatmullRom) return Vec3::Lerp(p[seg], p[seg + 1], u);
   size_t n = p.size();
   Vec3 p0 = seg > 0 ? p[seg - 1] : p[0] * 2.f - p[1];
   Vec3 p3 = seg + 2 < n ? p[seg + 2] : p[n - 1] * 2.f - p[n - 2];
@@ -217,8 +217,13 @@ void TweenCore::BuildPath(Tween& tw, Vec3 startPoint) {
     for (auto& p : tw.points) p = p + startPoint;
   tw.points.insert(tw.points.begin(), startPoint);
   size_t segments = tw.points.size() - 1;
-  size_t samples = tw.pathType == PathType::Linear ? 1 : kPathSamples;
+  size_t samples = tw.pathType == PathType::CatmullRom ? kPathSamples : 1;
   tw.lengths.assign(segments * samples + 1, 0.f);
+  if (tw.pathType == PathType::Steps) {
+    // One unit per segment: equal time each.
+    for (size_t s = 0; s <= segments; ++s) tw.lengths[s] = float(s);
+    return;
+  }
   float total = 0;
   Vec3 prev = tw.points[0];
   for (size_t s = 0; s < segments; ++s) {
@@ -244,7 +249,7 @@ Vec3 TweenCore::PathPoint(const Tween& tw, float e) const {
   j = std::clamp<size_t>(j, 1, len.size() - 1) - 1;
   float span = len[j + 1] - len[j];
   float frac = span > 0 ? std::clamp((s - len[j]) / span, 0.f, 1.f) : 0.f;
-  size_t samples = tw.pathType == PathType::Linear ? 1 : kPathSamples;
+  size_t samples = tw.pathType == PathType::CatmullRom ? kPathSamples : 1;
   size_t seg = j / samples, sub = j % samples;
   return SegmentPoint(tw, seg, (float(sub) + frac) / float(samples));
 }

@@ -28,7 +28,9 @@ enum class LoopType : std::uint8_t {
 };
 
 // How a path move joins its points.
-enum class PathType : std::uint8_t { Linear, CatmullRom };
+// Linear and CatmullRom move at an even speed along the path; Steps moves in straight lines and
+// gives every segment the same share of the time, whatever its length (a bounce, a shake).
+enum class PathType : std::uint8_t { Linear, CatmullRom, Steps };
 
 // A checked handle to a tween. Every call is safe on an empty handle and after the tween ended
 // (the calls then do nothing and the queries answer false). The option setters return the handle,
