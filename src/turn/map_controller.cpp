@@ -12,6 +12,7 @@
 #include "board/tile_kind.h"
 #include "board/tile_spawner.h"
 #include "frontend/home_controller.h"
+#include "pieces/combine_booster.h"
 #include "pieces/conveyor_belt_controller.h"
 #include "pieces/fountain.h"
 #include "pieces/honey_comb.h"
@@ -253,7 +254,7 @@ void MapController::ExecuteTileNow(Tile* tile, Grid* effectGrid, bool ignoreEffe
       if (effectGrid && !IsHole(effectGrid) && kind.fireAt) kind.fireAt(effectGrid);
       break;
     case FireRule::combineWithNear:
-      CombineBoosterActiveWithNearTile(this, tile);
+      CombineBooster::ActiveWithNearTile(this, tile);
       break;
     case FireRule::damage:
       g->Damage(affectNearby);
@@ -263,7 +264,7 @@ void MapController::ExecuteTileNow(Tile* tile, Grid* effectGrid, bool ignoreEffe
 }
 
 void MapController::ActiveBoosterSwapped(Tile* tile1, Tile* tile2) {
-  CombineBoosterActive(this, tile1, tile2);
+  CombineBooster::Active(this, tile1, tile2);
 }
 
 // ---- move hint ----

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -137,9 +138,11 @@ class SpecialScene : public ::testing::Test {
     Step();
   }
 
-  // When each piece standing on the board now starts to clear, from `start`; steps `seconds`.
-  // Cells whose piece never clears are left out. Key: "c_r".
-  std::map<std::string, double> ClearStarts(double start, double seconds) {
+  // When each piece standing on the board now starts to clear, from `start`; steps `seconds`,
+  // calling eachFrame (when given) after every frame. Cells whose piece never clears are left out.
+  // Key: "c_r".
+  std::map<std::string, double> ClearStarts(double start, double seconds,
+                                            const std::function<void()>& eachFrame = {}) {
     std::map<std::string, std::pair<Ref<Tile>, unsigned>> watched;
     for (int c = 0; c < Contance::width; ++c)
       for (int r = 0; r < Contance::height; ++r)
@@ -157,6 +160,7 @@ class SpecialScene : public ::testing::Test {
     while (Now() + 1e-9 < end) {
       Step();
       look();
+      if (eachFrame) eachFrame();
     }
     return out;
   }
