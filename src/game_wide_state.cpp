@@ -21,6 +21,7 @@
 #include "platform/engine/screen.h"
 #include "platform/net/server_address.h"
 #include "platform/prefs/player_prefs.h"
+#include "services/video_ads_controller.h"
 #include "services/zel_debug.h"
 #include "services/zel_lib.h"
 #include "turn/game_play_controller.h"
@@ -68,6 +69,8 @@ void ResetGameWideState() {
   ZelDebug::stepInGameNumber = 0;
   ZelDebug::isCreateSession = false;
   ZelDebug::logDir = "LogData\\";
+  VideoAdsController::videoAdsController.Reset();
+  nw::VideoAds::Instance().Reset();
 
   // The platform's process-wide settings.
   nw::Random::Seed(nw::Random::kStartSeed);

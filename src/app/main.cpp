@@ -7,6 +7,7 @@
 #include "app/options.h"
 #include "app/start_checks.h"
 #include "board/contance.h"
+#include "frontend/fps_display.h"
 #include "frontend/scenes/first_scene.h"
 #include "frontend/scenes/game_play_scene.h"
 #include "frontend/scenes/scene_list.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   nw::sdl::App game;
   if (!game.Init(options)) return 1;
   ZelLib::CreateInstance();  // the services facade, persistent from the first scene on
+  if (launch.fps) FPSDisplay::CreateOverlay();
   int code = game.Run();
   game.Shutdown();
   nw::Prefs::SetStore(nullptr);

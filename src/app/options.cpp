@@ -41,6 +41,7 @@ const char* HelpText() {
          "  --screenshot FILE      save a PNG of the last frame when the run ends\n"
          "  --server URL           use the maker's server at URL (http:// or https://) for this run\n"
          "  --verbose              write the game's log (debug lines too) to standard error\n"
+         "  --fps                  show the frame rate in the top-left corner\n"
          "  --help                 this text\n"
          "Environment: NECTARWHIRL_ASSETS (asset folder), NECTARWHIRL_FONT (font file),\n"
          "LANG / LC_ALL / LC_MESSAGES (language), SDL_VIDEODRIVER, SDL_AUDIODRIVER, SDL_RENDER_DRIVER.\n";
@@ -64,6 +65,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args, LaunchOptions& ou
     if (name == "--verbose") {
       if (inlineValue) return Fail("--verbose takes no value");
       out.verbose = true;
+      continue;
+    }
+    if (name == "--fps") {
+      if (inlineValue) return Fail("--fps takes no value");
+      out.fps = true;
       continue;
     }
     bool known = name == "--data-dir" || name == "--level" || name == "--seed" || name == "--quit-after" ||

@@ -10,6 +10,7 @@
 #include "platform/services/analytics.h"
 #include "platform/services/device_services.h"
 #include "services/parse.h"
+#include "services/video_ads_controller.h"
 #include "services/zel_debug.h"
 
 namespace {
@@ -51,6 +52,7 @@ ZelLib* ZelLib::CreateInstance() {
   nw::GameObject* obj = nw::GameObject::Create("ZelLib");
   ZelLib* lib = obj->AddComponent<ZelLib>();
   lib->zelDebug = obj->AddComponent<ZelDebug>();
+  obj->AddComponent<VideoAdsController>();
   return lib;
 }
 

@@ -291,6 +291,7 @@ TEST(Game, OptionsAreCheckedBeforeAnythingStarts) {
       {{"--data-dir="}, 2, "--data-dir needs a folder"},
       {{"--quit-after=0", "--level=3", "--seed=42"}, 0, ""},
       {{"--verbose=yes"}, 2, "--verbose takes no value"},
+      {{"--fps=1"}, 2, "--fps takes no value"},
   };
   nw::test::TempDir dir;
   for (const Case& c : cases) {
@@ -301,6 +302,26 @@ TEST(Game, OptionsAreCheckedBeforeAnythingStarts) {
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
     EXPECT_NE((c.exitCode == 0 ? r.out : r.err).find(c.says), std::string::npos) << r.out << r.err;
   }
+}
+
+// --fps writes the frame rate in pale yellow into the top-left corner, over the dark sky.
+TEST(Game, ShowsTheFrameRateInTheCornerWhenAsked) {
+  auto yellowInCorner = [](const nw::sdl::Image& image) {
+    int n = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 220; ++x) {
+        const nw::test::Rgb c = nw::test::RgbOf(image.At(x, y));
+        n += c.r > 180 && c.g > 180 && c.b < c.r - 40;
+      }
+    return n;
+  };
+  nw::test::TempDir plainDir, fpsDir;
+  Shot plain = RunAndShoot(plainDir, {"--level", "1"});
+  Shot fps = RunAndShoot(fpsDir, {"--level", "1", "--fps"});
+  ASSERT_EQ(plain.run.exitCode, 0) << plain.run.err;
+  ASSERT_EQ(fps.run.exitCode, 0) << fps.run.err;
+  EXPECT_EQ(yellowInCorner(plain.image), 0);
+  EXPECT_GT(yellowInCorner(fps.image), 50);
 }
 
 // What the game needs before a window opens: its asset folder, and a text for the chosen level.

@@ -11,6 +11,7 @@
 #include "board/tile_spawner.h"
 #include "frontend/audio_setting.h"
 #include "frontend/back_to_map.h"
+#include "frontend/decorations/decorations.h"
 #include "frontend/music_controller.h"
 #include "frontend/read_json_map.h"
 #include "frontend/scenes/game_play_finish.h"
@@ -139,6 +140,7 @@ void GamePlayScene::Build(nw::Scene&) {
   SetUpTileSpawner(*ts, templates);
   painter->borderPrefab = MakeBorderTemplate(templates);
   painter->borderSprite = BorderPainter::DefaultSprites();
+  Decorations::Build(templates);
   mc->gridSpawner = gs;
   mc->tileSpawner = ts;
   mc->conveyorBeltController = belts;

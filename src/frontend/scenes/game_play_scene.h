@@ -22,6 +22,7 @@
 //   "PopsicleController"  PopsicleController
 //   "Score"               CoinManager and its label; CountStarLevel and the star bar
 //   "LoadModeGame", "BossScript", "ClearJuice", "PopupGame", "HelpGame"
+//   "Decorations"         the spinning sun rays and the mascot; their flyer template is in "Templates"
 //   "SoundController"     made only when no sound player lives yet
 //
 // The level text store is filled from the level source (the game's level file by default) when
