@@ -550,6 +550,24 @@ TEST_F(TweenPath, LinearPathsMoveAtAnEvenSpeedAndLocalPathsUseTheParent) {
   EXPECT_TRUE(NearlyEqual(obj->localPosition(), {4, 2, 0}));
 }
 
+TEST_F(TweenPath, StepPathsGiveEverySegmentTheSameTime) {
+  // Segments of 4, 1 and 3 units, 0.2 s each, as a bounce is played.
+  bool done = false;
+  tween::PathLocal(obj, {{4, 0, 0}, {4, 1, 0}, {1, 1, 0}}, 0.6f, PathType::Steps)
+      .Ease(Ease::Linear)
+      .OnComplete([&] { done = true; });
+  h.Frames(6);  // 0.1 s: half of the first segment
+  EXPECT_TRUE(NearlyEqual(obj->localPosition(), {2, 0, 0}, 1e-3f));
+  h.Frames(9);  // 0.25 s: a quarter into the second
+  EXPECT_TRUE(NearlyEqual(obj->localPosition(), {4, 0.25f, 0}, 1e-3f));
+  h.Frames(12);  // 0.45 s: a quarter into the third
+  EXPECT_TRUE(NearlyEqual(obj->localPosition(), {3.25f, 1, 0}, 1e-3f));
+  EXPECT_FALSE(done);
+  h.Frames(9);
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(NearlyEqual(obj->localPosition(), {1, 1, 0}));
+}
+
 TEST_F(TweenSequences, TimelinePlaysItemsAtTheirPlaces) {
   obj->SetPosition({0, 0, 0});
   std::vector<std::string> log;
