@@ -10,37 +10,16 @@
 #include <sstream>
 #include <string>
 
+#include "support/tool_run.h"
+
 namespace {
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using nw::test::ToolRun;
 
-const std::string kTool = std::string(NW_BINARY_DIR) + "/nectarwhirl-level";
 const std::string kFixtures = std::string(NW_SOURCE_DIR) + "/tests/level/fixtures/";
 
 ToolRun RunTool(const std::string& args) {
-  static int runs = 0;
-  const std::string errFile = ::testing::TempDir() + "level_tool_" +
-                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                              std::to_string(getpid()) + "_" + std::to_string(++runs) + ".txt";
-  const std::string command = kTool + " " + args + " 2>" + errFile;
-  ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::array<char, 4096> buffer;
-  std::size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errFile);
-  std::stringstream text;
-  text << err.rdbuf();
-  run.err = text.str();
-  std::remove(errFile.c_str());
-  return run;
+  return nw::test::RunLevelTool(args);
 }
 
 TEST(LevelTool, ReadPrintsTheLevelState) {

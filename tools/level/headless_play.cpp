@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include <memory>
+#include <set>
 
 #include "board/contance.h"
 #include "board/game_manager.h"
 #include "board/grid.h"
+#include "board/tile.h"
 #include "build_command.h"
 #include "game_wide_state.h"
 #include "level/map_building.h"
@@ -132,7 +134,7 @@ bool PlaySession::Swap(Grid* from, Grid* to) {
   nw::Input::InjectTouch(nw::TouchPhase::Ended, cam->WorldToScreenPoint(to->gameObject()->position()));
   engine_.Step(kFrame);
   for (int i = 0; i < 30; ++i) engine_.Step(kFrame);  // the swap's travel, or the bounce
-  Settle();
+  if (!Settle()) frozen_ = true;
   return GameManager::MOVE != movesBefore || mc_->isProcessing;
 }
 
@@ -158,6 +160,25 @@ void PlaySession::RunOutEnd() {
     return;
   }
   for (double t = 0; t < kSettleLimit && !EndShown(); t += kFrame) engine_.Step(kFrame);
+  // An end that shows no popup is not frozen as long as the board has come to rest.
+  if (!EndShown() && (mc_->isProcessing || mc_->HasProcessingGrids())) frozen_ = true;
+}
+
+std::string PlaySession::BrokenInvariant() const {
+  if (!mc_ || !gp_) return {};
+  if (gp_->gameInterceptorCount < 0)
+    return fmt::format("the flow is held {} times (below zero)", gp_->gameInterceptorCount);
+  std::set<const Tile*> seen;
+  for (const auto& ref : mc_->gridList) {
+    const Grid* g = ref.Get();
+    if (!g) continue;
+    const Tile* t = g->GetTile();
+    if (!t) continue;
+    const std::string cell = fmt::format("{}_{}", g->gridPosition.Column(), g->gridPosition.Row());
+    if (!seen.insert(t).second) return fmt::format("one piece is in two cells (one of them {})", cell);
+    if (t->grid.Get() != g) return fmt::format("the piece of cell {} names another cell", cell);
+  }
+  return {};
 }
 
 std::string PlaySession::Board() const {

@@ -72,6 +72,12 @@ class PlaySession {
   PlayState State() const;
   std::string Board() const;
 
+  // A turn or the end sequence did not come to rest within the time limit.
+  bool Frozen() const { return frozen_; }
+  // What is wrong with the board as a player would see it (a piece in two cells, a cell whose
+  // piece names another cell, the flow held below zero); empty when nothing is.
+  std::string BrokenInvariant() const;
+
  private:
   bool Idle() const;
   bool Settle();
@@ -82,6 +88,7 @@ class PlaySession {
   MapController* mc_ = nullptr;
   std::string failure_;
   bool opened_ = false;  // the level's opening has let the player in
+  bool frozen_ = false;
 };
 
 // The state as play prints it: the board, then "moves left M, score S[, won|, lost]".

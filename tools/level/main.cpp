@@ -7,6 +7,7 @@
 #include "build_command.h"
 #include "command.h"
 #include "play_command.h"
+#include "rate_command.h"
 #include "replay_command.h"
 
 namespace level_tool {
@@ -19,6 +20,7 @@ const Command kCommands[] = {
     {"build", "build the starting board of one level and print it", kBuildUsage, RunBuild},
     {"play", "play one level headless by given swaps or by the hint", kPlayUsage, RunPlay},
     {"replay", "play recorded games again and compare the boards", kReplayUsage, RunReplay},
+    {"rate", "play levels many times by the hint and say how often each is won", kRateUsage, RunRate},
 };
 
 void PrintUsage(std::FILE* out) {
