@@ -152,6 +152,22 @@ TEST_F(EndOfLevel, AWinOnTheLastMoveFiresTheBoardsSpecialsAfter11sWithoutStars) 
   EXPECT_EQ(GameManager::MOVE, 0);
 }
 
+// More moves left than plain pieces to turn: the moves without a piece are spent and scored all
+// the same, and the bonus still ends in the banner.
+TEST_F(EndOfLevel, BonusMovesBeyondThePlainPiecesAreStillSpentAndScored) {
+  Load(Level(kOneMove, 21));
+  ASSERT_TRUE(Settle());
+  PlayMove(true);
+  ASSERT_EQ(GameManager::MOVE, 20);
+  const int scoreBefore = Contance::SCORE;
+  ASSERT_TRUE(h.Until([&] { return GameManager::MOVE == 0; }, 8));
+  EXPECT_EQ(Contance::SCORE, scoreBefore + 20 * 200);
+  h.Seconds(0.4);
+  EXPECT_EQ(Breakers(), 12) << "every plain piece of the 3 x 4 board, once";
+  EXPECT_TRUE(h.Until([&] { return Popups()->winShown; }, 30));
+  EXPECT_EQ(Specials(), 0);
+}
+
 TEST_F(EndOfLevel, OutOfMovesLosesAfter11sAndOffersMoreMoves05sLater) {
   Load(Level(kOneMove, 1));
   ASSERT_TRUE(Settle());
@@ -234,6 +250,43 @@ TEST_F(EndOfLevel, TheBossWarnsOneMoveBeforeItsDropAndCountsAgainAfter) {
     EXPECT_FALSE(mc->helpTileList.empty()) << "the move check ran: " << move;
   }
   EXPECT_EQ(warnedAfter, (std::vector<int>{2, 5}));
+}
+
+// A whole level played by the hint until it ends, lost when its moves run out or won on the way:
+// it always comes to its popup with the board quiet and the flow let go.
+TEST_F(EndOfLevel, AWholeLevelPlayedByTheHintEndsIdle) {
+  struct Case {
+    const char* name;
+    int winAtMove;  // 0: never won
+  };
+  for (const Case& c : {Case{"out of moves", 0}, Case{"won with moves left", 6}}) {
+    SCOPED_TRACE(c.name);
+    opened = false;
+    Load(Level(std::vector<std::string>(8, "? ? ? ? ? ? ? ?"), 14));
+    ASSERT_TRUE(Settle());
+    int played = 0;
+    const double limit = Now() + 300;
+    while (!(Popups()->winShown || Popups()->loseShown || Popups()->outOfMoveShown) && Now() < limit) {
+      Grid* from = nullptr;
+      Grid* to = nullptr;
+      if (gp->isReceivingInput && Idle() && mc->GetHelpSwap(from, to)) {
+        Drag(from, to);
+        if (++played == c.winAtMove) Contance::GAME_WIN = true;
+      } else {
+        Step();
+      }
+    }
+    h.Seconds(1);
+    EXPECT_EQ(Popups()->winShown, c.winAtMove > 0);
+    EXPECT_EQ(Popups()->outOfMoveShown, c.winAtMove == 0);
+    EXPECT_EQ(GameManager::MOVE, 0);
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(gp->gameInterceptorCount, 0);
+    if (c.winAtMove > 0) {
+      EXPECT_EQ(played, c.winAtMove);
+      EXPECT_EQ(Specials(), 0);
+    }
+  }
 }
 
 }  // namespace
