@@ -13,11 +13,14 @@
 #include "frontend/popup_manager.h"
 #include "frontend/sound_controller.h"
 #include "modes/boss_script.h"
+#include "modes/character_script.h"
 #include "modes/clear_juice_script.h"
 #include "modes/coin_manager.h"
+#include "modes/load_mode_game.h"
 #include "modes/popsicle_controller.h"
 #include "modes/popup_game.h"
 #include "pieces/effect_controller.h"
+#include "platform/clip/skeleton.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
@@ -242,6 +245,21 @@ void GamePlayController::GirlComesIn() {
   if (!g) return;
   g->SetActive(true);
   nw::tween::MoveLocal(g, kGirlPlace, kGirlIn);
+  if (PlayClip(g, CLIP_JUMP, false)) {
+    if (auto* clips = g->GetComponentInChildren<nw::SkeletonAnimation>())
+      clips->AddAnimation(0, CLIP_HANDS_UP, true);
+  }
+}
+
+bool GamePlayController::PlayClip(nw::GameObject* character, const std::string& clip, bool loop,
+                                  bool keepWorriedOrWinning) {
+  auto* clips = character ? character->GetComponentInChildren<nw::SkeletonAnimation>(true) : nullptr;
+  if (!clips || !clips->skeleton() || !clips->skeleton()->FindClip(clip)) return false;
+  if (keepWorriedOrWinning) {
+    const std::string now = clips->CurrentName(0);
+    if (now == CLIP_WORRIED || now == Contance::THANG) return false;
+  }
+  return clips->SetAnimation(0, clip, loop);
 }
 
 void GamePlayController::ScoreSlidesIn() {
@@ -439,10 +457,37 @@ nw::Sequence GamePlayController::FinishBanner() {
     if (nw::GameObject* o = g->particleScore.Get()) o->SetActive(false);
 }
 
-void GamePlayController::StateOrderSOS() {}
+std::vector<nw::GameObject*> GamePlayController::ModeCharacters() const {
+  std::vector<nw::GameObject*> out;
+  switch (GameManager::gameMode) {
+    case GameManager::GameMode::order_fulfillment: {
+      const EffectController* fx = effectControll.Get();
+      if (const LoadModeGame* modes = fx ? fx->loadModeGame.Get() : nullptr)
+        for (const Ref<CharacterScript>& c : modes->listGoalCurrent)
+          if (c) out.push_back(c->gameObject());
+      break;
+    }
+    case GameManager::GameMode::popsicle:
+      if (const PopsicleController* p = popsicleControll.Get()) out.push_back(p->ObjectPopsicle.Get());
+      break;
+    case GameManager::GameMode::clear_juice:
+      if (const Clear_JuiceScript* c = clearJuice.Get()) out.push_back(c->gameObject());
+      break;
+    case GameManager::GameMode::boss_battle:
+      break;
+  }
+  return out;
+}
+
+void GamePlayController::StateOrderSOS() {
+  for (nw::GameObject* character : ModeCharacters()) PlayClip(character, CLIP_WORRIED, true, true);
+}
 
 void GamePlayController::StateLoseCharacter() {
   switch (GameManager::gameMode) {
+    case GameManager::GameMode::order_fulfillment:
+      for (nw::GameObject* customer : ModeCharacters()) PlayClip(customer, CLIP_LOSE, true);
+      break;
     case GameManager::GameMode::boss_battle:
       if (BossScript* b = bossScript.Get())
         b->AnimationWinOrLose(b->gameObject(), std::string(Contance::THANG), true);
@@ -452,8 +497,6 @@ void GamePlayController::StateLoseCharacter() {
       break;
     case GameManager::GameMode::clear_juice:
       if (Clear_JuiceScript* c = clearJuice.Get()) c->Clear_Juice_Lose();
-      break;
-    default:
       break;
   }
 }

@@ -131,9 +131,15 @@ class GamePlayController : public nw::Component {
   void ShowPopupFinish(GameManager::GameMode gameMode);
   // The banner's text key by mode.
   static std::string FinishTextKey(GameManager::GameMode gameMode);
-  // Worried characters, from ten moves left; lose animations.
+  // Worried characters, from ten moves left: every mode character not already worried or
+  // cheering. Lose animations.
   void StateOrderSOS();
   void StateLoseCharacter();
+  // Character clips on track 0.
+  static constexpr const char* CLIP_WORRIED = "lo lang";
+  static constexpr const char* CLIP_LOSE = "thua";
+  static constexpr const char* CLIP_JUMP = "nhay";
+  static constexpr const char* CLIP_HANDS_UP = "gio tay";
   // The boss's drop timing, at each turn end that is neither won nor lost.
   void BossDropBlocker();
 
@@ -149,5 +155,12 @@ class GamePlayController : public nw::Component {
   // Lose animations and GAME_LOSE now; 0.5 s later the lose popup (no move left) or the offer of
   // more moves (out of moves).
   void LoseLevel(bool noMove);
+  // The mode's characters that worry and lose: the seated customers, the popsicle mascot or the
+  // clear-juice character.
+  std::vector<nw::GameObject*> ModeCharacters() const;
+  // Plays the clip when the character's skeleton has it (and, with keepWorriedOrWinning, when it
+  // is neither worried nor cheering already); true when it plays.
+  static bool PlayClip(nw::GameObject* character, const std::string& clip, bool loop,
+                       bool keepWorriedOrWinning = false);
   nw::Sequence FinishBanner();
 };

@@ -13,6 +13,7 @@
 #include "modes/popup_game.h"
 #include "pieces/special_scene.h"
 #include "platform/audio/audio_device.h"
+#include "platform/clip/skeleton.h"
 #include "platform/engine/render.h"
 #include "platform/services/localization.h"
 #include "turn/game_play_controller.h"
@@ -92,6 +93,14 @@ TEST_F(EndOfLevel, AWinWithThreeMovesLeftTurnsThemIntoBreakersFiresEverySpecialA
   const int breakersBefore = Breakers();
   const int scoreBefore = Contance::SCORE;
 
+  // At 1.6 s the mascot jumps in and cheers while the score panel slides to the middle.
+  EXPECT_FALSE(gp->girl->activeSelf());
+  StepTo(end + 1.6 + kFrame);
+  ASSERT_TRUE(gp->girl->activeSelf());
+  const auto* girlClips = gp->girl->GetComponent<nw::SkeletonAnimation>();
+  ASSERT_NE(girlClips, nullptr);
+  EXPECT_EQ(girlClips->CurrentName(0), "nhay");
+
   // One bonus move every 0.2 s from 1.6 + 0.5 s: a move spent, 200 points.
   std::vector<double> spentAt;
   int moves = GameManager::MOVE;
@@ -104,6 +113,9 @@ TEST_F(EndOfLevel, AWinWithThreeMovesLeftTurnsThemIntoBreakersFiresEverySpecialA
     }
     EXPECT_FALSE(PieceClearing()) << Now() - end;
   }
+  EXPECT_EQ(girlClips->CurrentName(0), "gio tay");
+  EXPECT_EQ(gp->girl->localPosition(), nw::Vec3(0, 2, 0));
+  EXPECT_NEAR(gp->BG_Score->position().x, 0.f, 1e-3f);
   ASSERT_EQ(spentAt.size(), 3u);
   for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(spentAt[k], 2.1 + 0.2 * k, kFrame + 1e-6) << k;
   EXPECT_EQ(Contance::SCORE, scoreBefore + 3 * 200);

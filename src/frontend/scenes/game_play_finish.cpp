@@ -1,5 +1,8 @@
 #include "frontend/scenes/game_play_finish.h"
 
+#include <memory>
+
+#include "platform/clip/skeleton.h"
 #include "platform/engine/render.h"
 #include "turn/game_play_controller.h"
 #include "turn/map_controller.h"
@@ -24,6 +27,28 @@ nw::SpriteRenderer* Sprite(nw::GameObject* obj, const char* sprite, const char* 
   return r;
 }
 
+// The mascot: one part; it jumps ("nhay") and then sways with its hands up ("gio tay").
+std::shared_ptr<const nw::SkeletonData> GirlSkeleton() {
+  auto data = std::make_shared<nw::SkeletonData>();
+  data->name = "girl";
+  nw::SkeletonPart body;
+  body.name = "Body";
+  body.sprite = "mascot";
+  body.size = kGirlSize;
+  data->parts.push_back(body);
+  nw::Clip jump{"nhay", 0.5f, {{"Body", {}}}};
+  jump.tracks[0].keys = {{0.f, {0, 0, 0}, 0, {1.1f, 0.9f, 1}},
+                         {0.2f, {0, 0.8f, 0}, 0, {0.95f, 1.08f, 1}},
+                         {0.4f, {0, 0, 0}, 0, {1.1f, 0.9f, 1}},
+                         {0.5f, {0, 0, 0}, 0, {1, 1, 1}}};
+  nw::Clip cheer{"gio tay", 0.8f, {{"Body", {}}}};
+  cheer.tracks[0].keys = {{0.f, {0, 0, 0}, -6.f, {1, 1, 1}},
+                          {0.4f, {0, 0.15f, 0}, 6.f, {1, 1.04f, 1}},
+                          {0.8f, {0, 0, 0}, -6.f, {1, 1, 1}}};
+  data->clips = {jump, cheer};
+  return data;
+}
+
 }  // namespace
 
 namespace GamePlayFinish {
@@ -35,7 +60,10 @@ void SetUp(GamePlayController& flow, MapController& map, nw::GameObject* scorePa
   place->SetLocalPosition(kFinishPlace);
   nw::GameObject* girl = nw::GameObject::Create("Girl", place);
   girl->SetLocalPosition(kGirlStart);
-  Sprite(girl, "mascot", "UI", 5, kGirlSize);
+  auto* clips = girl->AddComponent<nw::SkeletonAnimation>();
+  clips->SetSkeleton(GirlSkeleton());
+  clips->SetSortingLayer("UI");
+  clips->SetSortingOrder(1);
   girl->SetActive(false);
   flow.girl = girl;
 
