@@ -13,6 +13,7 @@
 #include "board/tile_spawner.h"
 #include "frontend/home_controller.h"
 #include "pieces/combine_booster.h"
+#include "pieces/combo_controller.h"
 #include "pieces/conveyor_belt_controller.h"
 #include "pieces/fountain.h"
 #include "pieces/honey_comb.h"
@@ -60,6 +61,8 @@ void MapController::Start() {
   if (nw::GameObject* board = gameObject())
     board->SetLocalScale(board->localScale() * HomeController::ratioScale);
   SetPosition();
+  if (GamePlayController* gp = GamePlayController::Get())
+    if (ComboController* bar = gp->comboCotroller.Get()) bar->SetPositionOfBottom();
 }
 
 void MapController::SetPosition() {

@@ -31,6 +31,8 @@
 #include "modes/popsicle_controller.h"
 #include "modes/popsicle_controller_create.h"
 #include "modes/popup_game.h"
+#include "pieces/booster_bar.h"
+#include "pieces/combo_controller.h"
 #include "pieces/conveyor_belt_controller.h"
 #include "pieces/effect_controller.h"
 #include "pieces/effect_templates.h"
@@ -243,6 +245,7 @@ void GamePlayScene::Build(nw::Scene&) {
   gp->clearJuice = clearJuice;
   gp->popupGame = popupGame;
   GamePlayFinish::SetUp(*gp, *mc, scoreObj);
+  gp->comboCotroller = MakeBoosterBar();
 
   builder->mapController = mc;
   builder->jsonParser = twin;
