@@ -8,6 +8,7 @@
 #include "board/tile_spawner.h"
 #include "pieces/color_changer.h"
 #include "pieces/conveyor.h"
+#include "pieces/obstacle_templates.h"
 #include "pieces/portal.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/math.h"
@@ -99,4 +100,5 @@ void SetUpGridSpawner(GridSpawner& spawner, nw::GameObject* templatesParent) {
 void SetUpTileSpawner(TileSpawner& spawner, nw::GameObject* templatesParent) {
   spawner.tilePrefab = MakeTileTemplate(templatesParent);
   spawner.LoadDefaultSprites();
+  SetUpObstacleTemplates(spawner, templatesParent);
 }

@@ -20,5 +20,6 @@ nw::GameObject* MakeColorChangerTemplate(nw::GameObject* parent);
 
 // Gives the cell factory its templates (made under templatesParent) and its sprites.
 void SetUpGridSpawner(GridSpawner& spawner, nw::GameObject* templatesParent);
-// Gives the piece factory its template (made under templatesParent) and its sprites.
+// Gives the piece factory its template and the obstacles' overlays (made under templatesParent) and
+// its sprites.
 void SetUpTileSpawner(TileSpawner& spawner, nw::GameObject* templatesParent);

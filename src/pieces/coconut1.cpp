@@ -35,6 +35,7 @@ void Coconut1::OnUpgrade(Tile* tile) {
     Tile* p = tr.Get();
     if (!p) return;
     p->SetProperties(TileData::TileType::coconut_2, p->tileData.tileColor, 0);
+    // SetProperties clears the mark; the crack holds it until the fade back ends.
     p->isTransforming = true;
     auto done = [tr] {
       Tile* q = tr.Get();

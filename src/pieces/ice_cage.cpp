@@ -27,12 +27,13 @@ void IceCage::UpdateGraphic(Tile* tile) {
 }
 
 void IceCage::OnUpgrade(Tile* tile) {
-  if (!tile) return;
+  if (!tile || tile->tileData.tileModifierType != TileData::TileModifierType::ice_cage) return;
   tile->isTransforming = true;
   Ref<Tile> tr(tile);
   auto removed = [tr] {
     Tile* p = tr.Get();
-    if (!p) return;
+    // A second hit during the fade ends after the first has taken the cage off.
+    if (!p || p->tileData.tileModifierType != TileData::TileModifierType::ice_cage) return;
     if (auto* r = p->enhanceRender.Get()) {
       r->sprite.clear();
       r->color = nw::Color::white();

@@ -245,7 +245,11 @@ void MapController::ExecuteTileNow(Tile* tile, Grid* effectGrid, bool ignoreEffe
   Grid* g = tile->grid.Get();
   if (!g) return;
   const TileKind& kind = KindOf(tile->tileData.tileType);
-  switch (ignoreEffect ? FireRule::damage : kind.fire) {
+  FireRule rule = ignoreEffect ? FireRule::damage : kind.fire;
+  // A caged special only loses its cage; it fires when hit again.
+  const bool caged = tile->tileData.tileModifierType == TileData::TileModifierType::ice_cage;
+  if (caged && (rule == FireRule::fireAtCell || rule == FireRule::combineWithNear)) rule = FireRule::damage;
+  switch (rule) {
     case FireRule::upgradeUnlessCombined:
       if (!tile->combinedTarget)
         tile->OnUpgrade();

@@ -213,7 +213,11 @@ TEST_F(BoardCell, ClearTellsTheFourOrthogonalNeighboursTopBottomLeftRight) {
   std::vector<std::string> got;
   for (const auto& e : b.fx->history)
     if (e != "color:red" && e != "notice:red") got.push_back(e);
-  EXPECT_EQ(got, (std::vector<std::string>{"sugar", "notice:cow", "yogurt", "notice:yogurt", "fountain"}));
+  EXPECT_EQ(got, (std::vector<std::string>{"sugar", "notice:cow", "fountain"}));
+  EXPECT_TRUE(b.At(0, 1)->GetTile()->isOnClearingProcess);
+  b.StepTo(b.Now() + 0.2);  // the yogurt's splash and notice come 0.1875 s into its clear
+  EXPECT_EQ(test::CountOf(b.fx->history, "yogurt"), 1);
+  EXPECT_EQ(test::CountOf(b.fx->history, "notice:yogurt"), 1);
   EXPECT_EQ(diagonal->tileData.data, 3);
   EXPECT_EQ(b.At(1, 2)->GetTile()->tileData.data, 2);
   EXPECT_EQ(b.At(2, 1)->GetTile()->tileData.data, 2);

@@ -170,8 +170,8 @@ TEST_F(BoardLifeCycle, BrowniePlateClearTakesItsPartsAndAPartAloneDoesNot) {
 TEST_F(BoardLifeCycle, TurnEndByKind) {
   b.Build({"..."});
   Tile* yogurt = b.Put(0, 0, T::yogurt, C::blue, 0);
-  Tile* fruit = b.Put(1, 0, T::match_object, C::blue);
-  Tile* fountain = b.Put(2, 0, T::fountain, C::blue, 1);
+  Tile* fountain = b.Put(1, 0, T::fountain, C::blue, 1);  // not a fruit the yogurt can take
+  Tile* fruit = b.Put(2, 0, T::match_object, C::blue);
   float t = 5;
   EXPECT_FALSE(yogurt->OnTurnEnded(t, false));
   EXPECT_FLOAT_EQ(t, 0.f);
@@ -188,6 +188,7 @@ TEST_F(BoardLifeCycle, TurnEndByKind) {
 TEST_F(BoardLifeCycle, CowIsNeverClearedAndEachHitScoresAndNotifies) {
   b.Build({"."});
   Tile* cow = b.Put(0, 0, T::cow);
+  b.ts->SetTileEnhanceRender(cow);  // its overlay with the clip, as the piece factory makes it
   b.fx->history.clear();
   EXPECT_FALSE(b.At(0, 0)->Damage(true) || cow->isOnClearingProcess);
   cow->Damage();

@@ -13,6 +13,8 @@ class EffectRecorder : public EffectController {
  public:
   EffectRecorder() = default;
   EffectRecorder(const EffectRecorder&) = default;
+  // Takes over a scene's controller: its templates and receivers.
+  explicit EffectRecorder(const EffectController& live) : EffectController(live) {}
 
   std::vector<std::string> history;
 
