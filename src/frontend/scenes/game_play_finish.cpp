@@ -82,7 +82,8 @@ void SetUp(GamePlayController& flow, MapController& map, nw::GameObject* scorePa
 
   flow.BG_Score = scorePanel;
   nw::GameObject* sparkles = nw::GameObject::Create("ScoreParticles", scorePanel);
-  Sprite(sparkles, "effect_star_burst", "UI", 4, kSparkleSize);
+  // Behind the score's number.
+  Sprite(sparkles, "effect_star_burst", "UI", -1, kSparkleSize);
   sparkles->SetActive(false);
   flow.particleScore = sparkles;
 }
