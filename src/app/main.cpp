@@ -11,6 +11,7 @@
 #include "frontend/scenes/first_scene.h"
 #include "frontend/scenes/game_play_scene.h"
 #include "frontend/scenes/scene_list.h"
+#include "pieces/dev_test_scenes.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/net/server_address.h"
@@ -47,6 +48,11 @@ int main(int argc, char** argv) {
   if (launch.level > 0) {
     Contance::NUMBER_LEVEL = launch.level;
     FirstScene::nextScene = GamePlayScene::NAME;
+    FirstScene::openAtOnce = true;
+  }
+  if (const char* dev = dev_test_scenes::SceneOf(launch.devScene)) {
+    dev_test_scenes::Register();
+    FirstScene::nextScene = dev;
     FirstScene::openAtOnce = true;
   }
   nw::sdl::AppOptions options;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "pieces/dev_test_scenes.h"
+
 namespace app {
 namespace {
 
@@ -41,6 +43,7 @@ const char* HelpText() {
          "  --screenshot FILE      save a PNG of the last frame when the run ends\n"
          "  --server URL           use the maker's server at URL (http:// or https://) for this run\n"
          "  --verbose              write the game's log (debug lines too) to standard error\n"
+         "  --dev-scene NAME       developers only: open a test scene (demo, effect-bomb, random-color)\n"
          "  --fps                  show the frame rate in the top-left corner\n"
          "  --help                 this text\n"
          "Environment: NECTARWHIRL_ASSETS (asset folder), NECTARWHIRL_FONT (font file),\n"
@@ -73,7 +76,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args, LaunchOptions& ou
       continue;
     }
     bool known = name == "--data-dir" || name == "--level" || name == "--seed" || name == "--quit-after" ||
-                 name == "--screenshot" || name == "--server";
+                 name == "--screenshot" || name == "--server" || name == "--dev-scene";
     if (!known) return Fail("unknown option " + args[i]);
     if (!inlineValue) {
       if (i + 1 >= args.size()) return Fail(name + " needs a value");
@@ -98,6 +101,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args, LaunchOptions& ou
     } else if (name == "--screenshot") {
       if (value.empty()) return Fail("--screenshot needs a file");
       out.screenshot = value;
+    } else if (name == "--dev-scene") {
+      if (!dev_test_scenes::SceneOf(value))
+        return Fail("--dev-scene needs demo, effect-bomb or random-color, not \"" + value + "\"");
+      out.devScene = value;
     } else if (name == "--server") {
       if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
         return Fail("--server needs an http:// or https:// address, not \"" + value + "\"");

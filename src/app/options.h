@@ -15,6 +15,7 @@ struct LaunchOptions {
   std::string screenshot;             // --screenshot: PNG of the last frame
   bool verbose = false;               // --verbose: the game's debug log on standard error
   std::string server;                 // --server: the maker's server for this run (http or https)
+  std::string devScene;               // --dev-scene: a developer test scene instead of the game
   bool fps = false;                   // --fps: the frame-rate read-out in the window's corner
 };
 

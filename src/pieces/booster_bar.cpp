@@ -89,6 +89,7 @@ Booster* MakeButton(nw::GameObject* bar, const ButtonLook& look, float x) {
   text->fontSize = 0.55f;
   text->bold = true;
   text->sortingOrder = 3;
+  text->color = nw::Color{0.42f, 0.2f, 0.1f, 1.f};
 
   // The button's fields, set before it wakes.
   obj->SetActive(false);

@@ -291,6 +291,8 @@ TEST(Game, OptionsAreCheckedBeforeAnythingStarts) {
       {{"--data-dir="}, 2, "--data-dir needs a folder"},
       {{"--quit-after=0", "--level=3", "--seed=42"}, 0, ""},
       {{"--verbose=yes"}, 2, "--verbose takes no value"},
+      {{"--dev-scene", "menu"}, 2, "--dev-scene needs demo, effect-bomb or random-color"},
+      {{"--quit-after=0.5", "--dev-scene=random-color"}, 0, ""},
       {{"--fps=1"}, 2, "--fps takes no value"},
   };
   nw::test::TempDir dir;
