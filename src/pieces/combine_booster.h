@@ -6,7 +6,6 @@
 // A combination that animates holds the flow (the interceptor counter) until its last step; the
 // ones that act at once leave that to the breakers they fire. Every piece a combination fires
 // goes through MapController::ExecuteTile. The magnet's four are in magnet_combinations.cpp.
-#include <memory>
 #include <vector>
 
 #include "board/ref.h"

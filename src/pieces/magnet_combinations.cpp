@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "board/board_tween.h"
 #include "board/cell_queries.h"
 #include "board/game_constants.h"
 #include "board/grid.h"

@@ -364,24 +364,46 @@ TEST_F(Combinations, MagnetPullsAFarPieceToItsBottomLeftFirstAndTheDisplacedPiec
   ExpectSettledAndFull();
 }
 
-TEST_F(Combinations, AWalledInMagnetPullsNothingAndItsColourFiresInPlace) {
-  LoadRows({
-      "magnet R # B O P",  //
-      "# # # O P B",       //
-      "B O P B R P",       //
-      "O P B R P B",
-  });
-  Tile* far1 = TileAt(4, 1);
-  Tile* far2 = TileAt(3, 0);
-  const double start = Now();
-  ASSERT_TRUE(Combine(TileAt(0, 3), TileAt(1, 3)));
-  EXPECT_EQ(TileAt(4, 1), far1);
-  EXPECT_EQ(TileAt(3, 0), far2);
-  EXPECT_FALSE(far1->isMoving);
-  const Times got = Watch(start, 0.9);
-  EXPECT_EQ(KeysOf(got), (Cells{"0_3", "1_3", "4_1", "3_0"}));
-  for (const auto& [cell, at] : got) EXPECT_NEAR(at, FrameOf(0.81), 1e-4) << cell;
-  ExpectSettledAndFull();
+TEST_F(Combinations, AMagnetWithNothingToPullFiresItsColourInPlaceAt0_81s) {
+  const struct {
+    const char* name;
+    std::vector<std::string> rows;
+    At magnet, partner;
+    Cells cleared;
+  } kCases[] = {
+      {"walled in by holes",
+       {
+           "magnet R # B O P",  //
+           "# # # O P B",       //
+           "B O P B R P",       //
+           "O P B R P B",
+       },
+       {0, 3},
+       {1, 3},
+       {"0_3", "1_3", "4_1", "3_0"}},
+      {"every red next to it already",
+       Board(6, 5, {{"2_2", "magnet"}, {"3_2", "R"}, {"1_1", "R"}, {"3_3", "R"}}),
+       {2, 2},
+       {3, 2},
+       {"2_2", "3_2", "1_1", "3_3"}},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.name);
+    LoadRows(k.rows);
+    std::map<std::string, Tile*> before;
+    for (const std::string& cell : k.cleared) before[cell] = TileAt(cell[0] - '0', cell[2] - '0');
+    const double start = Now();
+    ASSERT_TRUE(Combine(TileAt(k.magnet), TileAt(k.partner)));
+    for (const auto& [cell, t] : before) {
+      EXPECT_EQ(TileAt(cell[0] - '0', cell[2] - '0'), t) << cell << " stays";
+      EXPECT_FALSE(t->isMoving) << cell;
+    }
+    const Times got = Watch(start, 0.9);
+    EXPECT_EQ(KeysOf(got), k.cleared);
+    for (const auto& [cell, at] : got) EXPECT_NEAR(at, FrameOf(0.81), 1e-4) << cell;
+    ExpectSettledAndFull();
+    if (HasFatalFailure()) return;
+  }
 }
 
 TEST_F(Combinations, MagnetWithABombConvertsThreeFarPiecesPullsThemAndFiresThemFrom1_01s) {
