@@ -19,6 +19,7 @@
 #include "modes/load_mode_game.h"
 #include "modes/popsicle_controller.h"
 #include "modes/popup_game.h"
+#include "pieces/combine_booster.h"
 #include "pieces/effect_controller.h"
 #include "platform/clip/skeleton.h"
 #include "platform/engine/engine.h"
@@ -30,7 +31,6 @@
 #include "services/zel_debug.h"
 #include "services/zel_lib.h"
 #include "turn/map_controller.h"
-#include "turn/map_controller_stand_ins.h"
 #include "tutorial/help_game.h"
 
 void GamePlayController::Awake() {
@@ -393,11 +393,14 @@ void GamePlayController::AutoEatSpecial() {
       Tile* t = g->GetTile();
       if (!t || !t->isSpecialActivable) continue;
       found = true;
-      if (t->tileData.tileType == TileData::TileType::rainbow ||
-          t->tileData.tileType == TileData::TileType::magnet)
-        CombineBoosterActiveWithNearTile(mc, t);
-      else
+      const bool pairs = t->tileData.tileType == TileData::TileType::rainbow ||
+                         t->tileData.tileType == TileData::TileType::magnet;
+      // A rainbow or magnet with no plain neighbour to pair with is cleared by a hit on its cell;
+      // left standing it would keep the bonus from ever reaching the banner.
+      if (!pairs)
         mc->ExecuteTile(t, g, false, true, 0.f);
+      else if (!CombineBooster::ActiveWithNearTile(mc, t))
+        mc->ExecuteTile(t, g, true, true, 0.f);
     }
   }
   if (found) return;

@@ -164,6 +164,17 @@ TEST_F(EndOfLevel, AWinOnTheLastMoveFiresTheBoardsSpecialsAfter11sWithoutStars) 
   EXPECT_EQ(GameManager::MOVE, 0);
 }
 
+// A rainbow with no plain piece beside it has nothing to pair with: it fires alone, so the
+// bonus still comes to its banner.
+TEST_F(EndOfLevel, ALoneRainbowWithNoPlainNeighbourStillFiresAtTheEnd) {
+  Load(Level({"R B Y # Y", "R Y B # P", "G G B # sugar", "R P G # rainbow"}, 1));
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(TileAt(4, 0)->tileData.tileType, TileData::TileType::rainbow);
+  PlayMove(true);
+  EXPECT_TRUE(h.Until([&] { return Popups()->winShown; }, 20));
+  EXPECT_EQ(Specials(), 0);
+}
+
 // More moves left than plain pieces to turn: the moves without a piece are spent and scored all
 // the same, and the bonus still ends in the banner.
 TEST_F(EndOfLevel, BonusMovesBeyondThePlainPiecesAreStillSpentAndScored) {
