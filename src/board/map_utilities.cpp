@@ -253,9 +253,10 @@ Grid* MapUtilities::GetGridForDropFruitFountain(const GridList& containsList, co
                                                 const ColorList& exceptColorList) {
   return PickRandomGrid(containsList, exceptList, [&](const Grid*, const Tile* t) {
     if (!t) return PickAs::Take;
-    if (!IsPlain(t)) return PickAs::Skip;
-    if (ContainsColor(exceptColorList, t->tileData.tileColor)) return PickAs::Fallback;
-    return t->IsFree() ? PickAs::Take : PickAs::Skip;
+    // The fountain puts the piece it replaces away: a busy one, even as the last choice, would
+    // be put away twice (its clear parks it too).
+    if (!IsPlain(t) || !t->IsFree()) return PickAs::Skip;
+    return ContainsColor(exceptColorList, t->tileData.tileColor) ? PickAs::Fallback : PickAs::Take;
   });
 }
 

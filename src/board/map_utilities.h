@@ -38,8 +38,8 @@ class MapUtilities {
   // A free plain piece that can match (of tileColor when sameColor); none after the draws.
   static Tile* GetRandomTileFromList(const GridList& containsList, TileData::TileColor tileColor,
                                      const GridList& exceptList, bool sameColor);
-  // An empty cell or a free plain piece of an allowed colour; falls back to the last cell with
-  // an excluded colour.
+  // An empty cell or a free plain piece of an allowed colour; falls back to the last free plain
+  // piece of an excluded colour.
   static Grid* GetGridForDropFruitFountain(const GridList& containsList, const GridList& exceptList,
                                            const ColorList& exceptColorList);
   // A free plain piece off honey; falls back to the last plain piece on honey.

@@ -4,6 +4,7 @@
 
 #include "board/ref.h"
 #include "board/tile_data.h"
+#include "platform/engine/math.h"
 
 class Tile;
 class Grid;
@@ -17,8 +18,11 @@ class Fountain {
   static constexpr const char* tileLayerName = "Tile";
   static constexpr const char* effectLayerName = "Effect";
   static inline std::vector<Ref<Grid>> gridTransformList;
+  static inline std::vector<Ref<Grid>> tmpGridTransformList;  // the firing being prepared
   static inline std::vector<TileData::TileColor> exceptColorList;
+  static inline std::vector<TileData::TileColor> tmpExceptColorList;
   static inline std::vector<Ref<Tile>> activedQueue;
+  static constexpr nw::Vec3 SCALE_FRUIT{0.3f, 0.3f, 1.f};
 
   static void OnCreated(Tile* tile);
   static float TransformProcess(Tile* tile);

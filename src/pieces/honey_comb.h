@@ -4,6 +4,7 @@
 
 #include "board/ref.h"
 #include "board/tile_data.h"
+#include "platform/engine/math.h"
 
 class Tile;
 class Grid;
@@ -17,8 +18,10 @@ class HoneyComb {
   static constexpr const char* gridLayerName = "Grid";
   static constexpr const char* effectLayerName = "Effect";
   static inline std::vector<Ref<Grid>> gridTransformList;
+  static inline std::vector<Ref<Grid>> tmpGridTransformList;  // the firing being prepared
   static inline std::vector<TileData::TileColor> exceptColorList;
   static inline std::vector<Ref<Tile>> activedQueue;
+  static constexpr nw::Vec3 SCALE_HONEY_GRID{0.3f, 0.3f, 1.f};
 
   static void OnCreated(Tile* tile);
   static float TransformProcess(Tile* tile);

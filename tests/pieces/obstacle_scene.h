@@ -145,7 +145,7 @@ class ObstacleScene : public special_test::SpecialScene {
         s = letter;
       } else {
         s = ToString(k);
-        if (t->isColored) s += "/" + letter;
+        if (t->isColored && k != T::honeycomb) s += "/" + letter;
         const bool counted = k == T::sugar || k == T::muffin || k == T::fountain || k == T::honeycomb ||
                              (k == T::brownie_plate && !t->dependOnTile) ||
                              (k == T::yogurt && t->tileData.data > 0);
