@@ -47,6 +47,7 @@ void ResetGameWideState() {
   TouchInputHandler::LastestTouchPosition = nw::Vec2{};
   CoinManager::coinManager.Reset();
   HelpGame::started = false;
+  HelpGame::lessonsOn = false;
 
   // frontend/: the players, the pop-ups, the home screen and the daily task.
   SoundController::sound.Reset();

@@ -20,6 +20,7 @@
 #include "platform/prefs/sqlite_prefs.h"
 #include "platform/sdl/app.h"
 #include "services/zel_lib.h"
+#include "tutorial/help_game.h"
 
 int main(int argc, char** argv) {
   app::LaunchOptions launch;
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   if (launch.seed) nw::Random::Seed(*launch.seed);
   if (!launch.server.empty()) nw::ServerAddress::SetForRun(launch.server);
   app::SetLaunch(launch);
+  HelpGame::lessonsOn = launch.lessons;
   if (app::ParseResult start = app::CheckStart(launch.level); !start.run) {
     std::fprintf(stderr, "%s\n", start.message.c_str());
     return start.exitCode;

@@ -17,6 +17,7 @@ struct LaunchOptions {
   std::string server;                 // --server: the maker's server for this run (http or https)
   std::string devScene;               // --dev-scene: a developer test scene instead of the game
   bool fps = false;                   // --fps: the frame-rate read-out in the window's corner
+  bool lessons = false;               // --lessons: the tutorial levels run their lessons
 };
 
 struct ParseResult {

@@ -45,6 +45,7 @@
 #include "turn/map_controller.h"
 #include "turn/touch_input_handler.h"
 #include "tutorial/help_game.h"
+#include "tutorial/help_game_scene.h"
 
 namespace {
 
@@ -204,6 +205,7 @@ void GamePlayScene::Build(nw::Scene&) {
   loadMode->helpGame = help;
   mc->helpGame = help;
   GamePlayModes::SetUp(*loadMode, *boss, *clearJuice, *help);
+  HelpGameScene::Build(*help, *loadMode, *boss, *clearJuice);
 
   auto* fx = Make("EffectController")->AddComponent<EffectController>();
   fx->loadModeGame = loadMode;

@@ -1,0 +1,133 @@
+#include "tutorial/dim_cover.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/render.h"
+
+namespace {
+
+std::vector<nw::Handle<DimCover>>& Live() {
+  static std::vector<nw::Handle<DimCover>> live;
+  return live;
+}
+
+}  // namespace
+
+void DimCover::Awake() {
+  auto& live = Live();
+  live.erase(std::remove_if(live.begin(), live.end(), [](const nw::Handle<DimCover>& h) { return !h; }),
+             live.end());
+  live.push_back(this);
+  Rebuild();
+}
+
+void DimCover::OnDestroy() {
+  auto& live = Live();
+  live.erase(std::remove_if(live.begin(), live.end(),
+                            [this](const nw::Handle<DimCover>& h) { return !h || h.Get() == this; }),
+             live.end());
+}
+
+void DimCover::StampAll(nw::Vec2 world, nw::Vec2 holeSize, float angle) {
+  const auto live = Live();
+  for (const nw::Handle<DimCover>& h : live)
+    if (DimCover* c = h.Get()) c->Stamp(world, holeSize, angle);
+}
+
+void DimCover::Stamp(nw::Vec2 world, nw::Vec2 holeSize, float angle) {
+  if (indestructible) return;
+  nw::GameObject* obj = gameObject();
+  if (!obj) return;
+  const nw::Vec3 scale = obj->lossyScale();
+  if (scale.x == 0 || scale.y == 0) return;
+  // The stamp's bounding box when turned.
+  const float a = angle * 3.14159265f / 180.f;
+  const float c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+  const float w = holeSize.x * c + holeSize.y * s, h = holeSize.x * s + holeSize.y * c;
+  const nw::Vec3 local = obj->InverseTransformPoint({world.x, world.y, 0});
+  const float hw = std::fabs(w / scale.x) / 2, hh = std::fabs(h / scale.y) / 2;
+  if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(hw) || !std::isfinite(hh)) return;
+  holes_.push_back({local.x - hw, local.y - hh, local.x + hw, local.y + hh});
+  Rebuild();
+}
+
+void DimCover::Restore() {
+  holes_.clear();
+  Rebuild();
+}
+
+bool DimCover::Covers(nw::Vec2 world) const {
+  nw::GameObject* obj = gameObject();
+  if (!obj || !obj->activeInHierarchy()) return false;
+  const nw::Vec3 p = obj->InverseTransformPoint({world.x, world.y, 0});
+  if (std::fabs(p.x) > size.x / 2 || std::fabs(p.y) > size.y / 2) return false;
+  for (const Rect& r : holes_)
+    if (p.x > r.x0 && p.x < r.x1 && p.y > r.y0 && p.y < r.y1) return false;
+  return true;
+}
+
+// The cover's rectangle cut along every hole edge into a grid; each grid cell outside every hole
+// is one tinted piece (runs along a row are merged).
+void DimCover::Rebuild() {
+  nw::GameObject* obj = gameObject();
+  if (!obj) return;
+  const float X0 = -size.x / 2, X1 = size.x / 2, Y0 = -size.y / 2, Y1 = size.y / 2;
+  std::vector<float> xs{X0, X1}, ys{Y0, Y1};
+  for (const Rect& r : holes_) {
+    for (float x : {r.x0, r.x1})
+      if (x > X0 && x < X1) xs.push_back(x);
+    for (float y : {r.y0, r.y1})
+      if (y > Y0 && y < Y1) ys.push_back(y);
+  }
+  auto unique = [](std::vector<float>& v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+  };
+  unique(xs);
+  unique(ys);
+  auto inHole = [this](float x, float y) {
+    for (const Rect& r : holes_)
+      if (x > r.x0 && x < r.x1 && y > r.y0 && y < r.y1) return true;
+    return false;
+  };
+  std::vector<Rect> pieces;
+  for (size_t j = 0; j + 1 < ys.size(); ++j) {
+    const float cy = (ys[j] + ys[j + 1]) / 2;
+    size_t i = 0;
+    while (i + 1 < xs.size()) {
+      if (inHole((xs[i] + xs[i + 1]) / 2, cy)) {
+        ++i;
+        continue;
+      }
+      size_t end = i + 1;
+      while (end + 1 < xs.size() && !inHole((xs[end] + xs[end + 1]) / 2, cy)) ++end;
+      pieces.push_back({xs[i], ys[j], xs[end], ys[j + 1]});
+      i = end;
+    }
+  }
+  // Reuse the piece objects; the spare ones are switched off.
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    nw::GameObject* p = k < pieces_.size() ? pieces_[k].Get() : nullptr;
+    if (!p) {
+      p = nw::GameObject::Create("Dim", obj);
+      p->AddComponent<nw::SpriteRenderer>();
+      if (k < pieces_.size())
+        pieces_[k] = p;
+      else
+        pieces_.push_back(p);
+    }
+    const Rect& r = pieces[k];
+    auto* sr = p->GetComponent<nw::SpriteRenderer>();
+    sr->sprite = sprite;
+    sr->color = color;
+    sr->sortingLayerName = sortingLayerName;
+    sr->sortingOrder = sortingOrder;
+    sr->size = {1, 1};
+    p->SetLocalPosition({(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2, 0});
+    p->SetLocalScale({r.x1 - r.x0, r.y1 - r.y0, 1});
+    p->SetActive(true);
+  }
+  for (size_t k = pieces.size(); k < pieces_.size(); ++k)
+    if (nw::GameObject* p = pieces_[k].Get()) p->SetActive(false);
+}

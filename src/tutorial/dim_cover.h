@@ -1,0 +1,48 @@
+#pragma once
+// A dark cover with holes cut in it: the tutorial's overlay, and any picture that must show the
+// cells through it. The cover is a rectangle of `size` centred on its object; each Stamp cuts an
+// axis-aligned rectangular hole (a rotated stamp cuts its bounding box). It is drawn as plain tinted
+// pieces, children of its object, that tile the cover around the holes.
+//
+//   DimCover::StampAll(cell->position(), {1, 1});  // every cover that is not indestructible
+//   cover->Restore();                               // whole again
+#include <string>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+
+class DimCover : public nw::Component {
+ public:
+  DimCover() = default;
+  DimCover(const DimCover&) = default;
+  void Awake() override;
+  void OnDestroy() override;
+
+  nw::Vec2 size{12, 20};  // world units at scale 1
+  nw::Color color{0, 0, 0, 0.72f};
+  std::string sortingLayerName = "Popup";
+  int sortingOrder = 0;
+  std::string sprite = "fade";
+  // Stamps leave the cover untouched while set.
+  bool indestructible = false;
+
+  // Cuts a hole of `holeSize` world units at a world point.
+  void Stamp(nw::Vec2 world, nw::Vec2 holeSize, float angle = 0);
+  // All holes closed.
+  void Restore();
+  // Cuts the hole out of every live cover that is not indestructible.
+  static void StampAll(nw::Vec2 world, nw::Vec2 holeSize, float angle = 0);
+
+  // Whether the cover darkens the world point (inside it and in no hole).
+  bool Covers(nw::Vec2 world) const;
+  size_t holeCount() const { return holes_.size(); }
+
+ private:
+  struct Rect {
+    float x0, y0, x1, y1;  // local units
+  };
+  void Rebuild();
+  std::vector<Rect> holes_;
+  std::vector<nw::Handle<nw::GameObject>> pieces_;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// The tutorial's objects in the game scene: under the "HelpGame" object (placed switched off) the
+// dim cover, the speech bubble on its canvas, the picture dialog with its button, the Continue
+// button, the pointing hand and the holder of a demonstration's effects; the lesson's references
+// to the screen parts it points at.
+class HelpGame;
+class LoadModeGame;
+class BossScript;
+class Clear_JuiceScript;
+
+namespace HelpGameScene {
+
+// Layout units of the bubble's canvas per world unit.
+inline constexpr float kCanvasUnits = 50.f;
+
+void Build(HelpGame& help, LoadModeGame& mode, BossScript& boss, Clear_JuiceScript& clearJuice);
+
+}  // namespace HelpGameScene

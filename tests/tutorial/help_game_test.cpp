@@ -1,0 +1,307 @@
+// The tutorial controller on the real game scene, headless: a lesson walked step by step with the
+// text shown, the cells the player may touch, the hand, the dim cover's holes, Continue, the guided
+// swap and its 1.5 s; the done flag, a skipped lesson, a level without one, the switch.
+#include "tutorial/help_game.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/contance.h"
+#include "board/game_constants.h"
+#include "board/grid.h"
+#include "board/tile.h"
+#include "frontend/inventory_manager.h"
+#include "frontend/scenes/game_play_scene.h"
+#include "frontend/ui_button.h"
+#include "pieces/booster.h"
+#include "platform/audio/audio_device.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/input.h"
+#include "platform/engine/physics2d.h"
+#include "platform/engine/scene.h"
+#include "platform/prefs/memory_prefs.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/services/localization.h"
+#include "support/headless.h"
+#include "turn/game_play_controller.h"
+#include "turn/map_controller.h"
+#include "tutorial/dim_cover.h"
+
+namespace {
+
+// A board of `width` x `height` without a match: colours run green, yellow, purple, orange along a
+// row, shifted by two each row; `set` overrides cells ("c_r" -> colour word).
+std::string Level(const char* mode, int width, int height, const std::map<std::string, std::string>& set) {
+  static const char* kBase[] = {"green", "yellow", "purple", "orange"};
+  std::string objects, spawners;
+  for (int r = 0; r < height; ++r)
+    for (int c = 0; c < width; ++c) {
+      const std::string key = fmt::format("{}_{}", c, r);
+      auto it = set.find(key);
+      const std::string color = it != set.end() ? it->second : kBase[(c + 2 * r) % 4];
+      if (!objects.empty()) objects += ",";
+      objects += fmt::format(R"("{}": {{"type": "match_object", "color": "{}"}})", key, color);
+    }
+  for (int c = 0; c < width; ++c) {
+    if (!spawners.empty()) spawners += ",";
+    spawners += fmt::format(R"("{}_{}": {{"type": "spawner", "data": {{"name": "empty"}}}})", c, height - 1);
+  }
+  return fmt::format(
+      R"({{"title": "Lesson", "mode": "{}", "width": {}, "height": {}, "bossMaxHealth": 50,
+          "limit": [{{"type": "move", "value": 20}}], "scores": [100, 200, 300],
+          "colors": {{"red": 0.25, "green": 0.25, "blue": 0.25, "yellow": 0.25}},
+          "goals": [{{"type": "t", "object_type": "match_object", "color": "red", "value": 30}}],
+          "objects": {{{}}}, "layers": {{"18": {{{}}}}}}})",
+      mode, width, height, objects, spawners);
+}
+
+// Level 1: 2_1, 4_1 and 3_0 red, 3_1 blue; the swap 3_1 <-> 3_0 lines up the reds of row 1.
+const std::string kLevelOne =
+    Level("order_fulfillment", 6, 5, {{"2_1", "red"}, {"4_1", "red"}, {"3_0", "red"}, {"3_1", "blue"}});
+// Level 2: 3_1, 5_1 and 4_2 red, 4_1 blue; the swap 4_2 <-> 4_1 lines up row 1.
+const std::string kLevelTwo =
+    Level("boss_battle", 7, 5, {{"3_1", "red"}, {"5_1", "red"}, {"4_2", "red"}, {"4_1", "blue"}});
+
+class Lesson : public ::testing::Test {
+ protected:
+  Lesson() : h(3) {
+    nw::AudioDevice::SetCurrent(&audio);
+    HelpGame::lessonsOn = true;
+    RegisterGamePlayScene();
+  }
+  ~Lesson() override {
+    HelpGame::lessonsOn = false;
+    nw::AudioDevice::SetCurrent(nullptr);
+  }
+
+  // Opens level `level` with `text` and runs until the tutorial has been started.
+  void Open(int level, const std::string& text) {
+    Contance::NUMBER_LEVEL = level;
+    HelpGame::started = false;
+    GamePlayScene::SetLevelSource(GamePlayScene::TextsSource(std::vector<std::string>(level, text)));
+    ASSERT_TRUE(nw::SceneManager::LoadScene(GamePlayScene::NAME));
+    o = GamePlayScene::Find();
+    ASSERT_TRUE(o.mapController && o.gamePlayController);
+    help = o.mapController->helpGame.Get();
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(help->gameObject()->activeSelf()) << "placed switched off";
+    ASSERT_TRUE(h.Until([] { return HelpGame::started; }, 10));
+    h.Seconds(0.5);  // the lesson's first step, and input open
+  }
+
+  Grid* Cell(const std::string& key) const { return help->ClickAble(key); }
+  std::set<std::string> Touchable() const {
+    std::set<std::string> out;
+    for (int r = 0; r < Contance::height; ++r)
+      for (int c = 0; c < Contance::width; ++c) {
+        const std::string key = fmt::format("{}_{}", c, r);
+        Grid* g = Cell(key);
+        if (g && g->boxCollider && g->boxCollider->isActiveAndEnabled()) out.insert(key);
+      }
+    return out;
+  }
+  size_t CellCount() const { return static_cast<size_t>(Contance::width * Contance::height); }
+  std::string Colors() const {
+    std::string out;
+    for (const Ref<Grid>& g : o.mapController->gridList) {
+      const Tile* t = g ? g->GetTile() : nullptr;
+      out += t ? ToString(t->tileData.tileColor) : "-";
+      out += " ";
+    }
+    return out;
+  }
+  bool Running() const { return help->gameObject()->activeInHierarchy() && Contance::CHECK_HELP; }
+  // The bubble's text as one line (it is drawn broken into lines).
+  std::string Bubble() const {
+    if (!help->popupHelp->activeInHierarchy()) return "";
+    std::string t = help->txtHeplPopup->text;
+    std::replace(t.begin(), t.end(), '\n', ' ');
+    return t;
+  }
+  static std::string Term(const char* key) { return nw::Localization::GetTermTranslation(key); }
+  bool ContinueShown() const { return help->btn_continue->activeInHierarchy(); }
+  void PressContinue() {
+    ASSERT_TRUE(ContinueShown());
+    help->btn_continue->GetComponent<UiButton>()->Click();
+    h.Frames(1);
+  }
+  void Touch(nw::TouchPhase phase, nw::Vec3 world) {
+    nw::Input::InjectTouch(phase, o.camera->WorldToScreenPoint(world));
+    h.Frames(1);
+  }
+  void Tap(const std::string& key) {
+    const nw::Vec3 p = Cell(key)->gameObject()->position();
+    Touch(nw::TouchPhase::Began, p);
+    Touch(nw::TouchPhase::Ended, p);
+  }
+  // Two taps, as a player swaps; then the pieces settle.
+  void Swap(const std::string& a, const std::string& b) {
+    Tap(a);
+    Tap(b);
+    swapped = h.engine().time;
+    h.Seconds(1);
+  }
+  // Runs until the lesson shows again after a guided swap; the seconds since the swap.
+  double UntilShownAgain() {
+    if (!h.Until([this] { return Running(); }, 3)) return -1;
+    return h.engine().time - swapped;
+  }
+  bool Covered(const std::string& key) const {
+    const nw::Vec3 p = Cell(key)->gameObject()->position();
+    return help->spritehelp->Covers({p.x, p.y});
+  }
+
+  nw::SilentAudioDevice audio;
+  nw::test::Headless h;
+  nw::MemoryPrefs store;
+  nw::PrefsScope prefs{store};
+  GamePlayScene::Objects o;
+  HelpGame* help = nullptr;
+  double swapped = 0;
+};
+
+TEST_F(Lesson, LevelOneWalksTheNewPlayerThroughItsStepsAndGivesTheBoardBack) {
+  Open(1, kLevelOne);
+  ASSERT_TRUE(Running());
+  // Continue steps: texts in the bubble, no cell touchable, the top bar uncovered.
+  const char* intro[] = {GameConstants::FTUE_1_1, GameConstants::FTUE_1_2, GameConstants::FTUE_1_3};
+  for (const char* key : intro) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(Bubble(), Term(key));
+    EXPECT_TRUE(ContinueShown());
+    EXPECT_TRUE(Touchable().empty());
+    const std::string before = Colors();
+    Swap("3_1", "3_0");
+    EXPECT_EQ(Colors(), before) << "no cell reacts during a Continue step";
+    PressContinue();
+  }
+  // The guided swap: only 3_1 and 3_0, uncovered, with the hand going from 3_1 down.
+  EXPECT_EQ(Bubble(), Term(GameConstants::FTUE_1_4));
+  EXPECT_FALSE(ContinueShown());
+  EXPECT_EQ(Touchable(), (std::set<std::string>{"3_1", "3_0"}));
+  for (const char* key : {"2_1", "3_1", "4_1", "3_0"}) EXPECT_FALSE(Covered(key)) << key;
+  EXPECT_TRUE(Covered("0_4"));
+  const nw::Vec3 cell = Cell("3_1")->gameObject()->position();
+  h.Seconds(0.5);
+  const nw::Vec3 hand = help->hand->position();
+  EXPECT_NEAR(hand.x, cell.x, 1e-3f);
+  EXPECT_NEAR(hand.y, cell.y - 0.475f * 0.5f, 0.02f);
+
+  const std::string before = Colors();
+  Swap("2_1", "2_0");
+  EXPECT_EQ(Colors(), before) << "a cell outside the step does nothing";
+  Swap("3_1", "3_0");
+  EXPECT_NE(Colors(), before);
+  EXPECT_FALSE(help->gameObject()->activeSelf()) << "hidden while the swap plays";
+  const double after = UntilShownAgain();
+  EXPECT_GE(after, 1.5);
+  EXPECT_LE(after, 2.0);
+  EXPECT_EQ(Bubble(), Term(GameConstants::FTUE_1_5));
+  EXPECT_TRUE(ContinueShown());
+  EXPECT_TRUE(Touchable().empty());
+
+  PressContinue();
+  EXPECT_FALSE(Contance::CHECK_HELP);
+  EXPECT_FALSE(help->gameObject()->activeSelf());
+  EXPECT_EQ(Touchable().size(), CellCount());
+  EXPECT_FALSE(store.HasKey("LevelHelp1")) << "level 1 keeps no done flag";
+
+  // After the lesson an advance does nothing: the hand stays where it is.
+  const nw::Vec3 parked = help->hand->position();
+  nw::Engine::Current().scheduler().Start(help->ContinueHelp(0.1f), o.mapController->gameObject());
+  h.Seconds(0.5);
+  EXPECT_EQ(help->hand->position(), parked);
+  EXPECT_FALSE(help->gameObject()->activeSelf());
+}
+
+TEST_F(Lesson, LevelTwoEndsByTheDialogAndTheSwapAndIsNotShownAgain) {
+  Open(2, kLevelTwo);
+  ASSERT_TRUE(Running());
+  EXPECT_TRUE(help->dialogHelp->activeInHierarchy());
+  EXPECT_EQ(help->txtTitle->text, Term(GameConstants::FTUE_animated_title_match4));
+  EXPECT_FALSE(ContinueShown());
+  help->dialogHelp->FindChild("DialogButton")->GetComponent<UiButton>()->Click();
+  h.Frames(1);
+  EXPECT_FALSE(help->dialogHelp->activeInHierarchy());
+  EXPECT_EQ(Bubble(), Term(GameConstants::FTUE_2_5));
+  EXPECT_EQ(Touchable(), (std::set<std::string>{"4_1", "4_2"}));
+  Swap("4_2", "4_1");
+  EXPECT_GE(UntilShownAgain(), 1.5);
+  EXPECT_EQ(Bubble(), Term(GameConstants::FTUE_2_6));
+  PressContinue();
+  EXPECT_FALSE(Contance::CHECK_HELP);
+  EXPECT_EQ(store.GetString("LevelHelp2"), "Finished");
+
+  // Played again: skipped at once, the flag as it was.
+  Open(2, kLevelTwo);
+  EXPECT_FALSE(Contance::CHECK_HELP);
+  EXPECT_FALSE(help->gameObject()->activeSelf());
+  EXPECT_EQ(Touchable().size(), CellCount());
+  EXPECT_EQ(store.GetString("LevelHelp2"), "Finished");
+}
+
+TEST_F(Lesson, LevelsWithoutALessonOrWithLessonsOffGiveEveryCellAtOnce) {
+  struct Case {
+    const char* what;
+    int level;
+    bool lessons;
+  };
+  for (const Case c : {Case{"level 9 has none", 9, true}, Case{"lessons off", 1, false}}) {
+    SCOPED_TRACE(c.what);
+    HelpGame::lessonsOn = c.lessons;
+    Open(c.level, kLevelOne);
+    EXPECT_FALSE(Contance::CHECK_HELP);
+    EXPECT_FALSE(help->gameObject()->activeSelf());
+    EXPECT_EQ(Touchable().size(), CellCount());
+    EXPECT_FALSE(store.HasKey(fmt::format("LevelHelp{}", c.level)));
+  }
+}
+
+TEST_F(Lesson, TheBoosterLessonGivesAHammerAndPointsAtTheButton) {
+  nw::GameObject* inv = nw::GameObject::Create("Inventory");
+  inv->AddComponent<InventoryManager>();
+  inv->DontDestroyOnLoad();
+  h.Frames(1);
+  ASSERT_TRUE(InventoryManager::Instance);
+  const int before = InventoryManager::Instance->GetItemCount(Booster::BoosterType::BREAKER);
+  Open(6, Level("boss_battle", 6, 6, {}));
+  ASSERT_TRUE(Running());
+  EXPECT_EQ(Bubble(), Term(GameConstants::FTUE_6_1));
+  EXPECT_FALSE(ContinueShown());
+  EXPECT_EQ(InventoryManager::Instance->GetItemCount(Booster::BoosterType::BREAKER), before + 1);
+  // Selecting the hammer moves on 0.3 s later: only 4_5 can be touched then.
+  nw::Engine::Current().scheduler().Start(help->ContinueHelp(0.3f), o.mapController->gameObject());
+  h.Seconds(0.4);
+  EXPECT_EQ(Bubble(), Term(GameConstants::FTUE_6_2));
+  EXPECT_EQ(Touchable(), (std::set<std::string>{"4_5"}));
+}
+
+TEST_F(Lesson, CellAddressesAreReadStrictlyAndOnlyCellsOfTheBoardAreUsed) {
+  Open(9, kLevelOne);  // 6 x 5
+  struct Case {
+    const char* text;
+    int col, row;
+    bool onBoard;
+  };
+  const Case cases[] = {
+      {"3_1", 3, 1, true},  {"0_0", 0, 0, true},     {"5_4", 5, 4, true},    {"6_1", 6, 1, false},
+      {"1_5", 1, 5, false}, {"8_1", 8, 1, false},    {"x_1", -1, -1, false}, {"3", -1, -1, false},
+      {"", -1, -1, false},  {"3_1a", -1, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const HelpGame::Index at = HelpGame::ReadString(c.text);
+    EXPECT_EQ(at.col, c.col);
+    EXPECT_EQ(at.row, c.row);
+    EXPECT_EQ(help->ClickAble(c.text) != nullptr, c.onBoard);
+  }
+  EXPECT_EQ(help->getListGrid({"8_1", "2_1", "7_1"}).size(), 1u);
+}
+
+}  // namespace
