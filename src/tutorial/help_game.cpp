@@ -198,6 +198,13 @@ void HelpGame::StopPulse(nw::GameObject* obj, const nw::Vec3* rest) {
 }
 
 void HelpGame::HandLoop(const std::string& cell, nw::Vec2 direction, float distance, float seconds) {
+  // A hand that goes to a neighbour asks for that swap.
+  const Index at = ReadString(cell);
+  if (distance > 0.4f) {
+    guideFrom = cell;
+    guideTo = std::to_string(at.col + static_cast<int>(direction.x)) + "_" +
+              std::to_string(at.row + static_cast<int>(direction.y));
+  }
   nw::GameObject* h = hand.Get();
   Grid* g = ClickAble(cell);
   if (!h || !g) return;
@@ -217,6 +224,7 @@ void HelpGame::Show(nw::GameObject* obj, bool on) {
 }
 
 void HelpGame::Bubble(const char* term) {
+  shownTerm = term;
   Show(dialogHelp.Get(), false);
   Show(popupHelp.Get(), true);
   if (nw::TextRenderer* t = txtHeplPopup.Get())
@@ -224,6 +232,7 @@ void HelpGame::Bubble(const char* term) {
 }
 
 void HelpGame::Dialog(const char* title, const char* body) {
+  shownTerm = title;
   Show(popupHelp.Get(), false);
   Show(dialogHelp.Get(), true);
   if (nw::TextRenderer* t = txtTitle.Get()) t->text = nw::Localization::GetTermTranslation(title);
@@ -294,6 +303,8 @@ void HelpGame::HelpController(int level) {
     EndAtOnce();
     return;
   }
+  guideFrom.clear();
+  guideTo.clear();
   if (!RunStep(level)) EndLesson(level, WritesDoneFlag(level));
 }
 

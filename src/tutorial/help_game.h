@@ -89,6 +89,11 @@ class HelpGame : public nw::Component {
   void EnableBoxGrid(const std::vector<Grid*>& listGrid, bool boxCollisder);
   void SetPosHand(const std::string& index);
 
+  // What the current step shows and asks: the term key of its text, and the swap it guides (both
+  // cells empty when the step ends by a button or a booster).
+  std::string shownTerm;
+  std::string guideFrom, guideTo;
+
   // Whether the lesson of a level exists, and whether it keeps its done flag.
   static bool HasLesson(int level);
   static bool TestsDoneFlag(int level);

@@ -21,6 +21,7 @@
 #include "turn/game_play_controller.h"
 #include "turn/map_condition_checker.h"
 #include "turn/map_controller.h"
+#include "tutorial/help_game.h"
 
 namespace level_tool {
 namespace {
@@ -57,8 +58,10 @@ std::optional<CellTouch> ParseCellTouch(const std::string& text) {
   return CellTouch{*a, *b};
 }
 
-PlaySession::PlaySession(const GamePlayScene::LevelSource& source, int level, std::uint32_t seed) {
+PlaySession::PlaySession(const GamePlayScene::LevelSource& source, int level, std::uint32_t seed,
+                         bool lessons) {
   ResetGameWideState();
+  HelpGame::lessonsOn = lessons;
   nw::Random::Seed(seed);
   Contance::NUMBER_LEVEL = level;
   const GamePlayScene::Objects o = GamePlayScene::Open(source);
@@ -74,6 +77,10 @@ PlaySession::PlaySession(const GamePlayScene::LevelSource& source, int level, st
   else if (!mc_->gameInputProcessor || !mc_->touchInputHandler)
     failure_ = "the board has no input or match processor";
   if (failure_.empty()) Settle();
+}
+
+void PlaySession::RunSeconds(double seconds) {
+  engine_.RunSeconds(seconds, kFrame);
 }
 
 std::vector<std::string> PlaySession::Errors() const {

@@ -44,7 +44,8 @@ class PlaySession {
  public:
   // Builds level `level` of the store `source` fills, in a fresh engine seeded with `seed`, and
   // lets the starting board settle.
-  PlaySession(const GamePlayScene::LevelSource& source, int level, std::uint32_t seed);
+  // With `lessons`, the tutorial levels run their lessons.
+  PlaySession(const GamePlayScene::LevelSource& source, int level, std::uint32_t seed, bool lessons = false);
   PlaySession(const PlaySession&) = delete;
   PlaySession& operator=(const PlaySession&) = delete;
 
@@ -68,6 +69,9 @@ class PlaySession {
   // Lets the end-of-level check of the last turn run out; a level that is over plays its end
   // sequence (a win its whole bonus) until its popup shows.
   void RunOutEnd();
+
+  // Simulated time runs on, frame by frame.
+  void RunSeconds(double seconds);
 
   PlayState State() const;
   std::string Board() const;

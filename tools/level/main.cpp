@@ -9,6 +9,7 @@
 #include "play_command.h"
 #include "rate_command.h"
 #include "replay_command.h"
+#include "tutorial_command.h"
 
 namespace level_tool {
 namespace {
@@ -21,6 +22,7 @@ const Command kCommands[] = {
     {"play", "play one level headless by given swaps or by the hint", kPlayUsage, RunPlay},
     {"replay", "play recorded games again and compare the boards", kReplayUsage, RunReplay},
     {"rate", "play levels many times by the hint and say how often each is won", kRateUsage, RunRate},
+    {"tutorial", "replay the lesson of a tutorial level headless, step by step", kTutorialUsage, RunTutorial},
 };
 
 void PrintUsage(std::FILE* out) {
