@@ -12,6 +12,7 @@
 #include "modes/character_script.h"
 #include "modes/load_mode_game.h"
 #include "pieces/booster.h"
+#include "pieces/combo_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics2d.h"
@@ -62,6 +63,19 @@ std::string Wrap(const std::string& text, size_t width) {
 }
 
 constexpr size_t kBubbleLine = 40, kDialogLine = 34;
+
+ComboController* BoosterBar() {
+  GamePlayController* gp = GamePlayController::Get();
+  return gp ? gp->comboCotroller.Get() : nullptr;
+}
+
+nw::GameObject* BreakerButton(const ComboController& bar) {
+  for (const Ref<UsableItem>& item : bar.boosterList) {
+    auto* b = dynamic_cast<Booster*>(item.Get());
+    if (b && b->type == Booster::BoosterType::BREAKER) return b->gameObject();
+  }
+  return nullptr;
+}
 
 std::string DoneKey(int level) {
   return std::string(HelpGame::DONE_KEY) + std::to_string(level);
@@ -506,6 +520,10 @@ bool HelpGame::RunStep(int level) {
         case 0:
           if (InventoryManager* inv = InventoryManager::Instance.Get())
             inv->AddItem(Booster::BoosterType::BREAKER, 1);
+          if (ComboController* bar = BoosterBar()) {
+            bar->LoadItemCounter();
+            if (!booter) booter = BreakerButton(*bar);
+          }
           Show(dialogHelp.Get(), false);
           ContinueOn(false);
           Bubble(GC::FTUE_6_1);

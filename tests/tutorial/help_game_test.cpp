@@ -235,7 +235,7 @@ TEST_F(Lesson, LevelsWithoutALessonOrWithLessonsOffGiveEveryCellAtOnce) {
   }
 }
 
-TEST_F(Lesson, TheBoosterLessonGivesAHammerAndPointsAtTheButton) {
+TEST_F(Lesson, TheBoosterLessonGivesAHammerAndTeachesItsUseOnOneCell) {
   nw::GameObject* inv = nw::GameObject::Create("Inventory");
   inv->AddComponent<InventoryManager>();
   inv->DontDestroyOnLoad();
@@ -246,12 +246,24 @@ TEST_F(Lesson, TheBoosterLessonGivesAHammerAndPointsAtTheButton) {
   ASSERT_TRUE(Running());
   EXPECT_EQ(Bubble(), Term(GameConstants::FTUE_6_1));
   EXPECT_FALSE(ContinueShown());
+  EXPECT_TRUE(Touchable().empty());
   EXPECT_EQ(InventoryManager::Instance->GetItemCount(Booster::BoosterType::BREAKER), before + 1);
-  // Selecting the hammer moves on 0.3 s later: only 4_5 can be touched then.
+  ASSERT_NE(help->booter.Get(), nullptr);
+  const nw::Vec3 button = help->booter->position();
+  EXPECT_FALSE(help->spritehelp->Covers({button.x, button.y})) << "the hammer's button is uncovered";
+
+  // Picking the hammer up makes the bar ask for the next step 0.3 s later: only 4_5 can be
+  // touched then.
   nw::Engine::Current().scheduler().Start(help->ContinueHelp(0.3f), o.mapController->gameObject());
   h.Seconds(0.4);
   EXPECT_EQ(Bubble(), Term(GameConstants::FTUE_6_2));
   EXPECT_EQ(Touchable(), (std::set<std::string>{"4_5"}));
+  // Its use on the cell ends the lesson 1.5 s later, with the done flag.
+  nw::Engine::Current().scheduler().Start(help->ContinueHelp(1.5f), o.mapController->gameObject());
+  h.Seconds(1.6);
+  EXPECT_FALSE(Contance::CHECK_HELP);
+  EXPECT_EQ(store.GetString("LevelHelp6"), "Finished");
+  EXPECT_EQ(Touchable().size(), CellCount());
 }
 
 TEST_F(Lesson, CellAddressesAreReadStrictlyAndOnlyCellsOfTheBoardAreUsed) {
@@ -274,6 +286,28 @@ TEST_F(Lesson, CellAddressesAreReadStrictlyAndOnlyCellsOfTheBoardAreUsed) {
     EXPECT_EQ(help->ClickAble(c.text) != nullptr, c.onBoard);
   }
   EXPECT_EQ(help->getListGrid({"8_1", "2_1", "7_1"}).size(), 1u);
+}
+
+TEST_F(Lesson, TheBoardMaskIsCutOnlyAtPlayableCellsAndKeepsOutTheLessonsHoles) {
+  Open(9, Level("boss_battle", 6, 5, {{"2_2", "#"}, {"3_2", "#"}}));
+  nw::GameObject* maskObj = nw::GameObject::Create("BoardMask");
+  auto* mask = maskObj->AddComponent<DimCover>();
+  h.Frames(1);
+  help->bg0 = mask;
+  help->SortingLayerGrid();
+  auto covered = [&](const std::string& key) {
+    const nw::Vec3 p = Cell(key)->gameObject()->position();
+    return mask->Covers({p.x, p.y});
+  };
+  EXPECT_FALSE(covered("0_0"));
+  EXPECT_FALSE(covered("5_4"));
+  EXPECT_TRUE(covered("2_2")) << "a hole in the board keeps its mask";
+  EXPECT_TRUE(covered("3_2"));
+  EXPECT_EQ(mask->sortingLayerName, "bg0");
+  // The lesson's later holes leave the mask alone.
+  const nw::Vec3 p = Cell("2_2")->gameObject()->position();
+  DimCover::StampAll({p.x, p.y}, {1, 1});
+  EXPECT_TRUE(covered("2_2"));
 }
 
 }  // namespace

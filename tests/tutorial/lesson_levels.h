@@ -9,7 +9,7 @@
 namespace nw::test {
 
 // A board of `width` x `height` without a match: colours run green, yellow, purple, orange along a
-// row, shifted by two each row; `set` overrides cells ("c_r" -> colour word).
+// row, shifted by two each row; `set` overrides cells ("c_r" -> colour word, or "#" for a hole).
 inline std::string Level(const char* mode, int width, int height,
                          const std::map<std::string, std::string>& set) {
   static const char* kBase[] = {"green", "yellow", "purple", "orange"};
@@ -20,7 +20,10 @@ inline std::string Level(const char* mode, int width, int height,
       auto it = set.find(key);
       const std::string color = it != set.end() ? it->second : kBase[(c + 2 * r) % 4];
       if (!objects.empty()) objects += ",";
-      objects += fmt::format(R"("{}": {{"type": "match_object", "color": "{}"}})", key, color);
+      if (color == "#")
+        objects += fmt::format(R"("{}": {{"type": "empty"}})", key);
+      else
+        objects += fmt::format(R"("{}": {{"type": "match_object", "color": "{}"}})", key, color);
     }
   for (int c = 0; c < width; ++c) {
     if (!spawners.empty()) spawners += ",";
