@@ -458,4 +458,32 @@ TEST_F(Combinations, MagnetWithABombConvertsThreeFarPiecesPullsThemAndFiresThemF
   ExpectSettledAndFull();
 }
 
+TEST_F(Combinations, MagnetWithALineOrAnXBreakerConvertsThePulledPieceAndFiresItAt1_01s) {
+  const struct {
+    const char* partner;
+    T becomes;  // row_breaker: a row or a column
+  } kCases[] = {{"row_breaker/R", T::row_breaker}, {"x_breaker/R", T::x_rainbow}};
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.partner);
+    LoadRows(Board(6, 6, {{"2_2", "magnet"}, {"3_2", k.partner}, {"2_4", "R"}}));
+    Tile* far = TileAt(2, 4);
+    const double start = Now();
+    ASSERT_TRUE(Combine(TileAt(2, 2), TileAt(3, 2)));
+    EXPECT_EQ(TileAt(1, 1), far) << "pulled to the bottom-left";
+    const T now = far->tileData.tileType;
+    if (k.becomes == T::row_breaker) {
+      EXPECT_TRUE(now == T::row_breaker || now == T::column_breaker);
+    } else {
+      EXPECT_EQ(now, k.becomes);
+    }
+    const Times got = Watch(start, 1.2);
+    EXPECT_NEAR(got.at("1_1"), FrameOf(1.01), 1e-4) << "the pulled piece";
+    EXPECT_NEAR(got.at("2_2"), FrameOf(1.01), 1e-4) << "the magnet";
+    EXPECT_FALSE(got.count("3_2")) << "the partner stays";
+    ExpectReleaseAt(1.11);
+    ExpectSettledAndFull();
+    if (HasFatalFailure()) return;
+  }
+}
+
 }  // namespace
