@@ -261,7 +261,8 @@ void MapController::ExecuteTileNow(Tile* tile, Grid* effectGrid, bool ignoreEffe
       if (effectGrid && !IsHole(effectGrid) && kind.fireAt) kind.fireAt(effectGrid);
       break;
     case FireRule::combineWithNear:
-      CombineBooster::ActiveWithNearTile(this, tile);
+      // With no plain neighbour to pair with it clears on its own.
+      if (!CombineBooster::ActiveWithNearTile(this, tile)) g->Damage(affectNearby);
       break;
     case FireRule::damage:
       g->Damage(affectNearby);

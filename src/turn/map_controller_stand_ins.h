@@ -4,5 +4,5 @@ class MapController;
 class Tile;
 
 // A rainbow or magnet fired alone, for callers not yet moved to
-// CombineBooster::ActiveWithNearTile: forwards to it.
+// CombineBooster::ActiveWithNearTile: forwards to it; with no plain neighbour its cell is damaged.
 void CombineBoosterActiveWithNearTile(MapController* mc, Tile* tile);
