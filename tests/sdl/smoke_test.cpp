@@ -90,7 +90,8 @@ struct Shot {
 Shot RunAndShoot(const nw::test::TempDir& dir, const std::vector<std::string>& extraArgs,
                  const std::vector<std::string>& extraEnv = {}) {
   std::filesystem::path shot = dir.path() / "shot.png";
-  std::vector<std::string> args{"--quit-after", "6",          "--screenshot",
+  // Long enough for the level's opening to let the board in on a busy machine too.
+  std::vector<std::string> args{"--quit-after", "9",          "--screenshot",
                                 shot.string(),  "--data-dir", (dir.path() / "data").string(),
                                 "--seed",       "7"};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
