@@ -261,8 +261,7 @@ void MapController::ExecuteTileNow(Tile* tile, Grid* effectGrid, bool ignoreEffe
       if (effectGrid && !IsHole(effectGrid) && kind.fireAt) kind.fireAt(effectGrid);
       break;
     case FireRule::combineWithNear:
-      // With no plain neighbour to pair with it clears on its own.
-      if (!CombineBooster::ActiveWithNearTile(this, tile)) g->Damage(affectNearby);
+      CombineBooster::ActiveWithNearTile(this, tile);
       break;
     case FireRule::damage:
       g->Damage(affectNearby);

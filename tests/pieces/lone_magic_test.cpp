@@ -1,5 +1,5 @@
-// A rainbow or magnet set off with no plain piece beside it to pair with still clears, so that
-// nothing waits on it (the leftover-move bonus fires every special until none is left).
+// The leftover-move bonus fires every special until none is left: a rainbow or magnet with no
+// plain piece beside it to pair with clears on its own there, so the bonus comes to its end.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "board/grid.h"
 #include "board/tile.h"
 #include "pieces/special_scene.h"
+#include "turn/game_play_controller.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ TEST_P(LoneMagic, ClearsOnItsOwnAndTheBoardComesToRest) {
   ASSERT_NE(magic, nullptr);
   ASSERT_EQ(ToString(magic->tileData.tileType), kind);
   const unsigned life = magic->life;
-  Fire(1, 1);
+  gp->AutoEatSpecial();
   Step();
   EXPECT_TRUE(magic->isOnClearingProcess) << "not set off";
   StepTo(Now() + 3);
