@@ -3,7 +3,10 @@
 #include "board/contance.h"
 #include "board/pooling_manager.h"
 #include "frontend/daily_gift_handler.h"
+#include "frontend/daily_gift_items.h"
 #include "frontend/home_controller.h"
+#include "frontend/iap_controller.h"
+#include "frontend/install_app_controller.h"
 #include "frontend/inventory_manager.h"
 #include "frontend/music_controller.h"
 #include "frontend/popup_manager.h"
@@ -16,11 +19,15 @@
 #include "pieces/yogurt.h"
 #include "platform/audio/asset_dir.h"
 #include "platform/audio/audio_device.h"
+#include "platform/clock/system_clock.h"
 #include "platform/engine/input.h"
 #include "platform/engine/random.h"
 #include "platform/engine/screen.h"
+#include "platform/lifecycle/application.h"
 #include "platform/net/server_address.h"
+#include "platform/notifications/local_notifications.h"
 #include "platform/prefs/player_prefs.h"
+#include "platform/purchase/purchase_service.h"
 #include "services/video_ads_controller.h"
 #include "services/zel_debug.h"
 #include "services/zel_lib.h"
@@ -56,10 +63,17 @@ void ResetGameWideState() {
   InventoryManager::Instance.Reset();
   HomeController::ratioScale = 1.f;
   HomeController::secondsForLoadGetFreeCoins = 2.f;
+  DailyGiftHandler::rewardTimeStamp = 0;
+  DailyGiftHandler::coinReward = 0;
   DailyGiftHandler::quantityOfTaskCompleted = 0;
   DailyGiftHandler::quantityOfTask = 0;
   DailyGiftHandler::typeCollect = TileData::TileType::match_object;
   DailyGiftHandler::colorCollect = TileData::TileColor::blue;
+  TaskItem::currentQuantity = 0;
+  TaskItem::taskQuantity = 0;
+  InstallAppController::hasItemInstall = false;
+  IAPController::Instance.Reset();
+  IAPController::purchaseListener.Reset();
   GamePlayScene::SetLevelSource(nullptr);
 
   // services/: the ads switches and the level's counters.
@@ -83,4 +97,9 @@ void ResetGameWideState() {
   nw::Prefs::SetStore(nullptr);
   nw::Prefs::DeleteAll();  // the built-in store in memory
   nw::ServerAddress::SetForRun("");
+  nw::SystemClock::Set(std::nullopt);
+  nw::SystemClock::SetOffset(0);
+  nw::Application::Reset();
+  nw::PurchaseService::Instance().Reset();
+  nw::LocalNotifications::Instance().Reset();
 }

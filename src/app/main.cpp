@@ -12,12 +12,14 @@
 #include "frontend/scenes/game_play_scene.h"
 #include "frontend/scenes/scene_list.h"
 #include "pieces/dev_test_scenes.h"
+#include "platform/clock/system_clock.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/net/server_address.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/prefs/sqlite_prefs.h"
+#include "platform/purchase/purchase_service.h"
 #include "platform/sdl/app.h"
 #include "services/zel_lib.h"
 #include "tutorial/help_game.h"
@@ -35,6 +37,17 @@ int main(int argc, char** argv) {
   if (!launch.dataDir.empty()) setenv(nw::kDataDirEnv, launch.dataDir.c_str(), 1);
   if (launch.seed) nw::Random::Seed(*launch.seed);
   if (!launch.server.empty()) nw::ServerAddress::SetForRun(launch.server);
+  // The local store's scripted answer and a clock run ahead, for trying the economy by hand.
+  nw::PurchaseOutcome outcome;
+  if (nw::PurchaseService::ParseOutcome(launch.purchase, outcome)) {
+    nw::PurchaseService::Instance().defaultOutcome = outcome;
+    nw::PurchaseService::Instance().lateSeconds = 5.f;
+  }
+  nw::PurchaseService::Instance().restoreOnInitialise = launch.purchase == "restore";
+  if (!launch.clock.empty()) {
+    const double hours = std::strtod(launch.clock.c_str() + 1, nullptr);
+    nw::SystemClock::SetOffset(static_cast<std::int64_t>(hours * double(nw::SystemClock::TICKS_PER_HOUR)));
+  }
   app::SetLaunch(launch);
   HelpGame::lessonsOn = launch.lessons;
   if (app::ParseResult start = app::CheckStart(launch.level); !start.run) {

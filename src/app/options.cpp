@@ -42,6 +42,10 @@ const char* HelpText() {
          "  --quit-after SECONDS   run for SECONDS, then exit 0\n"
          "  --screenshot FILE      save a PNG of the last frame when the run ends\n"
          "  --server URL           use the maker's server at URL (http:// or https://) for this run\n"
+         "  --purchase OUTCOME     the local store's answer to every purchase: complete, fail,\n"
+         "                         cancel, defer, twice (the same transaction delivered twice),\n"
+         "                         late (delivered 5 s later), or restore (restores at start)\n"
+         "  --clock +HOURS         run the local clock HOURS ahead of the system's (daily gift)\n"
          "  --verbose              write the game's log (debug lines too) to standard error\n"
          "  --dev-scene NAME       developers only: open a test scene (demo, effect-bomb, random-color)\n"
          "  --fps                  show the frame rate in the top-left corner\n"
@@ -82,7 +86,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args, LaunchOptions& ou
       continue;
     }
     bool known = name == "--data-dir" || name == "--level" || name == "--seed" || name == "--quit-after" ||
-                 name == "--screenshot" || name == "--server" || name == "--dev-scene";
+                 name == "--screenshot" || name == "--server" || name == "--dev-scene" ||
+                 name == "--purchase" || name == "--clock";
     if (!known) return Fail("unknown option " + args[i]);
     if (!inlineValue) {
       if (i + 1 >= args.size()) return Fail(name + " needs a value");
@@ -115,6 +120,19 @@ ParseResult ParseOptions(const std::vector<std::string>& args, LaunchOptions& ou
       if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
         return Fail("--server needs an http:// or https:// address, not \"" + value + "\"");
       out.server = value;
+    } else if (name == "--purchase") {
+      static const char* const kWords[] = {"complete", "fail", "cancel", "defer", "twice", "late", "restore"};
+      bool ok = false;
+      for (const char* w : kWords) ok |= value == w;
+      if (!ok)
+        return Fail("--purchase needs complete, fail, cancel, defer, twice, late or restore, not \"" + value +
+                    "\"");
+      out.purchase = value;
+    } else if (name == "--clock") {
+      double hours = 0;
+      if (value.size() < 2 || value[0] != '+' || !ParseSeconds(value.substr(1), hours))
+        return Fail("--clock needs +HOURS, not \"" + value + "\"");
+      out.clock = value;
     }
   }
   return {};

@@ -1,5 +1,6 @@
 #include "frontend/bootstraping.h"
 
+#include "frontend/reward_ledger.h"
 #include "platform/engine/log.h"
 
 void Bootstraping::Awake() {
@@ -12,6 +13,7 @@ void Bootstraping::Awake() {
   gameObject()->DontDestroyOnLoad();
   CurrencyManager::Instance = currencyManager;
   InventoryManager::Instance = inventoryManager;
+  RewardLedger::Recover();
 }
 
 void Bootstraping::OnDestroy() {

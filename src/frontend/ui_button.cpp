@@ -22,7 +22,7 @@ bool UiButton::ReactsNow() const {
 }
 
 void UiButton::Click() {
-  if (onClick) onClick();
+  if (interactable && onClick) onClick();
 }
 
 void UiButton::Update() {

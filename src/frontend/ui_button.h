@@ -1,7 +1,7 @@
 #pragma once
 // A touch button: a touch that begins and ends inside its rectangle (size in the object's local
 // units, centred on it) clicks it. While the scene's popup stack shows a popup, only the buttons
-// of the top popup react.
+// of the top popup react, and a button that is not interactable ignores touches and clicks.
 #include <functional>
 
 #include "platform/engine/math.h"
@@ -14,6 +14,7 @@ class UiButton : public nw::Component {
   void Update() override;
 
   nw::Vec2 size{1, 1};
+  bool interactable = true;
   std::function<void()> onClick;
 
   // Whether a world point lies inside the button.

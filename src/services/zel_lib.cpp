@@ -1,5 +1,6 @@
 #include "services/zel_lib.h"
 
+#include "frontend/daily_gift_handler.h"
 #include "frontend/music_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -53,6 +54,7 @@ ZelLib* ZelLib::CreateInstance() {
   ZelLib* lib = obj->AddComponent<ZelLib>();
   lib->zelDebug = obj->AddComponent<ZelDebug>();
   obj->AddComponent<VideoAdsController>();
+  lib->dailyGiftHandler = DailyGiftHandler::AddTo(obj);
   return lib;
 }
 

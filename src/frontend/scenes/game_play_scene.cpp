@@ -14,6 +14,7 @@
 #include "frontend/decorations/decorations.h"
 #include "frontend/music_controller.h"
 #include "frontend/read_json_map.h"
+#include "frontend/scenes/economy_popups.h"
 #include "frontend/scenes/game_play_finish.h"
 #include "frontend/scenes/game_play_modes.h"
 #include "frontend/scenes/scene_parts.h"
@@ -235,7 +236,7 @@ void GamePlayScene::Build(nw::Scene&) {
 
   // ---- scene changes, popups, back key ----
   scene_parts::MakeLoadingHandler();
-  scene_parts::MakePopupManager();
+  economy_popups::AddTo(scene_parts::MakePopupManager());
   Make("BackKey")->AddComponent<BackToMap>();
   // The pause popup's music and sound switches apply the stored settings when the scene starts.
   Make("AudioSetting")->AddComponent<AudioSetting>();

@@ -4,6 +4,7 @@
 #include "frontend/home_controller.h"
 #include "frontend/popup_credit_controller.h"
 #include "frontend/popup_manager.h"
+#include "frontend/scenes/economy_popups.h"
 #include "frontend/scenes/popups.h"
 #include "frontend/scenes/scene_parts.h"
 #include "frontend/ui_button.h"
@@ -45,6 +46,8 @@ void HomeScene::Build(nw::Scene&) {
 
   PopupManager* stack = scene_parts::MakePopupManager();
   stack->popupCredit = popups::MakeCreditPopup(stack->gameObject());
+  economy_popups::MakeButtons(-320);
+  economy_popups::AddTo(stack);
 
   scene_parts::MakeLoadingHandler();
 }

@@ -4,7 +4,8 @@
 //
 //   "Main Camera", "Background", "Title", "Coins" (CurrencyBox)
 //   "HomeController"     HomeController; its buttons "Play" and "Credits"
-//   "PopupManager"       PopupManager, "BlackScreen", "PopupCredit"
+//   "EconomyButtons"     "Shop", "FreeCoins", "DailyGift" (see economy_popups.h)
+//   "PopupManager"       PopupManager, "BlackScreen", "PopupCredit" and the economy's popups
 //   "LoadingHandler"     LoadingHandler and its "Fade" cover
 namespace nw {
 class Scene;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "frontend/currency_box.h"
+#include "frontend/scenes/economy_popups.h"
 #include "frontend/scenes/scene_parts.h"
 #include "frontend/size_scroll.h"
 #include "frontend/ui_button.h"
@@ -31,6 +33,11 @@ void MapLevelScene::Build(nw::Scene&) {
         "UI", 2, "level_button");
   }
 
-  scene_parts::MakePopupManager();
+  nw::SpriteRenderer* plate =
+      scene_parts::MakeSprite(nullptr, "Coins", "coin_plate", {180, 56}, {120, 370, 0});
+  plate->gameObject()->AddComponent<CurrencyBox>()->counter = scene_parts::MakeText(
+      plate->gameObject(), "Counter", "", 30, {18, 0, 0}, nw::Color{1, 0.97f, 0.85f, 1}, true);
+  economy_popups::MakeButtons(-320);
+  economy_popups::AddTo(scene_parts::MakePopupManager());
   scene_parts::MakeLoadingHandler();
 }

@@ -4,7 +4,8 @@
 //
 //   "Main Camera", "Background", "Title"
 //   "Levels"             SizeScroll; its buttons named by level number
-//   "PopupManager"       PopupManager, "BlackScreen"
+//   "Coins" (CurrencyBox), "EconomyButtons" (see economy_popups.h)
+//   "PopupManager"       PopupManager, "BlackScreen" and the economy's popups
 //   "LoadingHandler"     LoadingHandler and its "Fade" cover
 namespace nw {
 class Scene;

@@ -1,6 +1,7 @@
 #include "frontend/scenes/persistent_objects.h"
 
 #include "frontend/bootstraping.h"
+#include "frontend/iap_controller.h"
 #include "frontend/music_controller.h"
 #include "frontend/sound_controller.h"
 #include "platform/audio/audio_source.h"
@@ -35,6 +36,7 @@ void MakeAll() {
   music->audioSource = musicObj->AddComponent<nw::AudioSource>();
   music->LoadDefaultClips();
   engine.EndBuild();
+  IAPController::CreateInstance();
 }
 
 }  // namespace persistent_objects

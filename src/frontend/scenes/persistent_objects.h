@@ -1,8 +1,8 @@
 #pragma once
 // The objects of the first scene that live for the whole run, made as the scene editor places
-// them: "Bootstraping" (the root with the wallet and the inventory), "SoundController" and
-// "MusicController". Each keeps its first instance: made a second time (the first scene loaded
-// again), the new copies destroy themselves.
+// them: "Bootstraping" (the root with the wallet and the inventory), "SoundController",
+// "MusicController" and "IAPController" (the purchase bridge). Each keeps its first instance: made a second
+// time (the first scene loaded again), the new copies destroy themselves.
 class Bootstraping;
 
 namespace persistent_objects {

@@ -15,10 +15,12 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/screen.h"
+#include "platform/lifecycle/application.h"
 #include "platform/sdl/device.h"
 #include "platform/sdl/image_decoder.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/services/device_services.h"
 
 namespace nw::sdl {
 namespace {
@@ -105,6 +107,7 @@ bool App::Init(const AppOptions& options) {
   ApplyDeviceLanguage();
 
   engine_ = std::make_unique<Engine>();
+  DeviceServices::Instance().opener = [](const std::string& url) { return OpenURL(url); };
   engine_->drawHook = [this] {
     const SDL_Rect view{viewport_.viewX, viewport_.viewY, viewport_.ViewWidth(), viewport_.ViewHeight()};
     SDL_RenderSetViewport(renderer_, &view);
@@ -249,6 +252,9 @@ bool App::SaveScreenshot(const std::string& path) const {
 }
 
 void App::Shutdown() {
+  // A phone reports the focus loss before it ends the game; the desktop does it here.
+  if (engine_) Application::SetFocus(false);
+  DeviceServices::Instance().opener = nullptr;
   engine_.reset();  // scene objects go first: their audio sources stop
   Input::Clear();
   if (audio_) {

@@ -46,7 +46,7 @@ bool OpenURL(const std::string& url) {
       if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
     return true;
   };
-  bool allowed = starts("https://") || starts("http://") || starts("mailto:");
+  bool allowed = starts("https://") || starts("http://") || starts("market://") || starts("mailto:");
   for (char c : url)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) allowed = false;
   if (!allowed) {

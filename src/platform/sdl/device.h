@@ -13,7 +13,7 @@ std::string LanguageFromEnvironment();
 // Sets nw::Device's language from the environment.
 void ApplyDeviceLanguage();
 
-// Opens an http(s) or mailto address with the system's opener (SDL_OpenURL, no shell).
+// Opens an http(s), market (store page) or mailto address with the system's opener (SDL_OpenURL, no shell).
 // False, with an error logged, for any other address or when the system has no opener.
 bool OpenURL(const std::string& url);
 

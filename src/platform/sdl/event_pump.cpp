@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/lifecycle/application.h"
+
 namespace nw::sdl {
 
 Vec2 EventPump::WindowToScreen(float x, float y, const Viewport& v) {
@@ -76,6 +78,10 @@ void EventPump::Handle(const SDL_Event& e, const Viewport& v) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
           CancelAll();
+          Application::SetFocus(false);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          Application::SetFocus(true);
           break;
         default:
           break;
@@ -83,6 +89,7 @@ void EventPump::Handle(const SDL_Event& e, const Viewport& v) {
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       CancelAll();
+      Application::SetFocus(false);
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:

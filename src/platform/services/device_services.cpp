@@ -19,6 +19,7 @@ NetworkReachability DeviceServices::internetReachability() const {
 void DeviceServices::OpenURL(const std::string& url) {
   openedUrls.push_back(url);
   Log::Debug("Device: open " + url);
+  if (opener) opener(url);
 }
 
 void DeviceServices::Reset() {

@@ -3,7 +3,8 @@
 //
 // On the desktop the network counts as reachable (by local network) while a server address is
 // set, since the game's only network peer is that server. Opening a page is recorded and logged
-// ("Device: open ..."); nothing is launched.
+// ("Device: open ..."), and handed to the opener the window back-end installs (none headless).
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ class DeviceServices {
   // Scripting: a fixed reachability instead of the server-address rule.
   std::optional<NetworkReachability> reachabilityOverride;
   std::vector<std::string> openedUrls;
+  // The system's opener; it refuses what it may not open.
+  std::function<bool(const std::string&)> opener;
 
   void Reset();
 };

@@ -1,0 +1,141 @@
+#include "frontend/install_app_controller.h"
+
+#include "frontend/reward_ledger.h"
+#include "frontend/ui_button.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/services/device_services.h"
+#include "services/zel_lib.h"
+
+namespace {
+
+bool Taken(const std::string& installUrl) {
+  return nw::Prefs::GetInt(std::string(ZelLib::INSTALL_APP_KEY) + installUrl, 0) != 0;
+}
+
+// The cache entry of an offer id; nullptr when the id has none.
+std::shared_ptr<nw::Texture2D>* CacheEntry(int id) {
+  ZelLib* lib = ZelLib::zelLib.Get();
+  if (!lib || id < 0 || static_cast<size_t>(id) >= lib->IconInstallAppList.size()) return nullptr;
+  return &lib->IconInstallAppList[static_cast<size_t>(id)];
+}
+
+}  // namespace
+
+// ---- list ----
+
+void InstallAppController::AppItemToList() {
+  ZelLib* lib = ZelLib::zelLib.Get();
+  if (!isLoaded && lib) {
+    for (const InstallItem& offer : lib->InstallApp) {
+      if (!Taken(offer.installUrl) && offer.coin > 0) {
+        nw::GameObject* templ = ItemTemplate.Get();
+        nw::GameObject* parent = ListParent.Get();
+        if (templ && parent) {
+          const int index = RowCount();
+          nw::GameObject* row = nw::GameObject::Instantiate(templ, parent, false);
+          nw::Vec3 at = templ->localPosition();
+          row->SetLocalPosition({at.x, at.y - rowSpacing * float(index), at.z});
+          row->SetActive(true);
+          ItemTmp = row;
+          ScriptTmp = row->GetComponent<InstallAppItem>();
+          if (InstallAppItem* item = ScriptTmp.Get()) {
+            item->iteminfo = offer;
+            item->SetInfo();
+          }
+          hasItemInstall = true;
+        }
+      }
+      isLoaded = true;
+    }
+  }
+  listAnchoredY = -500;
+}
+
+int InstallAppController::RowCount() const {
+  nw::GameObject* parent = ListParent.Get();
+  if (!parent) return 0;
+  int n = 0;
+  for (const auto& child : parent->children())
+    if (!child->IsPendingDestroy() && child.get() != ItemTemplate.Get() &&
+        child->GetComponent<InstallAppItem>())
+      ++n;
+  return n;
+}
+
+// ---- row ----
+
+void InstallAppItem::OnCloned(const nw::CloneMap& map) {
+  icon = map.Remap(icon);
+  appname = map.Remap(appname);
+  description = map.Remap(description);
+  coin = map.Remap(coin);
+  Loading = map.Remap(Loading);
+  GetButton = map.Remap(GetButton);
+}
+
+bool InstallAppItem::HasIconAddress(const std::string& url) {
+  const size_t dot = url.rfind('.');
+  return dot != std::string::npos && dot >= 3;
+}
+
+void InstallAppItem::SetInfo() {
+  if (nw::TextRenderer* t = appname.Get()) t->text = iteminfo.name;
+  if (nw::TextRenderer* t = description.Get()) t->text = iteminfo.description;
+  if (nw::TextRenderer* t = coin.Get()) t->text = std::to_string(iteminfo.coin);
+  std::shared_ptr<nw::Texture2D>* cached = CacheEntry(iteminfo.id);
+  if (!cached || !*cached) {
+    StartLoad();
+    isLoaded = true;
+  } else {
+    iconTexture = *cached;
+    if (nw::GameObject* l = Loading.Get()) nw::GameObject::Destroy(l);
+  }
+  if (UiButton* b = GetButton.Get()) {
+    b->interactable = false;
+    if (!Taken(iteminfo.installUrl)) b->interactable = true;
+  }
+}
+
+void InstallAppItem::OnEnable() {
+  if (!isLoaded) return;
+  std::shared_ptr<nw::Texture2D>* cached = CacheEntry(iteminfo.id);
+  if (!cached || !*cached) StartLoad();
+}
+
+void InstallAppItem::StartLoad() {
+  auto& scheduler = nw::Engine::Current().scheduler();
+  if (load_) scheduler.Stop(load_);
+  if (www) www->Abort();
+  load_ = scheduler.Start(LoadImage(), gameObject());
+}
+
+nw::Sequence InstallAppItem::LoadImage() {
+  if (!HasIconAddress(iteminfo.iconUrl)) co_return;
+  www = nw::WebRequest::Get(iteminfo.iconUrl);
+  std::shared_ptr<nw::WebRequest> req = www;
+  nw::WaitUntil answered{[req] { return req->isDone(); }};  // named: g++ 12 destroys a temporary twice
+  co_await answered;
+  if (req->isError()) co_return;
+  auto texture = std::make_shared<nw::Texture2D>(1, 1);
+  if (!texture->LoadImage(req->text())) co_return;
+  co_await nw::WaitSeconds{0.5f};
+  iconTexture = texture;
+  if (std::shared_ptr<nw::Texture2D>* cached = CacheEntry(iteminfo.id)) *cached = texture;
+  if (nw::GameObject* l = Loading.Get()) nw::GameObject::Destroy(l);
+  www.reset();
+}
+
+void InstallAppItem::InstallNow() {
+  // A second row of the same address, or the same offer in another list, may have paid already.
+  if (Taken(iteminfo.installUrl)) {
+    nw::Log::Debug("install offer already taken: " + iteminfo.installUrl);
+  } else {
+    nw::DeviceServices::Instance().OpenURL(iteminfo.installUrl);
+    RewardLedger::Pay(currency, iteminfo.coin,
+                      {{std::string(ZelLib::INSTALL_APP_KEY) + iteminfo.installUrl, 1}});
+  }
+  if (UiButton* b = GetButton.Get()) b->interactable = false;
+  nw::GameObject::Destroy(gameObject());
+}
