@@ -13,8 +13,8 @@ namespace {
 
 constexpr const char* kLayer = "Popup";
 constexpr nw::Vec3 kTopBar{0, 6.6f, 0};
-constexpr nw::Vec3 kBubblePlace{0, -280, 0};  // canvas units: below the board
-constexpr nw::Vec3 kContinuePlace{0, -7.4f, 0};
+constexpr nw::Vec3 kBubblePlace{0, -240, 0};      // canvas units: below the board
+constexpr nw::Vec3 kContinuePlace{0, -6.35f, 0};  // above the booster bar
 constexpr nw::Vec3 kHandParking{0, 0, -20};
 
 nw::GameObject* Make(const char* name, nw::GameObject* parent, nw::Vec3 at = {}) {
@@ -85,9 +85,9 @@ void Build(HelpGame& help, LoadModeGame& mode, BossScript& boss, Clear_JuiceScri
   dialog->SetActive(false);
 
   nw::GameObject* next = Make("Continue", root, kContinuePlace);
-  Picture(next, "button", {3.f, 1.f}, 20);
-  Label(Make("Text", next), 0.45f, 21)->text = nw::Localization::GetTermTranslation("continue");
-  ContinueButton(help, next, {3.f, 1.f});
+  Picture(next, "button", {2.6f, 0.8f}, 22);
+  Label(Make("Text", next), 0.4f, 23)->text = nw::Localization::GetTermTranslation("continue");
+  ContinueButton(help, next, {2.6f, 0.8f});
   help.btn_continue = next;
 
   nw::GameObject* hand = Make("Hand", root, kHandParking);
