@@ -291,8 +291,10 @@ void TileSpawner::DrawMainSprite(Tile* tile, const Grid* cell, bool logFault) {
     case SpriteRule::plate:
       if (d.data < 1) return;
       index = d.data - 1;
-      if (auto* r = tile->mainRender.Get())
+      if (auto* r = tile->mainRender.Get()) {
+        r->size = {2.f, 2.f};  // the plate covers its 2x2 block
         if (r->gameObject()) r->gameObject()->SetLocalPosition(GameConstants::BROWNIE_PLATE_RENDER_POSITION);
+      }
       break;
     case SpriteRule::first:
       break;

@@ -63,7 +63,7 @@ nw::GameObject* MakeCowOverlay(nw::GameObject* parent) {
 }
 
 // One empty marker per brownie, in the order the plate's art adds them, placed where that
-// brownie sits on the plate (drawn one cell wide at the block's centre).
+// brownie sits on the plate (drawn two cells wide over the block).
 nw::GameObject* MakeBrowniePieces(nw::GameObject* parent) {
   static constexpr float kArt[][2] = {{50, 50}, {30, 30}, {70, 30}, {30, 70}, {70, 70},
                                       {50, 30}, {30, 50}, {70, 50}, {50, 70}};
@@ -73,7 +73,7 @@ nw::GameObject* MakeBrowniePieces(nw::GameObject* parent) {
   int i = 0;
   for (const auto& p : kArt) {
     nw::GameObject* piece = nw::GameObject::Create("Brownie_" + std::to_string(i++), root);
-    piece->SetLocalPosition({centre.x + (p[0] - 50.f) / 100.f, centre.y - (p[1] - 50.f) / 100.f, 0});
+    piece->SetLocalPosition({centre.x + (p[0] - 50.f) / 50.f, centre.y - (p[1] - 50.f) / 50.f, 0});
   }
   return root;
 }
