@@ -2,11 +2,13 @@
 
 #include "frontend/reward_ledger.h"
 #include "frontend/scenes/game_play_scene.h"
+#include "pieces/combo_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/prefs/player_prefs.h"
 #include "services/zel_lib.h"
+#include "turn/game_play_controller.h"
 #include "turn/map_controller.h"
 #include "tutorial/help_game.h"
 
@@ -167,6 +169,7 @@ void IAPController::Refresh() {
   GamePlayScene::Objects scene = GamePlayScene::Find();
   if (!scene.gamePlayController || !scene.mapController) return;
   scene.mapController->SetPosition();
+  if (ComboController* bar = scene.gamePlayController->comboCotroller.Get()) bar->SetPositionOfBottom();
   if (nw::GameObject* helpObj = nw::GameObject::Find("HelpGame"))
     if (HelpGame* help = helpObj->GetComponent<HelpGame>()) help->SortingLayerGrid();
 }

@@ -1,6 +1,7 @@
 #include "frontend/install_app_controller.h"
 
 #include "frontend/reward_ledger.h"
+#include "frontend/sound_controller.h"
 #include "frontend/ui_button.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -73,6 +74,12 @@ void InstallAppItem::OnCloned(const nw::CloneMap& map) {
   coin = map.Remap(coin);
   Loading = map.Remap(Loading);
   GetButton = map.Remap(GetButton);
+  // The template's button action would reach the template's row: the copy acts on its own.
+  if (UiButton* b = GetButton.Get())
+    b->onClick = [h = nw::Handle<InstallAppItem>(this)] {
+      if (SoundController* sound = SoundController::sound.Get()) sound->Click();
+      if (InstallAppItem* row = h.Get()) row->InstallNow();
+    };
 }
 
 bool InstallAppItem::HasIconAddress(const std::string& url) {

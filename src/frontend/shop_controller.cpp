@@ -4,6 +4,7 @@
 #include "frontend/inventory_manager.h"
 #include "frontend/popup_manager.h"
 #include "frontend/sound_controller.h"
+#include "pieces/combo_controller.h"
 #include "platform/engine/engine.h"
 #include "services/zel_lib.h"
 #include "turn/game_play_controller.h"
@@ -61,6 +62,8 @@ void ShopItem::BuyButtonClick() {
       stack->ShowPopup(stack->popupNotEnoughCoinController.Get(), true, true);
   }
   if (ShopController* list = shopController.Get()) list->Refresh();
+  if (GamePlayController* flow = GamePlayController::gamePlayController.Get())
+    if (ComboController* bar = flow->comboCotroller.Get()) bar->LoadItemCounter();
 }
 
 void ShopController::Refresh() {
