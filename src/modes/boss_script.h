@@ -19,6 +19,7 @@ class BossScript : public nw::Component {
 
   nw::Handle<nw::GameObject> Goal_Boss;  // child i is the icon of goal i
   std::vector<P_Goal_Object> listGoal;
+  float currentPercent = 100;  // health left, in percent
 
   // Takes the first matching goal's value off the boss's health; run on the caller's object.
   nw::Sequence HandleEffectGoal(std::string type, Tile* piece);

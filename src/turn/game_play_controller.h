@@ -145,6 +145,13 @@ class GamePlayController : public nw::Component {
 
   // The scene's flow controller, or none.
   static GamePlayController* Get() { return gamePlayController.Get(); }
+  // The mode's characters that worry and lose: the seated customers, the popsicle mascot or the
+  // clear-juice character.
+  std::vector<nw::GameObject*> ModeCharacters() const;
+  // Plays the clip when the character's skeleton has it (and, with keepWorriedOrWinning, when it
+  // is neither worried nor cheering already); true when it plays.
+  static bool PlayClip(nw::GameObject* character, const std::string& clip, bool loop,
+                       bool keepWorriedOrWinning = false);
 
  private:
   // The frame duration the flow subtracts (scaled delta).
@@ -155,12 +162,5 @@ class GamePlayController : public nw::Component {
   // Lose animations and GAME_LOSE now; 0.5 s later the lose popup (no move left) or the offer of
   // more moves (out of moves).
   void LoseLevel(bool noMove);
-  // The mode's characters that worry and lose: the seated customers, the popsicle mascot or the
-  // clear-juice character.
-  std::vector<nw::GameObject*> ModeCharacters() const;
-  // Plays the clip when the character's skeleton has it (and, with keepWorriedOrWinning, when it
-  // is neither worried nor cheering already); true when it plays.
-  static bool PlayClip(nw::GameObject* character, const std::string& clip, bool loop,
-                       bool keepWorriedOrWinning = false);
   nw::Sequence FinishBanner();
 };

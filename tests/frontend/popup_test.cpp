@@ -248,11 +248,11 @@ TEST_F(FrontEnd, TheHomeScreensCreditsPopupAndTheBackKey) {
   EXPECT_FALSE(stack->IsShowingPopup());
 }
 
-// In a level, the back key closes a popup first and leaves for the map only with none open.
+// In a level, the back key closes a popup first and pauses only with none open.
 TEST_F(FrontEnd, InALevelTheBackKeyClosesThePopupFirst) {
   FirstScene::nextScene = "GamePlay";
   FirstScene::openAtOnce = true;
-  Contance::NUMBER_LEVEL = 1;
+  Contance::NUMBER_LEVEL = 9;  // no lesson: the back key may pause
   Launch();
   ASSERT_EQ(Active(), "GamePlay");
   h.Seconds(0.5);
@@ -267,7 +267,12 @@ TEST_F(FrontEnd, InALevelTheBackKeyClosesThePopupFirst) {
   h.Seconds(2);
   EXPECT_EQ(Active(), "GamePlay");
   EXPECT_FALSE(stack->IsShowingPopup());
+  ASSERT_TRUE(h.Until([] { return !Contance::LOAD_TARGET; }, 5));
   Back();
+  h.Seconds(0.5);
+  EXPECT_EQ(Active(), "GamePlay");
+  EXPECT_TRUE(Contance::GAME_PAUSE);
+  Tap("PopupGame/DialogPause/Button_Home");
   EXPECT_GT(UntilScene("MapLevel", 3), 0);
 }
 

@@ -241,15 +241,22 @@ TEST_F(FrontEnd, FromTheFirstSceneToALevelAndBack) {
   Tap("HomeController/Play");
   ASSERT_GT(UntilScene("GamePlay", 3), 0);
   EXPECT_EQ(Contance::NUMBER_LEVEL, 1);
-  h.Seconds(1);
-  // The back key with no popup open leaves the level for the map.
+  // Once the target panel has played, the back key pauses; the pause dialog's map button leaves.
+  ASSERT_TRUE(h.Until([] { return !Contance::LOAD_TARGET; }, 5));
+  Contance::CHECK_HELP = false;  // no pause during a lesson; the lesson is not this walk's subject
   Back();
+  h.Seconds(0.5);
+  Tap("PopupGame/DialogPause/Button_Home");
   ASSERT_GT(UntilScene("MapLevel", 3), 0);
   h.Seconds(0.6);
   Tap("Levels/3");
   ASSERT_GT(UntilScene("GamePlay", 3), 0);
   EXPECT_EQ(Contance::NUMBER_LEVEL, 3);
+  ASSERT_TRUE(h.Until([] { return !Contance::LOAD_TARGET; }, 5));
+  Contance::CHECK_HELP = false;  // no pause during a lesson; the lesson is not this walk's subject
   Back();
+  h.Seconds(0.5);
+  Tap("PopupGame/DialogPause/Button_Home");
   ASSERT_GT(UntilScene("MapLevel", 3), 0);
   h.Frames(1);
   // The map's back key opens the home screen at once.

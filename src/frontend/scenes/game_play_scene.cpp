@@ -10,7 +10,6 @@
 #include "board/templates.h"
 #include "board/tile_spawner.h"
 #include "frontend/audio_setting.h"
-#include "frontend/back_to_map.h"
 #include "frontend/decorations/decorations.h"
 #include "frontend/music_controller.h"
 #include "frontend/read_json_map.h"
@@ -32,6 +31,7 @@
 #include "modes/popsicle_controller.h"
 #include "modes/popsicle_controller_create.h"
 #include "modes/popup_game.h"
+#include "modes/popup_game_scene.h"
 #include "pieces/booster_bar.h"
 #include "pieces/combo_controller.h"
 #include "pieces/conveyor_belt_controller.h"
@@ -237,7 +237,6 @@ void GamePlayScene::Build(nw::Scene&) {
   // ---- scene changes, popups, back key ----
   scene_parts::MakeLoadingHandler();
   economy_popups::AddTo(scene_parts::MakePopupManager());
-  Make("BackKey")->AddComponent<BackToMap>();
   // The pause popup's music and sound switches apply the stored settings when the scene starts.
   Make("AudioSetting")->AddComponent<AudioSetting>();
 
@@ -247,6 +246,7 @@ void GamePlayScene::Build(nw::Scene&) {
   gp->bossScript = boss;
   gp->clearJuice = clearJuice;
   gp->popupGame = popupGame;
+  PopupGameScene::Build(*popupGame, gp->moves.Get());
   GamePlayFinish::SetUp(*gp, *mc, scoreObj);
   gp->comboCotroller = MakeBoosterBar();
 

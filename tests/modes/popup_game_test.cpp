@@ -1,0 +1,259 @@
+// The in-game dialogs played headless: the win dialog and the stored progress, the out-of-moves
+// offer bought or refused, the lose dialog and the pause.
+#include "modes/popup_game.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/contance.h"
+#include "board/game_manager.h"
+#include "frontend/currency_manager.h"
+#include "frontend/popup_manager.h"
+#include "frontend/scenes/persistent_objects.h"
+#include "frontend/slide_popup.h"
+#include "frontend/ui_button.h"
+#include "pieces/special_scene.h"
+#include "platform/audio/audio_device.h"
+#include "platform/engine/input.h"
+#include "platform/engine/time.h"
+#include "platform/prefs/memory_prefs.h"
+#include "platform/prefs/player_prefs.h"
+#include "turn/game_play_controller.h"
+#include "turn/map_controller.h"
+
+namespace {
+
+using special_test::kFrame;
+using special_test::Level;
+
+// One move (2_1 with 2_0) that clears G G G; the level's stars are at 100, 200 and 300 points.
+const std::vector<std::string> kOneMove = {
+    "R B Y",
+    "R Y B",
+    "G G B",
+    "R P G",
+};
+
+class PopupGameTest : public special_test::SpecialScene {
+ protected:
+  PopupGameTest() : SpecialScene(5) {
+    nw::AudioDevice::SetCurrent(&audio);
+    persistent_objects::MakeRoot();
+  }
+  ~PopupGameTest() override { nw::AudioDevice::SetCurrent(nullptr); }
+
+  PopupGame& Popup() const { return *gp->popupGame.Get(); }
+  nw::GameObject* Part(const std::string& path) const { return Popup().gameObject()->FindChild(path); }
+  bool Shown(const std::string& path) const {
+    nw::GameObject* o = Part(path);
+    return o && o->activeInHierarchy();
+  }
+  void Tap(const std::string& path) {
+    nw::GameObject* o = Part(path);
+    ASSERT_NE(o, nullptr) << path;
+    UiButton* b = o->GetComponent<UiButton>();
+    ASSERT_NE(b, nullptr) << path;
+    b->Click();
+  }
+  int Coins() const { return CurrencyManager::Instance->CheckBalance(CurrencyManager::Currency::COIN); }
+
+  // Plays the one move; with win, the goals are met during it.
+  void PlayMove(bool win) {
+    Drag(Cell(2, 1), Cell(2, 0));
+    if (win) Contance::GAME_WIN = true;
+  }
+  // Loads the one-move level with one move and plays it until the offer has slid in.
+  void RunOutOfMoves(int coins) {
+    nw::Prefs::SetInt("COIN", coins);
+    Load(Level(kOneMove, 1));
+    ASSERT_TRUE(Settle());
+    PlayMove(false);
+    ASSERT_TRUE(h.Until([&] { return Popup().outOfMoveShown; }, 10));
+    h.Seconds(0.6);
+    ASSERT_TRUE(Shown("DialogOutOfMove"));
+  }
+
+  nw::MemoryPrefs store;
+  nw::PrefsScope scope{store};
+  nw::SilentAudioDevice audio;
+};
+
+TEST_F(PopupGameTest, AWinStoresTheProgressAndShowsScoreAndStars) {
+  Load(Level(kOneMove, 2));
+  ASSERT_TRUE(Settle());
+  PlayMove(true);
+  ASSERT_TRUE(h.Until([&] { return Popup().winShown; }, 30));
+  const int points = Contance::SCORE;
+  ASSERT_GE(points, 300) << "the bonus moves reach three stars";
+  // Stored the moment the dialog opens: a kill now loses nothing.
+  EXPECT_EQ(nw::Prefs::GetString("Level1"), "Finish");
+  EXPECT_EQ(nw::Prefs::GetInt("BestLevelFinish"), 1);
+  EXPECT_EQ(nw::Prefs::GetInt("BestScoreSpecials"), points);
+  EXPECT_EQ(nw::Prefs::GetInt("NumberStarSpecials"), 3);
+  EXPECT_EQ(nw::Prefs::GetInt("NUMBER_LEVEL_TO_RATE"), 1);
+  EXPECT_TRUE(Shown("PanelPopup"));
+  EXPECT_TRUE(Shown("DialogWin"));
+  EXPECT_EQ(Popup().title->text, "Level 1");
+  EXPECT_EQ(Popup().score->text, std::to_string(points));
+  EXPECT_EQ(Popup().bestScore->text, std::to_string(points));
+  h.Seconds(0.6);
+  EXPECT_NEAR(Part("DialogWin")->position().y, 0.f, 1e-3f) << "slid to the middle";
+  for (const char* star : {"DialogWin/Star1", "DialogWin/Star2", "DialogWin/Star3"}) EXPECT_TRUE(Shown(star));
+  EXPECT_FALSE(Shown("DialogLose") || Shown("DialogOutOfMove"));
+}
+
+// The stars of the dialog and what is kept: best score and stars only ever go up.
+TEST_F(PopupGameTest, StarsAndBestScoreAreStoredOnlyWhenBetter) {
+  struct Case {
+    const char* name;
+    int level, score, storedStars, storedBest, storedLevel;
+    int starsShown, starsAfter, bestAfter, bestLevelAfter;
+  };
+  const Case cases[] = {
+      {"first win, below one star", 1, 50, 0, 0, 0, 0, 0, 50, 1},
+      {"exactly at the third threshold", 2, 300, 0, 0, 1, 3, 3, 300, 2},
+      {"two stars over one", 3, 250, 1, 100, 2, 2, 2, 250, 3},
+      {"a worse replay keeps the record", 2, 120, 3, 900, 9, 1, 3, 900, 9},
+      {"level 150 is finished but not the best", 150, 199, 0, 0, 100, 1, 1, 199, 100},
+  };
+  Load(Level(kOneMove, 5));
+  ASSERT_TRUE(Settle());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Contance::NUMBER_LEVEL = c.level;
+    Contance::TITLE = "Level " + std::to_string(c.level);
+    Contance::SCORE = c.score;
+    nw::Prefs::SetInt("NumberStar" + Contance::TITLE, c.storedStars);
+    nw::Prefs::SetInt("BestScore" + Contance::TITLE, c.storedBest);
+    nw::Prefs::SetInt("BestLevelFinish", c.storedLevel);
+    for (const char* star : {"DialogWin/Star1", "DialogWin/Star2", "DialogWin/Star3"})
+      Part(star)->SetActive(false);
+    Popup().CheckRateGame();
+    h.Seconds(2.5);
+    const int shown = Shown("DialogWin/Star1") + Shown("DialogWin/Star2") + Shown("DialogWin/Star3");
+    EXPECT_EQ(shown, c.starsShown);
+    EXPECT_EQ(nw::Prefs::GetInt("NumberStar" + Contance::TITLE), c.starsAfter);
+    EXPECT_EQ(nw::Prefs::GetInt("BestScore" + Contance::TITLE), c.bestAfter);
+    EXPECT_EQ(Popup().bestScore->text, std::to_string(c.bestAfter));
+    EXPECT_EQ(nw::Prefs::GetInt("BestLevelFinish"), c.bestLevelAfter);
+    EXPECT_EQ(nw::Prefs::GetString("Level" + std::to_string(c.level)), "Finish");
+  }
+}
+
+TEST_F(PopupGameTest, BuyingFiveMovesPaysOnceAndTheLevelGoesOn) {
+  RunOutOfMoves(60);
+  EXPECT_TRUE(Contance::GAME_LOSE);
+  EXPECT_EQ(Popup().txtSuccessLose->text.rfind("Only ", 0), 0u) << Popup().txtSuccessLose->text;
+  // A double tap: the second press comes while the offer slides away.
+  Tap("DialogOutOfMove/Button_Buy");
+  Step();
+  Tap("DialogOutOfMove/Button_Buy");
+  EXPECT_EQ(Coins(), 35);
+  EXPECT_EQ(GameManager::MOVE, 5);
+  EXPECT_EQ(gp->moves->text, "5");
+  EXPECT_FALSE(Contance::GAME_LOSE || Contance::OutOfMove);
+  h.Seconds(0.3);
+  EXPECT_EQ(Coins(), 35);
+  EXPECT_FALSE(Shown("DialogOutOfMove"));
+  EXPECT_FALSE(Shown("PanelPopup"));
+  EXPECT_TRUE(gp->isReceivingInput);
+  // The bought moves play as any other.
+  Grid* from = nullptr;
+  Grid* to = nullptr;
+  ASSERT_TRUE(mc->GetHelpSwap(from, to));
+  Drag(from, to);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(GameManager::MOVE, 4);
+}
+
+TEST_F(PopupGameTest, TooFewCoinsOpenTheNotEnoughCoinsPopupAndChangeNothingElse) {
+  RunOutOfMoves(24);
+  PopupManager* stack = PopupManager::poupManager.Get();
+  ASSERT_NE(stack, nullptr);
+  nw::GameObject* obj = nw::GameObject::Create("NotEnoughCoins", stack->gameObject());
+  auto* notEnough = obj->AddComponent<SlidePopup>();
+  obj->SetActive(false);
+  stack->popupNotEnoughCoinController = notEnough;
+  Tap("DialogOutOfMove/Button_Buy");
+  h.Seconds(0.5);
+  EXPECT_TRUE(stack->IsShowingPopup());
+  EXPECT_EQ(Coins(), 24);
+  EXPECT_EQ(GameManager::MOVE, 0);
+  EXPECT_TRUE(Contance::OutOfMove && Contance::GAME_LOSE);
+  EXPECT_TRUE(Shown("DialogOutOfMove"));
+  EXPECT_FALSE(gp->isReceivingInput);
+}
+
+// Declining the offer, by its button or the back key, shows the lose dialog; the offer is gone.
+TEST_F(PopupGameTest, DecliningTheOfferShowsTheLoseDialog) {
+  for (const bool backKey : {false, true}) {
+    SCOPED_TRACE(backKey ? "back key" : "button");
+    opened = false;
+    RunOutOfMoves(100);
+    if (backKey) {
+      nw::Input::InjectBackKey();
+      Step();
+    } else {
+      Tap("DialogOutOfMove/Button_Exit_Lose");
+    }
+    h.Seconds(0.3);
+    EXPECT_TRUE(Popup().loseShown);
+    EXPECT_EQ(Part("DialogOutOfMove"), nullptr);
+    EXPECT_TRUE(Shown("DialogLose"));
+    EXPECT_EQ(Popup().level_PopupLose->text, "Level 1");
+    EXPECT_EQ(Coins(), 100);
+    EXPECT_TRUE(Contance::GAME_LOSE);
+    // The back key on the lose dialog does nothing.
+    nw::Input::InjectBackKey();
+    h.Seconds(0.5);
+    EXPECT_FALSE(Contance::GAME_PAUSE);
+    EXPECT_TRUE(Shown("DialogLose"));
+  }
+}
+
+TEST_F(PopupGameTest, PauseFreezesTheBoardAndContinueLetsItGo) {
+  Load(Level(kOneMove, 5));
+  ASSERT_TRUE(Settle());
+  nw::Input::InjectBackKey();
+  h.Seconds(0.5);
+  EXPECT_TRUE(Contance::GAME_PAUSE);
+  EXPECT_TRUE(Shown("DialogPause"));
+  EXPECT_EQ(nw::Time::timeScale(), 0.f);
+  EXPECT_FALSE(gp->isReceivingInput);
+  // Frozen: a swipe does nothing.
+  Drag(Cell(2, 1), Cell(2, 0));
+  h.Seconds(1);
+  EXPECT_EQ(GameManager::MOVE, 5);
+  Tap("DialogPause/Button_Continue");
+  h.Seconds(0.5);
+  EXPECT_FALSE(Contance::GAME_PAUSE);
+  EXPECT_FALSE(Shown("DialogPause") || Shown("PanelPopup"));
+  EXPECT_EQ(nw::Time::timeScale(), 1.f);
+  EXPECT_TRUE(gp->isReceivingInput);
+  PlayMove(false);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(GameManager::MOVE, 4);
+}
+
+TEST_F(PopupGameTest, PauseIsRefusedWhileTheTargetPanelPlaysOrAfterAWin) {
+  Load(Level(kOneMove, 5));
+  h.Seconds(0.5);
+  ASSERT_TRUE(Contance::LOAD_TARGET);
+  Popup().ButtonPause();
+  h.Seconds(0.5);
+  EXPECT_FALSE(Contance::GAME_PAUSE);
+  ASSERT_TRUE(Settle());
+  Contance::GAME_WIN = true;
+  Popup().ButtonPause();
+  EXPECT_FALSE(Contance::GAME_PAUSE);
+}
+
+TEST(RateCondition, ReadsAWholeNumberOrTheDefault) {
+  const std::pair<const char*, int> cases[] = {{"10", 10}, {"3", 3},    {"0", 0},
+                                               {"", 10},   {"abc", 10}, {"5x", 10}};
+  for (const auto& [text, expected] : cases) EXPECT_EQ(PopupGame::RateCondition(text), expected) << text;
+}
+
+}  // namespace
