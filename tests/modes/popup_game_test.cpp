@@ -20,6 +20,8 @@
 #include "platform/engine/time.h"
 #include "platform/prefs/memory_prefs.h"
 #include "platform/prefs/player_prefs.h"
+#include "platform/services/device_services.h"
+#include "services/zel_lib.h"
 #include "turn/game_play_controller.h"
 #include "turn/map_controller.h"
 
@@ -248,6 +250,86 @@ TEST_F(PopupGameTest, PauseIsRefusedWhileTheTargetPanelPlaysOrAfterAWin) {
   Contance::GAME_WIN = true;
   Popup().ButtonPause();
   EXPECT_FALSE(Contance::GAME_PAUSE);
+}
+
+// Next on the win dialog: a second tap while the advertisement shows does not skip a level.
+TEST_F(PopupGameTest, ADoubleTapOnNextOpensTheNextLevelOnly) {
+  Load(Level(kOneMove, 2));
+  ASSERT_TRUE(Settle());
+  PlayMove(true);
+  ASSERT_TRUE(h.Until([&] { return Popup().winShown; }, 30));
+  h.Seconds(0.6);
+  Tap("DialogWin/Button_Next");
+  Step();
+  Tap("DialogWin/Button_Next");
+  h.Seconds(1);
+  EXPECT_EQ(Contance::NUMBER_LEVEL, 2);
+  EXPECT_EQ(nw::Prefs::GetString("Level1"), "Finish");
+  EXPECT_EQ(nw::Prefs::GetString("Level2"), "");
+}
+
+// The rate request comes on the win that reaches the remote count, only online with a reward,
+// and never again once the player has rated.
+TEST_F(PopupGameTest, TheRateRequestComesAtTheRemoteCount) {
+  ZelLib* lib = nw::GameObject::Create("ZelLib")->AddComponent<ZelLib>();
+  ZelLib::zelLib = lib;
+  lib->dataInfo.number_level_passed_to_rate.rate_condition = "3";
+  lib->rewardInfo.rate_reward.coin = 10;
+  Load(Level(kOneMove, 5));
+  ASSERT_TRUE(Settle());
+  struct Win {
+    bool online;
+    bool asked;
+    int counterAfter;
+  };
+  const Win wins[] = {
+      {true, false, 1}, {false, false, 2}, {false, false, 3}, {true, true, 0}, {true, false, 1}};
+  auto& device = nw::DeviceServices::Instance();
+  int n = 0;
+  for (const Win& w : wins) {
+    SCOPED_TRACE(++n);
+    device.reachabilityOverride = w.online ? nw::NetworkReachability::ReachableViaLocalAreaNetwork
+                                           : nw::NetworkReachability::NotReachable;
+    Popup().winShown = false;
+    Popup().CheckRateGame();
+    h.Seconds(0.6);
+    EXPECT_EQ(Shown("DialogRate"), w.asked);
+    EXPECT_EQ(Popup().winShown, !w.asked);
+    EXPECT_EQ(nw::Prefs::GetInt("NUMBER_LEVEL_TO_RATE"), w.counterAfter);
+    if (w.asked) {
+      Tap("DialogRate/Btn_Yes_Rate");
+      h.Seconds(0.5);
+      EXPECT_FALSE(Shown("DialogRate"));
+      EXPECT_TRUE(Popup().winShown) << "the win dialog follows";
+      EXPECT_EQ(nw::Prefs::GetInt("APP_RATED"), 1);
+    }
+  }
+  // Rated: three more wins never ask.
+  for (int k = 0; k < 3; ++k) Popup().CheckRateGame();
+  h.Seconds(0.6);
+  EXPECT_FALSE(Shown("DialogRate"));
+  device.reachabilityOverride.reset();
+  ZelLib::zelLib = nullptr;
+}
+
+// In the boss mode a purchase also ends a pending drop and starts the drop count again.
+TEST_F(PopupGameTest, BuyingMovesInTheBossModeClearsThePendingDrop) {
+  nw::Prefs::SetInt("COIN", 25);
+  std::string level = Level(kOneMove, 1);
+  level.replace(level.find("order_fulfillment"), std::string("order_fulfillment").size(), "boss_battle");
+  Load(level);
+  ASSERT_TRUE(Settle());
+  PlayMove(false);
+  ASSERT_TRUE(h.Until([&] { return Popup().outOfMoveShown; }, 10));
+  h.Seconds(0.6);
+  Contance::BOSS_DROP_BLOCK = true;
+  GameManager::SPAW_TIME = 2;
+  Tap("DialogOutOfMove/Button_Buy");
+  h.Seconds(0.3);
+  EXPECT_EQ(Coins(), 0);
+  EXPECT_EQ(GameManager::MOVE, 5);
+  EXPECT_FALSE(Contance::BOSS_DROP_BLOCK);
+  EXPECT_EQ(GameManager::SPAW_TIME, 0);
 }
 
 TEST(RateCondition, ReadsAWholeNumberOrTheDefault) {
