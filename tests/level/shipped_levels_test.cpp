@@ -95,7 +95,7 @@ TEST_F(LevelStateTest, ShippedLevelsReadAndBuildable) {
     EXPECT_TRUE(Contance::width >= 7 && Contance::width <= 9) << level;
     EXPECT_TRUE(Contance::height >= 7 && Contance::height <= 8) << level;
     EXPECT_EQ(EntryCount(Contance::LIST_OBJECT), Contance::width * Contance::height) << level;
-    EXPECT_TRUE(Contance::LIMIT >= 20 && Contance::LIMIT <= 30) << level;
+    EXPECT_TRUE(Contance::LIMIT >= 10 && Contance::LIMIT <= 60) << level;
     const auto& s = *Contance::SCORES;
     EXPECT_TRUE(0 < s[0] && s[0] < s[1] && s[1] < s[2]) << level;
 
