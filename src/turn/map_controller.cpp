@@ -32,7 +32,6 @@
 #include "turn/game_play_controller.h"
 #include "turn/i_game_input_processor.h"
 #include "turn/map_condition_checker.h"
-#include "turn/map_controller_stand_ins.h"
 #include "turn/touch_input_handler.h"
 #include "tutorial/help_game.h"
 
