@@ -4,6 +4,8 @@
 #include <array>
 
 #include "board/contance.h"
+#include "board/pooling_manager.h"
+#include "board/tile.h"
 #include "frontend/music_controller.h"
 #include "modes/character_script.h"
 #include "pieces/fountain.h"
@@ -80,10 +82,6 @@ void LoadModeGame::LoadeMode(const std::string& mode) {
   } else if (mode == "popsicle") {
     if (nw::GameObject* o = popsicle.Get()) o->SetActive(true);
   }
-}
-
-nw::Sequence LoadModeGame::GetModeOrderItem() {
-  co_return;
 }
 
 void LoadModeGame::LoadTarget(GameManager::GameMode) {
@@ -181,29 +179,219 @@ void LoadModeGame::PanelEnded() {
   }).Target(gameObject());
 }
 
-void CharacterScript::SetName(const std::string& type) {
-  if (auto* o = gameObject()) o->SetName("Goal " + type);
+// ---- order mode ----
+
+namespace {
+
+// A goal piece's kind word, its pool of flying pieces and the template used when that is empty.
+struct OrderKind {
+  const char* word;
+  PoolingManager::EffectList PoolingManager::*pool;
+  size_t effect;
+};
+constexpr OrderKind kOrderKinds[] = {
+    {"blue", &PoolingManager::List_Effect_Order_Blue, 0},
+    {"green", &PoolingManager::List_Effect_Order_Green, 1},
+    {"orange", &PoolingManager::List_Effect_Order_Orange, 2},
+    {"purple", &PoolingManager::List_Effect_Order_Purple, 3},
+    {"red", &PoolingManager::List_Effect_Order_Red, 4},
+    {"yellow", &PoolingManager::List_Effect_Order_Yellow, 5},
+    {"muffin", &PoolingManager::List_Effect_Order_Muffin, 6},
+    {"honey", &PoolingManager::List_Effect_Order_Honey, 7},
+    {"cow", &PoolingManager::List_Effect_Order_milk, 8},
+    {"yogurt", &PoolingManager::List_Effect_Order_Purple, 3},
+    {"coconut_2", &PoolingManager::List_Effect_Order_White, 9},
+};
+
+const OrderKind* FindOrderKind(const std::string& word) {
+  for (const OrderKind& k : kOrderKinds)
+    if (word == k.word) return &k;
+  return nullptr;
 }
 
-void LoadModeGame::CheckHaveOrder(const std::string& type, Tile*) {
-  static const std::array<const char*, 11> kKinds = {
-      "blue", "green", "orange", "purple", "red", "yellow", "muffin", "honey", "cow", "yogurt", "coconut_2"};
-  bool known = false;
-  for (const char* k : kKinds) known = known || type == k;
-  if (!known) return;
+nw::Vec3 ChildPosition(const nw::Handle<nw::GameObject>& parent, size_t i) {
+  nw::GameObject* p = parent.Get();
+  nw::GameObject* c = p ? p->GetChild(i) : nullptr;
+  return c ? c->position() : (p ? p->position() : nw::Vec3{});
+}
+
+void ShowNumber(const nw::Handle<nw::TextRenderer>& label, size_t n) {
+  if (nw::TextRenderer* t = label.Get()) t->text = std::to_string(n);
+}
+
+}  // namespace
+
+CharacterScript* LoadModeGame::NewCustomer(const P_Goal_Object& goal) {
+  if (itemGoal.empty()) return nullptr;
+  const int r = nw::Random::Range(0, static_cast<int>(itemGoal.size()));
+  nw::GameObject* templ = itemGoal[static_cast<size_t>(r)].Get();
+  nw::GameObject* obj = templ ? nw::GameObject::Instantiate(templ, nullptr) : nullptr;
+  CharacterScript* c = obj ? obj->GetComponent<CharacterScript>() : nullptr;
+  if (!c) {
+    if (obj) nw::GameObject::Destroy(obj);
+    return nullptr;
+  }
+  obj->SetPosition(ChildPosition(pos, 3));
+  obj->SetRotation(0);
+  obj->SetActive(true);
+  const std::string& type = WordText(goal.object_type_Goal_Object);
+  c->SetValue(goal.value_Goal_Object);
+  c->SetName(type == "match_object" ? WordText(goal.color_Goal_Object) : type);
+  c->SetSprite(type, WordText(goal.color_Goal_Object));
+  return c;
+}
+
+nw::Sequence LoadModeGame::GetModeOrderItem() {
+  co_await nw::WaitSeconds{FIRST_CUSTOMER};
+  for (size_t i = 0; i <= 3; ++i) {
+    // A level with fewer goals than the four opening passes starts with the goals it has.
+    if (listGoal.empty()) co_return;
+    if (CharacterScript* c = NewCustomer(listGoal.front())) {
+      c->SetID(static_cast<int>(i));
+      if (i < 3) {
+        c->InputOrder(ChildPosition(pos, i));
+        listGoalCurrent.emplace_back(c);
+        Fountain::AddExceptColor(c);
+      } else if (nw::GameObject* line = tempGoal.Get()) {
+        c->gameObject()->SetParent(line, true);
+      }
+    }
+    ShowNumber(txtgoal, listGoal.size());
+    listGoal.erase(listGoal.begin());
+    if (i == 3) co_return;
+    co_await nw::WaitSeconds{NEXT_CUSTOMER};
+  }
+}
+
+void LoadModeGame::CheckHaveOrder(const std::string& type, Tile* piece) {
+  const OrderKind* kind = FindOrderKind(type);
+  if (!kind) return;
+  CharacterScript* order = nullptr;
   for (auto& ref : listGoalCurrent) {
     CharacterScript* c = ref.Get();
     if (!c || !c->gameObject()) continue;
     if (c->gameObject()->name().find(type) == std::string::npos) continue;
     if (c->_value <= 0 || !c->actived) continue;
-    --c->_value;
-    CheckWinModeOrder(c);
+    order = c;
+    break;
+  }
+  if (!order) return;
+  --order->_value;
+  CheckWinModeOrder(order);
+
+  Ref<CharacterScript> who(order);
+  Ref<LoadModeGame> self(this);
+  nw::GameObject* flyer = nullptr;
+  PoolingManager* pool = PoolingManager::poolingManager.Get();
+  if (piece && piece->gameObject()) {
+    if (pool && !(pool->*(kind->pool)).empty()) {
+      flyer = pool->GetEffectCollectedColorFromPool(pool->*(kind->pool), piece);
+    } else if (kind->effect < effect_Move_Color.size()) {
+      if (nw::GameObject* templ = effect_Move_Color[kind->effect].Get()) {
+        flyer = nw::GameObject::Instantiate(templ, nullptr);
+        if (flyer) {
+          flyer->SetPosition(piece->gameObject()->position());
+          flyer->SetRotation(0);
+          flyer->SetActive(true);
+        }
+      }
+    }
+  }
+  if (!flyer) {
+    // Nothing to fly (a honey cell with no piece, or no flying piece at all): the count still
+    // shows when a flight would have landed.
+    nw::tween::Call(FLIGHT_TIME, [self, who] {
+      if (LoadModeGame* l = self.Get()) l->UpdateValueOrder(who.Get());
+    }).Target(gameObject());
     return;
   }
+  CollectFood(flyer, flyer->position(), order->Bg_item.Get(), order);
+  nw::Handle<nw::GameObject> f(flyer);
+  auto member = kind->pool;
+  nw::tween::Call(FLYER_BACK, [f, member] {
+    nw::GameObject* o = f.Get();
+    if (!o) return;
+    if (PoolingManager* p = PoolingManager::poolingManager.Get())
+      p->AddCollectedColorToPool(o, p->*member);
+    else
+      nw::GameObject::Destroy(o);
+  });
 }
 
 void LoadModeGame::CheckWinModeOrder(CharacterScript* order) {
   if (!order || order->_value > 0) return;
   ++countOrderFinish;
   if (countOrderFinish == EntryCount(Contance::LIST_GOAL_OBJECT)) Contance::GAME_WIN = true;
+}
+
+void LoadModeGame::CollectFood(nw::GameObject* obj, nw::Vec3 start, nw::GameObject* end,
+                               CharacterScript* order) {
+  Ref<CharacterScript> who(order);
+  Ref<LoadModeGame> self(this);
+  if (obj) {
+    nw::GameObject* target = end ? (end->GetChild(0) ? end->GetChild(0) : end) : nullptr;
+    const nw::Vec3 to = target ? target->position() : start;
+    const float endY = end ? end->position().y : to.y;
+    const nw::Vec3 middle(nw::Random::Range(-1.5f, 1.5f), nw::Random::Range(start.y + 0.5f, endY - 0.5f), 0);
+    nw::tween::Path(obj, {middle, to}, FLIGHT_TIME).Ease(nw::Ease::Linear);
+  }
+  nw::tween::Call(FLIGHT_TIME, [self, who] {
+    if (LoadModeGame* l = self.Get()) l->UpdateValueOrder(who.Get());
+  }).Target(gameObject());
+}
+
+void LoadModeGame::UpdateValueOrder(CharacterScript* order) {
+  if (!order) return;
+  order->UpdateValue();
+  order->ScaleItem();
+  if (order->_value > 0 || order->finish) return;
+  order->finish = true;
+  CreateItemGoal();
+  order->OutPutOrder();
+  nw::GameObject* line = tempGoal.Get();
+  if (line && line->childCount() > 0 && gameObject()->activeInHierarchy())
+    nw::Engine::Current().scheduler().Start(TimeWait(Ref<CharacterScript>(order), SEAT_WAIT), gameObject());
+  Fountain::RemoveExceptColor(order);
+  std::erase_if(listGoalCurrent, [order](const Ref<CharacterScript>& r) { return r.Get() == order; });
+}
+
+void LoadModeGame::CreateItemGoal() {
+  if (listGoal.empty()) return;
+  CharacterScript* c = NewCustomer(listGoal.front());
+  listGoal.erase(listGoal.begin());
+  if (!c) return;
+  if (nw::SkeletonAnimation* s = c->skeAnimation.Get()) s->SetSortingOrder(0);
+  if (nw::GameObject* line = tempGoal.Get()) c->gameObject()->SetParent(line, true);
+}
+
+nw::Sequence LoadModeGame::TimeWait(Ref<CharacterScript> order, float time) {
+  nw::GameObject* line = tempGoal.Get();
+  nw::GameObject* first = line ? line->GetChild(0) : nullptr;
+  CharacterScript* next = first ? first->GetComponent<CharacterScript>() : nullptr;
+  CharacterScript* old = order.Get();
+  if (!next || !old) co_return;
+  const int seat = old->_id;
+  next->SetID(seat);
+  first->SetParent(nullptr, true);
+  listGoalCurrent.emplace_back(next);
+  Fountain::AddExceptColor(next);
+  Ref<CharacterScript> who(next);
+  co_await nw::WaitSeconds{time};
+  if (CharacterScript* c = who.Get()) c->InputOrder(ChildPosition(pos, static_cast<size_t>(seat)));
+  nw::GameObject* l = tempGoal.Get();
+  ShowNumber(txtgoal, listGoal.size() + (l ? l->childCount() : 0));
+}
+
+void LoadModeGame::AnimationHitBoss(nw::GameObject* obj, const std::string& nameAnimation, bool loop) {
+  CharacterScript::AnimationHit(obj, nameAnimation, loop);
+}
+
+void LoadModeGame::AnimationWinOrLose(nw::GameObject* obj, const std::string& nameAnimation, bool loop) {
+  CharacterScript::AnimationWinOrLose(obj, nameAnimation, loop);
+}
+
+void LoadModeGame::SetCustomersClip(const std::string& nameAnimation, bool loop) {
+  for (const Ref<CharacterScript>& ref : listGoalCurrent)
+    if (CharacterScript* c = ref.Get())
+      CharacterScript::AnimationWinOrLose(c->gameObject(), nameAnimation, loop);
 }

@@ -64,7 +64,22 @@ class LoadModeGame : public nw::Component {
   std::string targetSentence;
 
   std::vector<P_Goal_Object> listGoal;                // the goals still to bring in (order mode)
-  std::vector<Ref<CharacterScript>> listGoalCurrent;  // the seated customers
+  std::vector<Ref<CharacterScript>> listGoalCurrent;  // the customers holding a seat
+
+  // ---- order mode ----
+  static constexpr float FIRST_CUSTOMER = 1.75f;  // after the start
+  static constexpr float NEXT_CUSTOMER = 1.5f;
+  static constexpr float FLIGHT_TIME = 0.9f;
+  static constexpr float FLYER_BACK = 1.f;           // a flying piece goes back to its pool
+  static constexpr float SEAT_WAIT = 0.7f;           // the next customer sets off after the seat frees
+  std::vector<nw::Handle<nw::GameObject>> itemGoal;  // customer templates
+  // Children 0, 1 and 2: the seats; child 3: where customers appear.
+  nw::Handle<nw::GameObject> pos;
+  // The waiting line: customers made ahead of their seat, oldest first.
+  nw::Handle<nw::GameObject> tempGoal;
+  // Flying pieces: blue, green, orange, purple, red, yellow, muffin, honey, milk, coconut.
+  std::vector<nw::Handle<nw::GameObject>> effect_Move_Color;
+  nw::Handle<nw::GameObject> modeGame;
 
   void Awake() override;
   void Start() override;
@@ -75,14 +90,34 @@ class LoadModeGame : public nw::Component {
   void LoadeMode(const std::string& mode);
   // Music, target panel and the opening chain.
   void LoadTarget(GameManager::GameMode gameMode);
-  // The order mode's opening: brings in the customers. None come in yet.
+  // The order mode's opening: a customer at 1.75 s and one every 1.5 s after, three to the seats
+  // and a fourth into the waiting line; it ends early when the level has fewer goals.
   nw::Sequence GetModeOrderItem();
 
-  // A goal piece of kind `type` was cleared at `piece`.
+  // A goal piece of kind `type` was cleared at `piece` (none: a honey cell left empty, counted
+  // without a flight).
   void CheckHaveOrder(const std::string& type, Tile* piece);
   // Counts a finished order and sets the win flag when every order is done.
   void CheckWinModeOrder(CharacterScript* order);
+  // The flight of a piece into the customer's bubble; the count shows when it lands.
+  void CollectFood(nw::GameObject* obj, nw::Vec3 start, nw::GameObject* end, CharacterScript* order);
+  // A piece reached the customer: the count and the pulse; a finished customer leaves and the
+  // next in line takes its seat.
+  void UpdateValueOrder(CharacterScript* order);
+  // The next goal as a waiting customer.
+  void CreateItemGoal();
+  // Seats the oldest waiting customer in order's place.
+  nw::Sequence TimeWait(Ref<CharacterScript> order, float time);
+
+  // Clips of the editor's order area.
+  static void AnimationHitBoss(nw::GameObject* obj, const std::string& nameAnimation, bool loop);
+  static void AnimationWinOrLose(nw::GameObject* obj, const std::string& nameAnimation, bool loop);
+  void HandleEffectGoal(const std::string&) {}
+  // Sets the clip of every customer holding a seat (the level's end: "lo lang", "thua", "ngoi").
+  void SetCustomersClip(const std::string& nameAnimation, bool loop);
 
  private:
   void PanelEnded();
+  // A customer of a goal record at the entry point; none without templates.
+  CharacterScript* NewCustomer(const P_Goal_Object& goal);
 };

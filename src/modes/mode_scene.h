@@ -1,12 +1,21 @@
 #pragma once
 // The game scene's objects of the score and the modes, made as the scene editor would lay them out.
 class CoinManager;
+class LoadModeGame;
+namespace nw {
+class GameObject;
+}
 
 namespace ModeScene {
 
-// The star bar under the score label: its track, its fill (CountStarLevel.ProgressStar), the
-// three stars at 0.35, 0.7 and 1 of its length (inactive) over their dim slots, and the pop burst.
-// Adds a CountStarLevel next to the score keeper and links it.
+// The star bar at the top of the screen (a child of the score label): its track, its fill
+// (CountStarLevel.ProgressStar), the three stars at 0.35, 0.7 and 1 of its length (inactive) over their dim
+// slots, and the pop burst. Adds a CountStarLevel next to the score keeper and links it.
 void MakeStarBar(CoinManager& coins);
+
+// The order mode's area under `area`: three seats with their stools and the entry point right of
+// the screen (LoadModeGame.pos), the waiting line at the entry (tempGoal), one customer template
+// per character (itemGoal) and the ten flying pieces (effect_Move_Color), kept switched off.
+void MakeOrderArea(LoadModeGame& loadMode, nw::GameObject* area);
 
 }  // namespace ModeScene

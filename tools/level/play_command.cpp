@@ -15,6 +15,7 @@
 #include "command.h"
 #include "headless_play.h"
 #include "level_choice.h"
+#include "mode_progress.h"
 #include "platform/json/json_node.h"
 #include "replay.h"
 
@@ -33,7 +34,9 @@ const char* const kPlayUsage =
     "  --record REPLAY  writes the game as a replay file: the level, the seed, every touch\n"
     "                   played and what the board shows at the end (see `replay`)\n"
     "After the board settles and after each turn it prints the board as `build` does, the\n"
-    "moves left and the score. Play stops early when the level is won or lost or its moves run out;\n"
+    "moves left and the score, then the stars and the mode's goal (each customer's order and its\n"
+    "count left; the boss's health; the crackers or popsicles left). Play stops early when the\n"
+    "level is won or lost or its moves run out;\n"
     "a level that ended plays its end (a win its whole bonus), prints the final board and one of\n"
     "  end: won, bonus B from N moves left, score S    (B: the points of the bonus)\n"
     "  end: lost (out of moves), score S\n"
@@ -118,7 +121,7 @@ int RunPlay(const std::vector<std::string>& args) {
   std::printf("level %d \"%s\": %dx%d, seed %u\n", level, Contance::TITLE.c_str(), Contance::width,
               Contance::height, seed);
   auto print = [&session](const std::string& title) {
-    std::printf("%s\n%s\n", title.c_str(), FormatState(session.State()).c_str());
+    std::printf("%s\n%s%s\n\n", title.c_str(), FormatState(session.State()).c_str(), ModeProgress().c_str());
   };
   print("start");
 

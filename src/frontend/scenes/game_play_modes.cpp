@@ -3,6 +3,7 @@
 #include "modes/boss_script.h"
 #include "modes/clear_juice_script.h"
 #include "modes/load_mode_game.h"
+#include "modes/mode_scene.h"
 #include "platform/engine/render.h"
 #include "tutorial/help_game.h"
 
@@ -13,7 +14,7 @@ constexpr nw::Vec2 kScreenCover{10.f, 17.8f};
 constexpr nw::Vec3 kDialogStart{0, 10.f, 0};
 constexpr nw::Vec3 kIconStart{-7.f, 0, 0};
 constexpr nw::Vec3 kTextPlace{-0.45f, 0, 0};
-constexpr nw::Vec3 kOrderPlace{0, 4.7f, 0};
+constexpr nw::Vec3 kOrderPlace{-3.7f, 4.3f, 0};  // the goals counter, left of the seats
 
 nw::SpriteRenderer* Sprite(nw::GameObject* obj, const char* sprite, const char* layer, int order,
                            nw::Vec2 size) {
@@ -47,6 +48,7 @@ void SetUp(LoadModeGame& loadMode, BossScript& boss, Clear_JuiceScript& clearJui
   captionText->text = "ORDERS";
   captionText->fontSize = 0.45f;
   captionText->color = nw::Color{1.f, 0.85f, 0.55f, 1.f};
+  ModeScene::MakeOrderArea(loadMode, order);
   order->SetActive(false);
   loadMode.Order_Mode = order;
   loadMode.txtgoal = goals;

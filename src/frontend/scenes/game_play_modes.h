@@ -2,7 +2,8 @@
 // The mode objects and the target panel of the game scene, made for its mode set-up.
 //
 //   "SceneBackground"   the random scene picture, behind the board
-//   "Order_Mode"        inactive: the order mode's customer area and its goal counter
+//   "Order_Mode"        inactive: the order mode's goal counter, seats, waiting line and
+//                       customer and flying-piece templates (ModeScene::MakeOrderArea)
 //   "PopsicleMode"      inactive: the popsicle mode's mascot
 //   "PanelPopup"        the backdrop that dims the screen while the panel shows
 //   "PanelTarget"       inactive until the set-up starts

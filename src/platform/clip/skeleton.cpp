@@ -58,7 +58,12 @@ void SkeletonAnimation::SetSkeleton(std::shared_ptr<const SkeletonData> data) {
     GameObject* parent = gameObject();
     if (part.parent >= 0 && static_cast<size_t>(part.parent) < i) parent = parts_[size_t(part.parent)].Get();
     GameObject* obj = GameObject::Create(part.name, parent);
-    auto* r = obj->AddComponent<SpriteRenderer>();
+    GameObject* drawn = obj;
+    if (part.offset.x != 0 || part.offset.y != 0) {
+      drawn = GameObject::Create(part.name + " sprite", obj);
+      drawn->SetLocalPosition(part.offset);
+    }
+    auto* r = drawn->AddComponent<SpriteRenderer>();
     r->sprite = part.sprite;
     r->size = part.size;
     r->color = part.color;

@@ -34,6 +34,7 @@ struct SkeletonPart {
   Vec3 position{};  // rest pose, in the parent part's space (or the skeleton's)
   float rotation = 0;
   Vec3 scale{1, 1, 1};
+  Vec2 offset{};    // the sprite's centre from the part's joint, which it turns about
   int order = 0;    // drawing order among the parts
   int parent = -1;  // index of an earlier part, or -1 for the skeleton itself
   Color color = Color::white();

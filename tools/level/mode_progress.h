@@ -1,0 +1,11 @@
+#pragma once
+// What the level's goal shows after a turn, as play prints it:
+//   "stars 1; orders done 1 of 4: red 2, green 3, blue 3 (walking in); in line: yellow 3"
+//   "stars 0; boss health 40"      "stars 2; crackers left 6"      "stars 0; popsicles left 2"
+#include <string>
+
+namespace level_tool {
+
+std::string ModeProgress();
+
+}  // namespace level_tool
