@@ -200,14 +200,18 @@ void CharacterScript::DestroyOrder() {
   if (nw::GameObject* o = gameObject()) nw::GameObject::Destroy(o);
 }
 
+nw::SkeletonAnimation* CharacterScript::SkeletonOf(nw::GameObject* obj) {
+  return obj ? obj->GetComponentInChildren<nw::SkeletonAnimation>(true) : nullptr;
+}
+
 void CharacterScript::AnimationHit(nw::GameObject* obj, const std::string& nameAnimation, bool loop) {
-  nw::SkeletonAnimation* s = obj ? obj->GetComponent<nw::SkeletonAnimation>() : nullptr;
+  nw::SkeletonAnimation* s = SkeletonOf(obj);
   if (!s || s->CurrentName(0) == nameAnimation) return;
   if (s->SetAnimation(0, nameAnimation, loop)) s->AddAnimation(0, kSit, true, 0);
 }
 
 void CharacterScript::AnimationWinOrLose(nw::GameObject* obj, const std::string& nameAnimation, bool loop) {
-  nw::SkeletonAnimation* s = obj ? obj->GetComponent<nw::SkeletonAnimation>() : nullptr;
+  nw::SkeletonAnimation* s = SkeletonOf(obj);
   if (!s || s->CurrentName(0) == nameAnimation) return;
   s->SetAnimation(0, nameAnimation, loop);
 }

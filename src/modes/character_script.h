@@ -71,6 +71,8 @@ class CharacterScript : public nw::Component {
   void DownOutput();
   void DestroyOrder();
 
+  // The skeleton of a character object: on it or on one of its children.
+  static nw::SkeletonAnimation* SkeletonOf(nw::GameObject* obj);
   // Unless obj's skeleton plays the clip already: sets it on track 0, then "ngoi" looped after it.
   static void AnimationHit(nw::GameObject* obj, const std::string& nameAnimation, bool loop);
   // Unless obj's skeleton plays the clip already: sets it on track 0.

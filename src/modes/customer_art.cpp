@@ -15,6 +15,13 @@ struct Look {
   Color trousers;
 };
 
+// The characters of the other modes: the boss, the cracker eater and the popsicle mascot.
+const Look kModeLooks[] = {
+    {"boss", "boss_head", {0.55f, 0.35f, 0.75f}, {0.3f, 0.22f, 0.4f}},
+    {"juicer", "juicer_head", {1.f, 0.6f, 0.25f}, {0.35f, 0.5f, 0.8f}},
+    {"mascot", "mascot_head", {0.3f, 0.35f, 0.55f}, {0.25f, 0.28f, 0.45f}},
+};
+
 const Look kLooks[] = {
     {"bear", "customer_head_bear", {0.35f, 0.62f, 0.95f}, {0.32f, 0.3f, 0.45f}},
     {"bunny", "customer_head_bunny", {1.f, 0.55f, 0.7f}, {0.55f, 0.42f, 0.75f}},
@@ -73,6 +80,47 @@ std::vector<nw::Clip> Clips() {
         {"arm_r", {Turn(0, 0), Turn(1.f, -10)}},
         {"leg_l", {ClipKey{0, {0, 0.08f, 0}, -8, {1, 0.55f, 1}}}},
         {"leg_r", {ClipKey{0, {0, 0.08f, 0}, 8, {1, 0.55f, 1}}}}}},
+  };
+}
+
+// Eating, being hit and throwing: the clips of the mode characters.
+std::vector<nw::Clip> ModeClips() {
+  const nw::ClipTrack sitL{"leg_l", {ClipKey{0, {0, 0.08f, 0}, -8, {1, 0.55f, 1}}}};
+  const nw::ClipTrack sitR{"leg_r", {ClipKey{0, {0, 0.08f, 0}, 8, {1, 0.55f, 1}}}};
+  nw::Clip eat{
+      "an banh",
+      0.6f,
+      {{"arm_l", {Turn(0, 0), Turn(0.2f, -150), Turn(0.4f, -120), Turn(0.6f, 0)}},
+       {"arm_r", {Turn(0, 0), Turn(0.2f, 150), Turn(0.4f, 120), Turn(0.6f, 0)}},
+       {"head",
+        {Squash(0, 1), Squash(0.2f, 0.85f), Squash(0.3f, 1.05f), Squash(0.4f, 0.85f), Squash(0.6f, 1)}},
+       sitL,
+       sitR}};
+  nw::Clip eatIce = eat;
+  eatIce.name = "an kem";
+  return {
+      eat,
+      eatIce,
+      {"trung nuoc qua",
+       0.5f,
+       {{"body",
+         {Shift(0, 0, 0), Shift(0.1f, -0.08f, 0), Shift(0.2f, 0.08f, 0), Shift(0.3f, -0.05f, 0),
+          Shift(0.5f, 0, 0)}},
+        {"head", {ClipKey{0, {}, 0}, ClipKey{0.15f, {}, 12, {1.1f, 0.85f, 1}}, ClipKey{0.5f, {}, 0}}},
+        sitL,
+        sitR}},
+      {"chuan bi tung vat can",
+       0.4f,
+       {{"arm_r", {Turn(0, 150), Turn(0.2f, 165), Turn(0.4f, 150)}},
+        {"head", {Turn(0, 6), Turn(0.2f, -6), Turn(0.4f, 6)}},
+        sitL,
+        sitR}},
+      {"tung vat can",
+       0.5f,
+       {{"arm_r", {Turn(0, 160), Turn(0.2f, 40), Turn(0.5f, 0)}},
+        {"body", {Turn(0, 8), Turn(0.2f, -8), Turn(0.5f, 0)}},
+        sitL,
+        sitR}},
   };
 }
 
@@ -145,6 +193,12 @@ std::shared_ptr<const nw::SkeletonData> Skeleton(const std::string& name) {
   if (it != made.end()) return it->second;
   for (const Look& l : kLooks)
     if (name == l.name) return made[name] = Make(l);
+  for (const Look& l : kModeLooks) {
+    if (name != l.name) continue;
+    auto d = std::make_shared<nw::SkeletonData>(*Make(l));
+    for (nw::Clip& c : ModeClips()) d->clips.push_back(std::move(c));
+    return made[name] = d;
+  }
   return nullptr;
 }
 

@@ -3,16 +3,19 @@
 #include <array>
 #include <string>
 
+#include "modes/boss_script.h"
 #include "modes/character_script.h"
+#include "modes/clear_juice_script.h"
 #include "modes/coin_manager.h"
 #include "modes/customer_art.h"
 #include "modes/load_mode_game.h"
+#include "modes/popsicle_controller.h"
 #include "platform/clip/skeleton.h"
 #include "platform/engine/render.h"
 
 namespace {
 
-constexpr nw::Vec3 kStarBarPlace{0, 7.75f, 0};  // top centre, between the moves and the score
+constexpr nw::Vec3 kStarBarPlace{0, 7.5f, 0};  // top centre, between the moves and the score
 constexpr float kBarWidth = 3.f, kBarHeight = 0.4f;
 constexpr float kStarSize = 0.6f;
 constexpr std::array<float, 3> kStarAt = {0.35f, 0.7f, 1.f};  // the bands' ends
@@ -167,6 +170,158 @@ void MakeOrderArea(LoadModeGame& loadMode, nw::GameObject* area) {
   for (const char* sprite : {"fruit_blue", "fruit_green", "fruit_orange", "fruit_purple", "fruit_red",
                              "fruit_yellow", "muffin_1", "honey", "order_milk", "coconut_2"})
     loadMode.effect_Move_Color.emplace_back(MakeFlyer(sprite, templates));
+}
+
+}  // namespace ModeScene
+
+// ---- the boss, the cracker eater and the popsicle mascot ----
+
+namespace {
+
+constexpr nw::Vec3 kCharacterPlace{0, 4.9f, 0};
+constexpr float kCharacterScale = 1.35f;
+const std::array<nw::Color, 7> kSplashColors = {nw::Color{0.35f, 0.55f, 1.f}, nw::Color{0.4f, 0.85f, 0.35f},
+                                                nw::Color{1.f, 0.6f, 0.2f},   nw::Color{0.7f, 0.4f, 0.9f},
+                                                nw::Color{1.f, 0.3f, 0.35f},  nw::Color{1.f, 0.9f, 0.3f},
+                                                nw::Color{1.f, 1.f, 1.f}};
+
+// The character's skeleton on a child of obj, sitting.
+nw::SkeletonAnimation* AddCharacter(nw::GameObject* obj, const char* name) {
+  nw::GameObject* body = nw::GameObject::Create(std::string("Skeleton ") + name, obj);
+  body->SetLocalScale({kCharacterScale, kCharacterScale, 1});
+  auto* skeleton = body->AddComponent<nw::SkeletonAnimation>();
+  skeleton->SetSkeleton(CustomerArt::Skeleton(name));
+  skeleton->SetSortingLayer("Effect");
+  skeleton->SetSortingOrder(1);
+  skeleton->SetAnimation(0, "ngoi", true);
+  return skeleton;
+}
+
+nw::TextRenderer* Label(nw::GameObject* obj, float size, int order) {
+  auto* t = obj->AddComponent<nw::TextRenderer>();
+  t->fontSize = size;
+  t->bold = true;
+  t->sortingLayerName = "UI";
+  t->sortingOrder = order;
+  return t;
+}
+
+}  // namespace
+
+namespace ModeScene {
+
+void MakeBoss(BossScript& boss) {
+  nw::GameObject* obj = boss.gameObject();
+  obj->SetPosition(kCharacterPlace);
+  AddCharacter(obj, "boss");
+
+  nw::GameObject* bar = nw::GameObject::Create("HealthbarBoss", obj);
+  bar->SetPosition({0, 6.85f, 0});
+  LayerSprite(bar, "star_bar_back", "UI", 0, {2.4f, 0.36f});
+  nw::GameObject* fill = nw::GameObject::Create("Forground", bar);
+  fill->SetLocalPosition({-1.2f, 0, 0});
+  nw::GameObject* fillSprite = nw::GameObject::Create("Fill", fill);
+  fillSprite->SetLocalPosition({1.2f, 0, 0});
+  LayerSprite(fillSprite, "boss_bar_fill", "UI", 1, {2.4f, 0.36f});
+  nw::GameObject* percent = nw::GameObject::Create("Percent", bar);
+  percent->SetLocalPosition({0, -0.02f, 0});
+  boss.textPercent = Label(percent, 0.3f, 5);
+  boss.textPercent->text = "100%";
+  bar->SetActive(false);
+  boss.healthBar = bar;
+  boss.HealthbarBoss = bar;
+  boss.forground_healthBar = fill;
+
+  nw::GameObject* panel = nw::GameObject::Create("GoalPanel", obj);
+  panel->SetPosition({2.9f, 4.75f, 0});
+  nw::GameObject* icons = nw::GameObject::Create("Goal_Boss", panel);
+  for (int i = 0; i < 6; ++i) {
+    nw::GameObject* icon = nw::GameObject::Create("Icon" + std::to_string(i), icons);
+    icon->SetLocalPosition({0.7f * static_cast<float>(i % 3 - 1), -0.7f * static_cast<float>(i / 3), 0});
+    LayerSprite(icon, "", "UI", 2, {0.6f, 0.6f});
+    icon->SetActive(false);
+  }
+  icons->SetActive(false);
+  boss.Goal_Boss = icons;
+  boss.goalBoss = panel;
+  boss.spriteColor = {"fruit_red",  "fruit_yellow", "fruit_green",
+                      "fruit_blue", "fruit_orange", "fruit_purple"};
+  boss.spriteObject = {"honey", "muffin_1", "cow", "coconut_2", "yogurt"};
+
+  nw::GameObject* templates = nw::GameObject::Create("BossTemplates", obj);
+  templates->SetActive(false);
+  boss.effect_Move_Color.clear();
+  for (const char* sprite :
+       {"fruit_blue", "fruit_green", "fruit_orange", "fruit_purple", "fruit_red", "fruit_yellow"})
+    boss.effect_Move_Color.emplace_back(MakeFlyer(sprite, templates));
+  boss.effectHitBossType.clear();
+  for (const char* sprite : {"muffin_1", "order_milk", "coconut_2"})
+    boss.effectHitBossType.emplace_back(MakeFlyer(sprite, templates));
+  boss.effectHitBossColor.clear();
+  for (const nw::Color& c : kSplashColors) {
+    nw::GameObject* splash = nw::GameObject::Create("Splash", templates);
+    LayerSprite(splash, "effect_splash", "UI", 11, {1.2f, 1.2f})->color = c;
+    boss.effectHitBossColor.emplace_back(splash);
+  }
+}
+
+void MakeClearJuice(Clear_JuiceScript& juice) {
+  nw::GameObject* obj = juice.gameObject();
+  obj->SetPosition(kCharacterPlace);
+  AddCharacter(obj, "juicer");
+  nw::GameObject* mouth = nw::GameObject::Create("Mouth", obj);
+  mouth->SetLocalPosition({0, 0.85f, 0});
+  juice.item = mouth;
+
+  nw::GameObject* plate = nw::GameObject::Create("Bg_item", obj);
+  plate->SetLocalPosition({1.7f, 0.8f, 0});
+  LayerSprite(plate, "order_bubble", "Effect", 60, {1.2f, 1.f});
+  nw::GameObject* icon = nw::GameObject::Create("Cracker", plate);
+  icon->SetLocalPosition({-0.22f, 0.1f, 0});
+  LayerSprite(icon, "cracker_1", "Effect", 61, {0.5f, 0.5f});
+  nw::GameObject* count = nw::GameObject::Create("Count", plate);
+  count->SetLocalPosition({0.3f, 0.1f, 0});
+  juice.countCrack = Label(count, 0.42f, 62);
+  juice.countCrack->color = nw::Color{0.23f, 0.16f, 0.2f, 1};
+  nw::GameObject* done = nw::GameObject::Create("Finish", plate);
+  done->SetLocalPosition({0.3f, 0.1f, 0});
+  LayerSprite(done, "order_done", "Effect", 63, {0.4f, 0.4f});
+  done->SetActive(false);
+  juice.Bg_item = plate;
+  juice.finish = done;
+
+  nw::GameObject* templates = nw::GameObject::Create("CrackerTemplates", obj);
+  templates->SetActive(false);
+  nw::GameObject* cracker = nw::GameObject::Create("Cracker", templates);
+  LayerSprite(cracker, "cracker_1", "Effect", 12, {0.9f, 0.9f});
+  juice.crackerSpaw = cracker;
+}
+
+void MakePopsicleMode(PopsicleController& popsicles, nw::GameObject* area) {
+  if (!area) return;
+  nw::GameObject* mascot = nw::GameObject::Create("Mascot", area);
+  mascot->SetPosition({-0.6f, kCharacterPlace.y, 0});
+  AddCharacter(mascot, "mascot");
+  popsicles.ObjectPopsicle = mascot;
+
+  nw::GameObject* bowl = nw::GameObject::Create("Bowl", area);
+  bowl->SetPosition({1.5f, 4.2f, 0});
+  LayerSprite(bowl, "popsicle_bowl", "Effect", 40, {1.f, 0.8f});
+  popsicles.item = bowl;
+  nw::GameObject* count = nw::GameObject::Create("Count", area);
+  count->SetPosition({1.5f, 5.f, 0});
+  popsicles.countPopsicle = Label(count, 0.55f, 5);
+  nw::GameObject* done = nw::GameObject::Create("Finish", area);
+  done->SetPosition({1.5f, 5.f, 0});
+  LayerSprite(done, "order_done", "UI", 6, {0.5f, 0.5f});
+  done->SetActive(false);
+  popsicles.finish = done;
+
+  nw::GameObject* templates = nw::GameObject::Create("PopsicleTemplates", area);
+  templates->SetActive(false);
+  nw::GameObject* burst = nw::GameObject::Create("StarBurst", templates);
+  LayerSprite(burst, "effect_star_burst", "UI", 12, {1.4f, 1.4f});
+  popsicles.Ef_Star_Popsicle = burst;
 }
 
 }  // namespace ModeScene

@@ -1,7 +1,10 @@
 #pragma once
 // The game scene's objects of the score and the modes, made as the scene editor would lay them out.
+class BossScript;
+class Clear_JuiceScript;
 class CoinManager;
 class LoadModeGame;
+class PopsicleController;
 namespace nw {
 class GameObject;
 }
@@ -17,5 +20,14 @@ void MakeStarBar(CoinManager& coins);
 // the screen (LoadModeGame.pos), the waiting line at the entry (tempGoal), one customer template
 // per character (itemGoal) and the ten flying pieces (effect_Move_Color), kept switched off.
 void MakeOrderArea(LoadModeGame& loadMode, nw::GameObject* area);
+
+// The boss above the board, sitting: its health bar and percentage, the goal icon panel (six
+// icons, switched on per goal), the flyer and splash templates.
+void MakeBoss(BossScript& boss);
+// The cracker eater above the board: its counter plate, the point the crackers fly to, the done
+// mark and the cracker template.
+void MakeClearJuice(Clear_JuiceScript& juice);
+// The popsicle mascot, its bowl, counter and done mark under `area`, and the star burst template.
+void MakePopsicleMode(PopsicleController& popsicles, nw::GameObject* area);
 
 }  // namespace ModeScene

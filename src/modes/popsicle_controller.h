@@ -6,6 +6,7 @@
 #include "board/ref.h"
 #include "platform/engine/object.h"
 #include "platform/engine/render.h"
+#include "platform/engine/scheduler.h"
 
 class Grid;
 class MapController;
@@ -45,16 +46,41 @@ class PopsicleController : public nw::Component {
   PopsicleController() = default;
   PopsicleController(const PopsicleController&) = default;
 
+  static constexpr int POPSICLE_POINTS = 200;
+
+  void OnCloned(const nw::CloneMap& map) override;
+  // Registers "ScaleItem".
+  void Awake() override;
+  void Start() override;
+
   nw::Handle<nw::GameObject> popsicleTemplate;
   Ref<MapController> mapController;
-  std::vector<Ref<Popsicle>> popsicleList;
-  int posicleCollect = 0;
-  nw::Handle<nw::GameObject> ObjectPopsicle;
+  std::vector<Ref<Popsicle>> popsicleList;  // not yet freed, in level order
+  int posicleCollect = 0;                   // still to be eaten, on the counter
+  bool collected = false;                   // a pulse of the bowl runs
+  nw::Handle<nw::TextRenderer> countPopsicle;
+  nw::Handle<nw::GameObject> item;            // the bowl the popsicles fly to
+  nw::Handle<nw::GameObject> ObjectPopsicle;  // the mascot
+  nw::Handle<nw::GameObject> finish;
+  nw::Handle<nw::GameObject> Ef_Star_Popsicle;
 
   // One popsicle of a level record; none when its type or data word is empty.
   Popsicle* CreateNewPopsicle(const P_Popsicle& record);
-  // After an ice hit: every popsicle whose cells have no ice left is collected.
+  // After an ice hit: every popsicle whose cells have no ice left is freed and flies to the bowl;
+  // the last one wins the level.
   void HandlePopsicle();
+  // The burst, swell and curved flight of a freed popsicle's sprite.
   void MoveObjectCollected(nw::GameObject* obj);
+  void CreateEffectStar(nw::Vec3 pos);
+  // A popsicle reached the bowl: eaten, scored, counted.
+  void ScaleItem(nw::GameObject* obj);
   void Popsicle_Lose();
+  // Unless playing: the clip on track 0, and "di" after it once the level is won.
+  static void AnimationWinOrLose(nw::GameObject* obj, const std::string& nameAnimation, bool loop);
+  static void AnimationStatePopsicle(nw::GameObject* obj, const std::string& nameAnimation,
+                                     const std::string& nameAnimation2, bool loop);
+
+ private:
+  nw::Sequence Leave();
+  bool leaving_ = false;
 };

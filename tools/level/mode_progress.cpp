@@ -72,7 +72,7 @@ std::string ModeProgress() {
     }
     case GameManager::GameMode::popsicle: {
       const auto* p = Root<PopsicleController>("PopsicleController");
-      goal = fmt::format("popsicles left {}", p ? Contance::popsiclesToCollect - p->posicleCollect : 0);
+      goal = fmt::format("popsicles left {}", p ? p->popsicleList.size() : 0);
       break;
     }
   }

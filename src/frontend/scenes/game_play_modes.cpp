@@ -57,8 +57,10 @@ void SetUp(LoadModeGame& loadMode, BossScript& boss, Clear_JuiceScript& clearJui
   popsicle->SetActive(false);
   loadMode.popsicle = popsicle;
 
+  ModeScene::MakeBoss(boss);
   boss.gameObject()->SetActive(false);
   loadMode.Boss = boss.gameObject();
+  ModeScene::MakeClearJuice(clearJuice);
   clearJuice.gameObject()->SetActive(false);
   loadMode.clearJuice = clearJuice.gameObject();
   help.gameObject()->SetActive(false);

@@ -219,6 +219,7 @@ void GamePlayScene::Build(nw::Scene&) {
   auto* popsicles = popsicleObj->AddComponent<PopsicleController>();
   popsicles->popsicleTemplate = popsicle_build::MakePopsicleTemplate(templates);
   popsicles->mapController = mc;
+  ModeScene::MakePopsicleMode(*popsicles, loadMode->popsicle.Get());
 
   nw::GameObject* scoreObj = Make("Score");
   auto* coins = scoreObj->AddComponent<CoinManager>();
