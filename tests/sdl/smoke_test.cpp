@@ -84,7 +84,8 @@ constexpr int kWidth = 480, kHeight = 854;
 // The game run for a few seconds on a level with the picture of its last frame: past the level's
 // target panel (gone at 2.8 s), the board's entry (1 s after it) and, on an order level, the
 // customers sitting down (each pulses its pieces for 1.06 s, the third from 7.1 s), with room for
-// a slow machine.
+// a slow machine; the game's clock runs behind the wall clock, so the move hint of an order level
+// (10.7 s) has not begun.
 struct Shot {
   GameRun run;
   nw::sdl::Image image;
@@ -93,7 +94,7 @@ Shot RunAndShoot(const nw::test::TempDir& dir, const std::vector<std::string>& e
                  const std::vector<std::string>& extraEnv = {}) {
   std::filesystem::path shot = dir.path() / "shot.png";
   // Long enough for the level's opening to let the board in on a busy machine too.
-  std::vector<std::string> args{"--quit-after", "9.5",        "--screenshot",
+  std::vector<std::string> args{"--quit-after", "10.5",       "--screenshot",
                                 shot.string(),  "--data-dir", (dir.path() / "data").string(),
                                 "--seed",       "7"};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
