@@ -14,14 +14,14 @@
 #include "modes/clear_juice_script.h"
 #include "modes/popsicle_controller.h"
 #include "modes/popup_game.h"
-#include "pieces/special_scene.h"
+#include "pieces/piece_scene.h"
 #include "platform/clip/skeleton.h"
 #include "platform/engine/input.h"
 #include "platform/engine/scene.h"
 
 namespace {
 
-using namespace special_test;
+using namespace piece_test;
 
 // No three in a line; reds at 0_4, 2_3, 2_2, 4_2, 3_1 and 0_0.
 const std::vector<std::string> kQuiet = {
@@ -47,9 +47,9 @@ std::string ColourGoal(const char* color, int value) {
                      color, value);
 }
 
-class ModeCharacters : public SpecialScene {
+class ModeCharacters : public PieceScene {
  protected:
-  ModeCharacters() : SpecialScene(5) {}
+  ModeCharacters() : PieceScene(5) {}
   template <class T>
   T* Root(const char* name) const {
     nw::GameObject* o = nw::SceneManager::GetActiveScene()->FindRoot(name);

@@ -13,7 +13,7 @@
 #include "modes/character_script.h"
 #include "modes/load_mode_game.h"
 #include "modes/popup_game.h"
-#include "pieces/special_scene.h"
+#include "pieces/piece_scene.h"
 #include "platform/clip/skeleton.h"
 #include "platform/engine/input.h"
 #include "platform/engine/render.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-using namespace special_test;
+using namespace piece_test;
 
 struct Goal {
   const char* kind;  // "match_object" or a piece word
@@ -57,9 +57,9 @@ std::string Shown(const CharacterScript* c) {
   return c->txtvalue->text;
 }
 
-class OrderMode : public SpecialScene {
+class OrderMode : public PieceScene {
  protected:
-  OrderMode() : SpecialScene(5) {}
+  OrderMode() : PieceScene(5) {}
 
   void Open(const std::vector<Goal>& goals, const std::vector<std::string>& rows = kQuiet) {
     Load(OrderLevel(rows, goals));

@@ -14,7 +14,7 @@
 #include "frontend/scenes/persistent_objects.h"
 #include "frontend/slide_popup.h"
 #include "frontend/ui_button.h"
-#include "pieces/special_scene.h"
+#include "pieces/piece_scene.h"
 #include "platform/audio/audio_device.h"
 #include "platform/engine/input.h"
 #include "platform/engine/time.h"
@@ -27,8 +27,8 @@
 
 namespace {
 
-using special_test::kFrame;
-using special_test::Level;
+using piece_test::kFrame;
+using piece_test::Level;
 
 // One move (2_1 with 2_0) that clears G G G; the level's stars are at 100, 200 and 300 points.
 const std::vector<std::string> kOneMove = {
@@ -38,9 +38,9 @@ const std::vector<std::string> kOneMove = {
     "R P G",
 };
 
-class PopupGameTest : public special_test::SpecialScene {
+class PopupGameTest : public piece_test::PieceScene {
  protected:
-  PopupGameTest() : SpecialScene(5) {
+  PopupGameTest() : PieceScene(5) {
     nw::AudioDevice::SetCurrent(&audio);
     persistent_objects::MakeRoot();
   }

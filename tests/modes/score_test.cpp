@@ -7,13 +7,13 @@
 
 #include "board/contance.h"
 #include "modes/coin_manager.h"
-#include "pieces/special_scene.h"
+#include "pieces/piece_scene.h"
 #include "platform/engine/object.h"
 #include "platform/engine/scene.h"
 
 namespace {
 
-using namespace special_test;
+using namespace piece_test;
 
 // A quiet board: no three in a line anywhere.
 const std::vector<std::string> kQuiet = {
@@ -26,7 +26,7 @@ std::string WithScores(std::string level, const std::string& scores) {
   return level;
 }
 
-class Score : public SpecialScene {
+class Score : public PieceScene {
  protected:
   void Open(const std::vector<std::string>& rows, const std::string& scores = "[100, 200, 300]") {
     Load(WithScores(Level(rows, 20), scores));

@@ -23,7 +23,7 @@
 namespace {
 
 using namespace device_test;
-using special_test::kFrame;
+using piece_test::kFrame;
 using Type = Booster::BoosterType;
 
 // The corner holds a conveyor loop and an orange piece on a red colour changer; a booster's
@@ -54,9 +54,9 @@ class ShopStandIn : public nw::Component, public IPopupController {
   void OnMessage(const std::string&, const std::string&) override {}
 };
 
-class Boosters : public special_test::SpecialScene {
+class Boosters : public piece_test::PieceScene {
  protected:
-  Boosters() : SpecialScene(7) {}
+  Boosters() : PieceScene(7) {}
 
   void SetUp() override {
     persistent_objects::MakeRoot();

@@ -6,15 +6,15 @@
 #include <string>
 
 #include "board/tile.h"
+#include "pieces/piece_scene.h"
 #include "pieces/rocket.h"
-#include "pieces/special_scene.h"
 #include "platform/engine/engine.h"
 #include "platform/tween/tween_manager.h"
 #include "turn/game_play_controller.h"
 
 namespace {
 
-using namespace special_test;
+using namespace piece_test;
 using T = TileData::TileType;
 
 // Rows chosen so that no refill of the refill colours (green, yellow) can match with them.
@@ -24,7 +24,7 @@ const std::vector<std::string> kRowBoard = {
     "B O P B O P B O P",
 };
 
-class Breakers : public SpecialScene {
+class Breakers : public PieceScene {
  protected:
   void LoadRows(const std::vector<std::string>& rows) {
     Load(Level(rows, 20, R"("green": 0.5, "yellow": 0.5)"));

@@ -13,13 +13,13 @@
 #include "board/contance.h"
 #include "board/tile.h"
 #include "pieces/combine_booster.h"
-#include "pieces/special_scene.h"
+#include "pieces/piece_scene.h"
 #include "platform/engine/object.h"
 #include "turn/game_play_controller.h"
 
 namespace {
 
-using namespace special_test;
+using namespace piece_test;
 using T = TileData::TileType;
 using Times = std::map<std::string, double>;
 using Cells = std::set<std::string>;
@@ -49,7 +49,7 @@ std::vector<std::string> Board(int w, int h, const std::map<std::string, std::st
   return rows;
 }
 
-class Combinations : public SpecialScene {
+class Combinations : public PieceScene {
  protected:
   // Every colour in the refill, so that the board comes to rest; the flow is held while a
   // combination runs, so nothing refills before it lets go.
@@ -60,8 +60,8 @@ class Combinations : public SpecialScene {
     ASSERT_TRUE(Settle());
   }
 
-  Tile* TileAt(At a) const { return SpecialScene::TileAt(a.c, a.r); }
-  using SpecialScene::TileAt;
+  Tile* TileAt(At a) const { return PieceScene::TileAt(a.c, a.r); }
+  using PieceScene::TileAt;
 
   // The pair combined as a swap combines it: within a new turn that waits on the execution.
   bool Combine(Tile* a, Tile* b) {

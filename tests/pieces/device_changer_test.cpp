@@ -14,9 +14,9 @@
 namespace {
 
 using namespace device_test;
-using special_test::kFrame;
+using piece_test::kFrame;
 
-class ColourChangers : public special_test::SpecialScene {
+class ColourChangers : public piece_test::PieceScene {
  protected:
   // A red changer under the bottom-left piece, walled off from the play area.
   void LoadWith(const std::string& piece) {

@@ -12,7 +12,7 @@
 namespace {
 
 using namespace device_test;
-using special_test::kFrame;
+using piece_test::kFrame;
 
 // The devices sit in the bottom-left corner, walled off from the play area on the right by holes,
 // so that no match reaches them, with colours that give no move there; the play area gives the
@@ -26,9 +26,9 @@ const std::vector<std::string> kCorner = {
     "B G P # ? ? ? ? ?",
 };
 
-class Conveyors : public special_test::SpecialScene {
+class Conveyors : public piece_test::PieceScene {
  protected:
-  Conveyors() : SpecialScene(5) {}
+  Conveyors() : PieceScene(5) {}
 
   void LoadCorner(const Devices& d, std::vector<std::string> rows = kCorner) {
     Load(DeviceLevel(rows, d));
@@ -127,7 +127,7 @@ TEST_F(Conveyors, TheLastCellOfABeltJumpsOverTheLinkWhileTheOthersSlide) {
     Step();
   }
   // The belt holds the flow for 0.15 s.
-  EXPECT_NEAR(lastPath.back().first, special_test::SpecialScene::FrameOf(0.15), 1e-6);
+  EXPECT_NEAR(lastPath.back().first, piece_test::PieceScene::FrameOf(0.15), 1e-6);
   float furthest = 0, nearestLeft = 3;
   for (const auto& [t, px] : lastPath) {
     if (t < 0.075 - 1e-6) {

@@ -11,7 +11,7 @@ namespace {
 
 using namespace device_test;
 
-class Portals : public special_test::SpecialScene {
+class Portals : public piece_test::PieceScene {
  protected:
   // Two inlets and one outlet below them, all of pair 1.
   void SetUp() override {

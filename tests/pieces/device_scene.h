@@ -1,6 +1,6 @@
 #pragma once
 // Game-scene boards with devices for the conveyor, portal, colour-changer and booster tests: the
-// rows of special_scene.h plus conveyors, belt links, colour changers and ice layers, and a look
+// rows of piece_scene.h plus conveyors, belt links, colour changers and ice layers, and a look
 // at a cell that says what a player sees on it.
 //
 //   rows top first:   "# # O P G O P"   ("?" a random plain piece)
@@ -20,13 +20,13 @@
 #include "board/grid.h"
 #include "board/tile.h"
 #include "pieces/color_changer.h"
-#include "pieces/special_scene.h"
+#include "pieces/piece_scene.h"
 
 namespace device_test {
 
 using nlohmann::json;
-using special_test::ColorWord;
-using special_test::Tokens;
+using piece_test::ColorWord;
+using piece_test::Tokens;
 
 struct Devices {
   std::vector<std::pair<std::string, std::string>> conveyors = {};

@@ -7,14 +7,14 @@
 
 #include "board/grid.h"
 #include "board/tile.h"
-#include "pieces/special_scene.h"
+#include "pieces/piece_scene.h"
 #include "turn/game_play_controller.h"
 
 namespace {
 
-using namespace special_test;
+using namespace piece_test;
 
-class LoneMagic : public SpecialScene, public ::testing::WithParamInterface<const char*> {};
+class LoneMagic : public PieceScene, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(LoneMagic, ClearsOnItsOwnAndTheBoardComesToRest) {
   const std::string kind = GetParam();

@@ -14,7 +14,7 @@
 namespace {
 
 using namespace obstacle_test;
-using special_test::kFrame;
+using piece_test::kFrame;
 
 // Rows with no line of three; the refill (green and yellow) lands on single cells only. The
 // obstacle under test replaces the X at column 2, row 1.

@@ -14,7 +14,7 @@
 namespace {
 
 using namespace obstacle_test;
-using special_test::kFrame;
+using piece_test::kFrame;
 using C = TileData::TileColor;
 
 constexpr const char* kRefill = R"("green": 0.5, "yellow": 0.5)";

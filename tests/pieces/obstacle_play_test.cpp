@@ -14,7 +14,7 @@
 namespace {
 
 using namespace obstacle_test;
-using special_test::kFrame;
+using piece_test::kFrame;
 
 class ObstaclePlay : public ObstacleScene {
  protected:

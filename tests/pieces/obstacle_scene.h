@@ -16,15 +16,15 @@
 #include "board/grid.h"
 #include "board/tile.h"
 #include "game_wide_state.h"
-#include "pieces/special_scene.h"
+#include "pieces/piece_scene.h"
 #include "platform/audio/audio_device.h"
 #include "platform/engine/random.h"
 #include "support/effect_recorder.h"
 
 namespace obstacle_test {
 
-using special_test::ColorWord;
-using special_test::Tokens;
+using piece_test::ColorWord;
+using piece_test::Tokens;
 
 struct CellSpec {
   std::string kind = "match_object", color, modifier, layer;
@@ -105,9 +105,9 @@ inline std::string ObstacleLevel(
       mode, w, h, moves, colors, goals, objects, layers);
 }
 
-class ObstacleScene : public special_test::SpecialScene {
+class ObstacleScene : public piece_test::PieceScene {
  protected:
-  explicit ObstacleScene(std::uint32_t seed = 11) : SpecialScene(seed), seed_(seed) {}
+  explicit ObstacleScene(std::uint32_t seed = 11) : PieceScene(seed), seed_(seed) {}
   ~ObstacleScene() override { nw::AudioDevice::SetCurrent(nullptr); }
 
   // Loads the level, records the scene's effects from here on, and waits for the board.

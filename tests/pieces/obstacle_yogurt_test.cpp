@@ -12,7 +12,7 @@
 namespace {
 
 using namespace obstacle_test;
-using special_test::kFrame;
+using piece_test::kFrame;
 
 constexpr const char* kRefill = R"("green": 0.4, "yellow": 0.3, "red": 0.3)";
 

@@ -11,7 +11,7 @@
 #include "board/grid.h"
 #include "board/tile.h"
 #include "modes/popup_game.h"
-#include "pieces/special_scene.h"
+#include "pieces/piece_scene.h"
 #include "platform/audio/audio_device.h"
 #include "platform/clip/skeleton.h"
 #include "platform/engine/render.h"
@@ -21,8 +21,8 @@
 
 namespace {
 
-using special_test::kFrame;
-using special_test::Level;
+using piece_test::kFrame;
+using piece_test::Level;
 
 // One move (2_1 with 2_0): G G G clears, then column 0 falls into R R R.
 const std::vector<std::string> kOneMove = {
@@ -32,9 +32,9 @@ const std::vector<std::string> kOneMove = {
     "R P G",
 };
 
-class EndOfLevel : public special_test::SpecialScene {
+class EndOfLevel : public piece_test::PieceScene {
  protected:
-  EndOfLevel() : SpecialScene(5) { nw::AudioDevice::SetCurrent(&audio); }
+  EndOfLevel() : PieceScene(5) { nw::AudioDevice::SetCurrent(&audio); }
   ~EndOfLevel() override { nw::AudioDevice::SetCurrent(nullptr); }
 
   // Plays the board's move; with `win` the goals are met during the turn. Returns the time of the

@@ -15,7 +15,7 @@
 #include "board/grid.h"
 #include "board/tile.h"
 #include "modes/popup_game.h"
-#include "pieces/special_scene.h"
+#include "pieces/piece_scene.h"
 #include "platform/engine/input.h"
 #include "platform/engine/render.h"
 #include "turn/game_play_controller.h"
@@ -25,8 +25,8 @@
 
 namespace {
 
-using special_test::kFrame;
-using special_test::Level;
+using piece_test::kFrame;
+using piece_test::Level;
 
 constexpr double kTol = kFrame + 1e-6;
 
@@ -34,9 +34,9 @@ float Flat(nw::Vec3 a, nw::Vec3 b) {
   return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-class ReshuffleShow : public special_test::SpecialScene {
+class ReshuffleShow : public piece_test::PieceScene {
  protected:
-  ReshuffleShow() : SpecialScene(3) {}
+  ReshuffleShow() : PieceScene(3) {}
 
   NoMoreMoveBottle* Bottle() const { return mc->noMoreMoveBottle.Get(); }
   nw::GameObject* Base() const { return Bottle()->bottleBase.Get(); }

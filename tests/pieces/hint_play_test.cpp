@@ -10,15 +10,15 @@
 #include "board/game_manager.h"
 #include "board/grid.h"
 #include "board/tile.h"
-#include "pieces/special_scene.h"
+#include "pieces/piece_scene.h"
 
 namespace {
 
-using namespace special_test;
+using namespace piece_test;
 
-class SpecialPlay : public SpecialScene {
+class SpecialPlay : public PieceScene {
  protected:
-  SpecialPlay() : SpecialScene(21) {}
+  SpecialPlay() : PieceScene(21) {}
 
   bool HintSwap(Grid*& from, Grid*& to) {
     const bool any = mc->mapConditionChecker->CheckAvailableMove() ||

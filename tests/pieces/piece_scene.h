@@ -32,7 +32,7 @@
 #include "turn/map_controller.h"
 #include "tutorial/help_game.h"
 
-namespace special_test {
+namespace piece_test {
 
 constexpr double kFrame = 1.0 / 60;
 constexpr double kStep = 0.0828;  // a blast's time per cell
@@ -87,9 +87,9 @@ inline std::string Level(
       w, h, moves, colors, objects, spawners);
 }
 
-class SpecialScene : public ::testing::Test {
+class PieceScene : public ::testing::Test {
  protected:
-  explicit SpecialScene(std::uint32_t seed = 11) : h(seed) {}
+  explicit PieceScene(std::uint32_t seed = 11) : h(seed) {}
 
   void Load(const std::string& levelText) {
     Contance::ResetAllForTests();
@@ -174,4 +174,4 @@ class SpecialScene : public ::testing::Test {
   MapController* mc = nullptr;
 };
 
-}  // namespace special_test
+}  // namespace piece_test
