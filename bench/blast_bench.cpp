@@ -1,68 +1,13 @@
 // A bomb that sets off a row breaker on a full 9x8 game board, then the drops and cascades until
 // the board is quiet; game logic only, no drawing. Compare with turn_bench's plain cascade.
 #include <benchmark/benchmark.h>
-#include <fmt/format.h>
 
-#include <algorithm>
-#include <chrono>
-#include <memory>
-#include <string>
-
-#include "board/contance.h"
-#include "board/game_manager.h"
-#include "board/grid.h"
-#include "board/tile.h"
-#include "frontend/scenes/game_play_scene.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/random.h"
-#include "platform/engine/scene.h"
-#include "turn/game_play_controller.h"
-#include "turn/map_controller.h"
+#include "full_board.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
-std::string Level() {
-  std::string objects, spawners;
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 9; ++c) {
-      if (!objects.empty()) objects += ",";
-      objects += fmt::format(R"("{}_{}": {{"type": "match_object", "color": ""}})", c, r);
-    }
-  for (int c = 0; c < 9; ++c) {
-    if (!spawners.empty()) spawners += ",";
-    spawners += fmt::format(R"("{}_7": {{"type": "spawner", "data": {{"name": "empty"}}}})", c);
-  }
-  return fmt::format(
-      R"({{"title": "Bench", "mode": "order_fulfillment", "width": 9, "height": 8,
-          "limit": [{{"type": "move", "value": 100000}}], "scores": [100, 200, 300],
-          "colors": {{"red": 0.2, "green": 0.2, "blue": 0.2, "yellow": 0.2, "purple": 0.2}},
-          "objects": {{{}}}, "layers": {{"18": {{{}}}}}}})",
-      objects, spawners);
-}
-
-class Board {
+class Board : public bench::FullBoard {
  public:
-  Board() {
-    nw::Log::SetConsoleQuiet(true);
-    nw::Random::Seed(5);
-    Contance::ResetAllForTests();
-    Contance::NUMBER_LEVEL = 1;
-    const GamePlayScene::Objects o = GamePlayScene::Open(GamePlayScene::TextsSource({Level()}));
-    gp = o.gamePlayController;
-    mc = o.mapController;
-    Settle();
-  }
-  bool Idle() const {
-    return GameManager::gameState == GameManager::GameState::PLAYING && !mc->isProcessing &&
-           !mc->isSwapping && gp->gameInterceptorCount <= 0 && !mc->HasProcessingGrids();
-  }
-  Tile* At(int c, int r) const {
-    Grid* g = mc->gridList[static_cast<size_t>(c + r * 9)].Get();
-    return g ? g->GetTile() : nullptr;
-  }
   // A bomb at 4_3 with a row breaker two cells above it, fired as a match fires it; the frames
   // run until the board is quiet. Returns the longest frame in seconds.
   double FireTurn() {
@@ -72,22 +17,6 @@ class Board {
     mc->ExecuteTile(bomb, bomb->grid.Get(), false, true, 0.f);
     return Settle();
   }
-  double Settle() {
-    double heaviest = 0;
-    int quiet = 0;
-    for (double t = 0; t < 120 && quiet < 3; t += kFrame) {
-      quiet = Idle() ? quiet + 1 : 0;
-      const auto a = std::chrono::steady_clock::now();
-      engine.Step(kFrame);
-      heaviest =
-          std::max(heaviest, std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
-    }
-    return heaviest;
-  }
-
-  nw::Engine engine;
-  GamePlayController* gp = nullptr;
-  MapController* mc = nullptr;
 };
 
 // The whole turn: the bomb, the row breaker it takes, the drops and the cascades, to idle.
