@@ -19,9 +19,11 @@ constexpr float SPREAD_TIME = 0.315f;
 constexpr float POP_TIME = 0.21f;
 constexpr float SPLASH_DELAY = 0.1875f;
 
-// A piece the yogurt can take: coloured, hittable and free to swap (so not caged).
+// A piece the yogurt can take: coloured, hittable and free to swap (so not caged), and at rest.
+// A piece still on its way (a fountain's fruit thrown in the same sweep) is left alone: the new
+// yogurt's pop cancels its tweens, which would stop it mid-way and never report its arrival.
 bool Takeable(const Tile* t) {
-  return t && t->isColored && t->isHit && t->isSwappable;
+  return t && t->isColored && t->isHit && t->isSwappable && t->IsFree();
 }
 
 }  // namespace

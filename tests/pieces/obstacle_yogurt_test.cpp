@@ -2,6 +2,7 @@
 // yogurt piece in board order with a fruit beside it (top first) turns that fruit into yogurt.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,33 @@ TEST_F(YogurtSpread, AHitThatLeavesAYogurtStandingPopsItAgainAndStillLetsItSprea
   EXPECT_FALSE(Yogurt::convertedThisTurn);
   PlayTheTurn();
   EXPECT_EQ(Around(1, 1), "yogurt:1 | yogurt O O B") << Board();
+}
+
+// The level with its spawners left on the last column only: what a turn clears elsewhere stays
+// empty.
+std::string RefillLastColumnOnly(const std::string& level) {
+  static const std::regex kSpawner(R"re("[0-4]_\d+": \{"type": "spawner", "data": \{"name": "empty"\}\},)re");
+  return std::regex_replace(level, kSpawner, "");
+}
+
+TEST_F(YogurtSpread, AFruitAFountainThrowsInTheSameSweepIsLeftToLand) {
+  // The green three in the bottom row fills the fountain beside it and leaves three cells empty,
+  // one under the cup. At the turn end the fountain, first in board order, throws yellow fruit
+  // into all three; the cup then looks at its neighbours while the fruit is still on its way.
+  Start(RefillLastColumnOnly(ObstacleLevel({"yogurt_cup muffin:3 Y # muffin:3 muffin:3",
+                                            "Y Y muffin:3 # Y row_breaker/B",    //
+                                            "muffin:3 muffin:3 G # muffin:3 Y",  //
+                                            "G G Y fountain/Y:3 muffin:3 Y"},
+                                           20, "order_fulfillment", R"("yellow": 1)")));
+  Drag(Cell(2, 0), Cell(2, 1));
+  StepTo(Now() + 0.3);
+  ASSERT_TRUE(Settle()) << Board();
+  EXPECT_EQ(Board(),
+            "yogurt_cup Y Y # muffin:3 muffin:3\n"
+            "Y muffin:3 Y # Y row_breaker/B\n"
+            "Y Y muffin:3 # muffin:3 Y\n"
+            "muffin:2 muffin:2 Y fountain/Y:1 muffin:3 Y\n");
+  EXPECT_EQ(Heard("create_yogurt"), 0);
 }
 
 }  // namespace
