@@ -95,6 +95,7 @@ bool HelpGame::WritesDoneFlag(int level) {
 
 void HelpGame::Awake() {
   if (DimCover* c = spritehelp.Get()) c->Restore();
+  RegisterDemonstrationMessages();
 }
 
 void HelpGame::Start() {
@@ -319,7 +320,12 @@ void HelpGame::HelpController(int level) {
   }
   guideFrom.clear();
   guideTo.clear();
-  if (!RunStep(level)) EndLesson(level, WritesDoneFlag(level));
+  if (!RunStep(level)) {
+    EndDemonstration(level);
+    EndLesson(level, WritesDoneFlag(level));
+  } else if (step == 0) {
+    StartDemonstration(level);
+  }
 }
 
 void HelpGame::Btn_Continue() {

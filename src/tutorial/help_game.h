@@ -12,6 +12,7 @@
 // guided step, with the swap the turn controller reports through ContinueHelp. At the lesson's end
 // the level's done flag "LevelHelp<n>" is stored (for the levels that keep it), every cell is given
 // back to the player, Contance::CHECK_HELP is cleared and the tutorial object is switched off.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,39 @@ class HelpGame : public nw::Component {
   std::string shownTerm;
   std::string guideFrom, guideTo;
 
+  // ---- the dialog's moving pictures and the level-13 throws (help_demonstrations.cpp) ----
+  // Picture pieces, children of the dialog's picture canvas (47.5 layout units to a grid step,
+  // 100 to a world unit).
+  nw::Handle<nw::GameObject> obj_move, obj2, obj3, obj4, obj5;
+  // Pictures swapped into the pieces.
+  std::string ColumBreak_Obj5, Match_Obj5, RowBreak_Obj, bee, honey, rainbow, cracker, muffin, Green,
+      color_changer;
+  // Effect templates, switched off; their copies go under tf.
+  nw::Handle<nw::GameObject> Effect_Food, Rocket, Effect_changer, rowLeftBreak, rowRightBreak,
+      columnLeftBreak, columnRightBreak;
+  nw::Handle<nw::GameObject> blocker;             // template of the blocker the boss throws
+  nw::Handle<nw::GameObject> blocker1, blocker2;  // the two thrown last
+
+  // Each schedules its level's first stage 1 s later; a stage goes on only while step is 0.
+  void MoveObjLevel_2();
+  void MoveObjLevel_3();
+  void MoveObjLevel_5(nw::GameObject* rtObj6, nw::GameObject* rtObj7);
+  void MoveObjLevel_7();
+  void MoveObjLevel_8();
+  void MoveObjLevel_13();
+  void MoveObjLevel_14();
+  void MoveObjLevel_16(nw::GameObject* obj6);
+  void MoveObjLevel_161();
+  void MoveObjLevel_181();
+  // A blocker thrown along a bent path in 1 s; it goes 0.85 s after the throw.
+  void MoveObstruction(nw::GameObject* obj, nw::Vec3 start, nw::Vec3 end);
+  void CreateEffectRocket(nw::GameObject* posSource, nw::GameObject* posDest, float fireTime);
+  void MoveFinish(nw::GameObject* obj);
+  // The pictures set up and the demonstration started, from the first step of a level's lesson;
+  // the demonstration's tidy when the lesson ends.
+  void StartDemonstration(int level);
+  void EndDemonstration(int level);
+
   // Whether the lesson of a level exists, and whether it keeps its done flag.
   static bool HasLesson(int level);
   static bool TestsDoneFlag(int level);
@@ -120,4 +154,10 @@ class HelpGame : public nw::Component {
   float ScreenW() const;
   // Runs the level's step; false when the step is past the lesson's last.
   bool RunStep(int level);
+  // Demonstration helpers.
+  void RegisterDemonstrationMessages();
+  void Later(float seconds, std::function<void(HelpGame&)> stage);
+  void Burst(nw::GameObject* at);
+  nw::GameObject* Effect(nw::GameObject* templ, nw::Vec3 at, float life);
+  void Slide(nw::GameObject* obj, nw::Vec2 direction, float distance = 0.475f);
 };

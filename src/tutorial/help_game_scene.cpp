@@ -1,5 +1,7 @@
 #include "tutorial/help_game_scene.h"
 
+#include <string>
+
 #include "frontend/ui_button.h"
 #include "modes/boss_script.h"
 #include "modes/clear_juice_script.h"
@@ -52,6 +54,96 @@ void ContinueButton(HelpGame& help, nw::GameObject* obj, nw::Vec2 size) {
   };
 }
 
+// The dialog's moving picture: five pieces on a grid of 47.5 layout units (columns -71.5 to
+// 118.5, rows 55.5 to 150.5), a 3x3 cover over a popsicle and a colour pie.
+void Pictures(HelpGame& help, nw::GameObject* dialog) {
+  constexpr float kUnit = 0.01f;  // world units per layout unit
+  constexpr nw::Vec2 kPiece{45, 45};
+  constexpr int kGroupOrder = 21, kPieceOrder = 22;
+  Picture(Make("Tray", dialog, {0, 0.95f, 0}), "help_tray", {2.425f, 1.475f}, 20);
+  nw::GameObject* canvas = Make("Pictures", dialog, {-0.235f, -0.08f, 0});
+  canvas->SetLocalScale({kUnit, kUnit, 1});
+
+  help.ColumBreak_Obj5 = "column_breaker_red";
+  help.Match_Obj5 = "fruit_red";
+  help.RowBreak_Obj = "row_breaker_red";
+  help.bee = "bee";
+  help.honey = "honey";
+  help.rainbow = "rainbow";
+  help.cracker = "cracker_1";
+  help.muffin = "muffin_1";
+  help.Green = "fruit_green";
+  help.color_changer = "color_changer_green";
+
+  nw::GameObject* group = Make("Popsicle", canvas);
+  nw::GameObject* pop = Make("Revealed", group, {-24, 79.25f, 0});
+  pop->SetLocalScale({1, 2, 1});
+  Picture(pop, "popsicle_square", kPiece, kGroupOrder);
+  for (int i = 0; i < 9; ++i) {
+    const float x = -71.5f + 47.5f * static_cast<float>(i % 3), y = 55.5f + 47.5f * static_cast<float>(i / 3);
+    nw::GameObject* cover = Make("Cover", group, {x, y, 0});
+    cover->SetLocalScale({1.1f, 1.1f, 1});
+    Picture(cover, "ice_1", kPiece, kGroupOrder);
+  }
+  group->SetActive(false);
+  help.modepopsicle = group;
+
+  nw::GameObject* pie = Make("ColorPie", canvas, {95, 103, 0});
+  Picture(Make("Dish", pie), "color_pie", {90, 90}, kGroupOrder);
+  const char* slices[] = {"blue", "green", "red", "yellow", "orange", "purple"};
+  for (int i = 0; i < 6; ++i) {
+    nw::GameObject* slice = Make("Slice", pie);
+    slice->SetLocalRotation(-60.f * static_cast<float>(i));
+    Picture(slice, (std::string("color_pie_slice_") + slices[i]).c_str(), {90, 90}, kGroupOrder);
+  }
+  pie->SetActive(false);
+  help.color_Pie = pie;
+
+  auto piece = [&](const char* name, float x, float y) {
+    nw::GameObject* o = Make(name, canvas, {x, y, 0});
+    Picture(o, help.Match_Obj5.c_str(), kPiece, kPieceOrder);
+    return o;
+  };
+  help.obj_move = piece("obj_move", -71.5f, 150.5f);
+  help.obj2 = piece("obj2", -71.5f, 55.5f);
+  help.obj3 = piece("obj3", -24, 55.5f);
+  help.obj4 = piece("obj4", -24, 103);
+  help.obj5 = piece("obj5", 118.5f, 150.5f);
+}
+
+// The demonstrations' effects, kept switched off; their copies go under tf.
+void EffectTemplates(HelpGame& help, nw::GameObject* root) {
+  nw::GameObject* shelf = Make("DemoTemplates", root);
+  const nw::Color juice{1, 0.45f, 0.4f, 1};
+  auto effect = [&](const char* name, const char* sprite, nw::Vec2 size) {
+    nw::GameObject* o = Make(name, shelf);
+    Picture(o, sprite, size, 20);
+    return o;
+  };
+  nw::GameObject* food = effect("Effect_Food", "effect_splash", {0.6f, 0.6f});
+  food->GetComponent<nw::SpriteRenderer>()->color = juice;
+  help.Effect_Food = food;
+  nw::GameObject* rocket = effect("Rocket", "effect_rocket", {0.5f, 0.5f});
+  rocket->SetLocalScale({0.5f, 0.5f, 1});
+  help.Rocket = rocket;
+  help.Effect_changer = effect("Effect_changer", "color_changer_swirl", {0.6f, 0.6f});
+  auto beam = [&](const char* name, bool left) {
+    nw::GameObject* o = effect(name, "effect_beam", {2.4f, 0.36f});
+    o->SetLocalScale({0.2f, 1, 1});
+    auto* r = o->GetComponent<nw::SpriteRenderer>();
+    r->flipX = left;
+    r->color = juice;
+    return o;
+  };
+  help.rowLeftBreak = beam("rowLeftBreak", true);
+  help.rowRightBreak = beam("rowRightBreak", false);
+  help.columnLeftBreak = beam("columnLeftBreak", true);
+  help.columnRightBreak = beam("columnRightBreak", false);
+  help.blocker = effect("Blocker", "sugar_1", {0.8f, 0.8f});
+  help.blocker->GetComponent<nw::SpriteRenderer>()->sortingOrder = 12;  // above the dim cover
+  shelf->SetActive(false);
+}
+
 }  // namespace
 
 namespace HelpGameScene {
@@ -75,10 +167,11 @@ void Build(HelpGame& help, LoadModeGame& mode, BossScript& boss, Clear_JuiceScri
   nw::GameObject* dialog = Make("Dialog", root);
   Picture(dialog, "popup_panel", {8.6f, 6.f}, 20);
   help.dialogHelp = dialog;
-  help.txtTitle = Label(Make("Title", dialog, {0, 2.f, 0}), 0.6f, 21, ink);
+  help.txtTitle = Label(Make("Title", dialog, {0, 2.25f, 0}), 0.6f, 21, ink);
   help.txtTitle->bold = true;
-  help.txtHeplDialog = Label(Make("Body", dialog, {0, 0.4f, 0}), 0.42f, 21, ink);
-  nw::GameObject* dialogButton = Make("DialogButton", dialog, {0, -2.f, 0});
+  help.txtHeplDialog = Label(Make("Body", dialog, {0, -0.75f, 0}), 0.42f, 21, ink);
+  Pictures(help, dialog);
+  nw::GameObject* dialogButton = Make("DialogButton", dialog, {0, -2.15f, 0});
   Picture(dialogButton, "button", {3.f, 1.f}, 22);
   Label(Make("Text", dialogButton), 0.45f, 23)->text = nw::Localization::GetTermTranslation("continue");
   ContinueButton(help, dialogButton, {3.f, 1.f});
@@ -96,6 +189,7 @@ void Build(HelpGame& help, LoadModeGame& mode, BossScript& boss, Clear_JuiceScri
   hand->SetActive(false);  // shown by the steps that point
 
   help.tf = Make("Effects", root);
+  EffectTemplates(help, root);
 
   // The screen parts the lessons point at.
   help.bgTop = Make("TopBar", root, kTopBar);

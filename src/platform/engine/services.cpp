@@ -212,8 +212,8 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2, float) {
 // ---- Sorting layers ----
 namespace {
 std::vector<std::string>& LayerNames() {
-  static std::vector<std::string> names{"Default", "bg0", "bg1",   "Grid", "Tile",
-                                        "Effect",  "UI",  "Popup", "Fade"};
+  static std::vector<std::string> names{"Default", "bg0", "bg1",   "Grid",   "Tile",
+                                        "Effect",  "UI",  "Popup", "Dialog", "Fade"};
   return names;
 }
 }  // namespace
