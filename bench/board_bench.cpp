@@ -6,7 +6,7 @@
 
 namespace {
 
-const std::vector<std::string> kFullBoard(8, ".........");
+const std::vector<std::string> kFullBoard(8, ". . . . . . . . .");
 
 void BM_BoardBuild9x8(benchmark::State& state) {
   for (auto _ : state) {

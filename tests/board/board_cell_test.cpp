@@ -26,7 +26,7 @@ class BoardCell : public ::testing::Test {
 //   row 1:  . . #
 //   row 0:  . . .
 TEST_F(BoardCell, NeighbourTableOfASmallBoardWithAHole) {
-  b.Build({"...", "..#", "..."});
+  b.Build({". . .", ". . #", ". . ."});
   struct Case {
     int col, row;
     std::map<int, std::pair<int, int>> slots;  // direction -> (col, row); missing = empty
@@ -133,7 +133,7 @@ TEST_F(BoardCell, CrackerOfStrengthTwoNeedsTwoClearsAndAtZeroIgnoresMore) {
 }
 
 TEST_F(BoardCell, IceLosesAStrengthThenThePopsicleCheckSeesTheNewLayer) {
-  b.Build({".."});
+  b.Build({". ."});
   b.Layer(0, 0, Dyn::ICE_GRID, 2);
   b.Layer(1, 0, Dyn::ICE_GRID, 1);
   P_Popsicle rec;
@@ -201,7 +201,7 @@ TEST_F(BoardCell, TransformingPieceIgnoresDamage) {
 }
 
 TEST_F(BoardCell, ClearTellsTheFourOrthogonalNeighboursTopBottomLeftRight) {
-  b.Build({"...", "...", "..."});
+  b.Build({". . .", ". . .", ". . ."});
   b.Put(1, 1, T::match_object, C::red);
   b.Put(1, 2, T::sugar, C::blue, 3);      // top: the sugar effect
   b.Put(1, 0, T::cow);                    // bottom: the cow notice
@@ -226,7 +226,7 @@ TEST_F(BoardCell, ClearTellsTheFourOrthogonalNeighboursTopBottomLeftRight) {
 }
 
 TEST_F(BoardCell, ClearNextToAHoleDoesNotReachIt) {
-  b.Build({".#"});
+  b.Build({". #"});
   b.Put(0, 0, T::match_object);
   Tile* inHole = b.Put(1, 0, T::sugar, C::blue, 2);
   b.At(0, 0)->Damage(true);
@@ -289,7 +289,7 @@ TEST(BoardCellConveyor, ShapesFromTheNeighbours) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test::BoardFixture f;
-    f.Build({"...", "...", "..."});
+    f.Build({". . .", ". . .", ". . ."});
     for (const auto& [cell, dir] : c.belts) {
       P_Conveyor rec;
       rec.type_Conveyor = "conveyor_belt";

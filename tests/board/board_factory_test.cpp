@@ -22,7 +22,7 @@ class BoardFactory : public ::testing::Test {
 };
 
 TEST_F(BoardFactory, CellsComeFromTheTemplateWithTheirBackground) {
-  b.Build({"..", ".."});
+  b.Build({". .", ". ."});
   Grid* g = b.At(1, 0);
   EXPECT_TRUE(g->gameObject()->activeSelf());
   EXPECT_EQ(g->gameObject()->parent(), b.mc->gameObject());
@@ -74,7 +74,7 @@ TEST_F(BoardFactory, LayerSpritesByStrength) {
 }
 
 TEST_F(BoardFactory, ConveyorsAreShapedAfterAllExist) {
-  b.Build({"...", "...", "..."});
+  b.Build({". . .", ". . .", ". . ."});
   // A loop around the middle column pair: (1,0) right, (2,0) up, (2,1) left, (1,1) down.
   const std::pair<std::pair<int, int>, const char*> belts[] = {
       {{1, 0}, "right"}, {{2, 0}, "up"}, {{2, 1}, " left "}, {{1, 1}, "down"}};

@@ -85,7 +85,7 @@ TEST_F(BoardLifeCycle, SugarWithTwoLayersNeedsTwoHits) {
 }
 
 TEST_F(BoardLifeCycle, CombinedPieceFliesIntoItsTargetWithoutItsOwnClear) {
-  b.Build({"..."});
+  b.Build({". . ."});
   Tile* special = b.Put(0, 0, T::bomb_breaker, C::green);
   Tile* target = b.Put(2, 0, T::match_object, C::green);
   special->combinedTarget = target;
@@ -100,7 +100,7 @@ TEST_F(BoardLifeCycle, CombinedPieceFliesIntoItsTargetWithoutItsOwnClear) {
 }
 
 TEST_F(BoardLifeCycle, IceCubeNextToAClearedFruitTurnsIntoThatFruit) {
-  b.Build({".."});
+  b.Build({". ."});
   b.Put(0, 0, T::match_object, C::red);
   Tile* cube = b.Put(1, 0, T::ice_cube, C::blue, 1);
   b.At(0, 0)->Damage(true);
@@ -121,7 +121,7 @@ TEST_F(BoardLifeCycle, IceCubeNextToAClearedFruitTurnsIntoThatFruit) {
 }
 
 TEST_F(BoardLifeCycle, IceCubeNextToAClearedSpecialIsDamagedAndNextToABeeOnlyPulses) {
-  b.Build({"...."});
+  b.Build({". . . ."});
   b.Put(0, 0, T::row_breaker, C::red);
   Tile* cube = b.Put(1, 0, T::ice_cube, C::blue, 1);
   b.Put(2, 0, T::bee, C::blue, 0);
@@ -149,7 +149,7 @@ TEST_F(BoardLifeCycle, TransformIntoAKindWithoutALockChangesTheRecordOnly) {
 }
 
 TEST_F(BoardLifeCycle, BrowniePlateClearTakesItsPartsAndAPartAloneDoesNot) {
-  b.Build({"..", ".."});
+  b.Build({". .", ". ."});
   Tile* plate = b.Put(0, 1, T::brownie_plate, C::blue, 3);
   Tile* right = b.Put(1, 1, T::brownie_plate, C::blue, 0);
   Tile* below = b.Put(0, 0, T::brownie_plate, C::blue, 0);
@@ -168,7 +168,7 @@ TEST_F(BoardLifeCycle, BrowniePlateClearTakesItsPartsAndAPartAloneDoesNot) {
 }
 
 TEST_F(BoardLifeCycle, TurnEndByKind) {
-  b.Build({"..."});
+  b.Build({". . ."});
   Tile* yogurt = b.Put(0, 0, T::yogurt, C::blue, 0);
   Tile* fountain = b.Put(1, 0, T::fountain, C::blue, 1);  // not a fruit the yogurt can take
   Tile* fruit = b.Put(2, 0, T::match_object, C::blue);

@@ -64,7 +64,7 @@ TEST(CombinePair, EveryPairInBothOrdersMakesItsCombinationWithItsRolesOrNone) {
     expected[{r.b, r.a}] = r;
   }
   nw::test::BoardFixture b;
-  b.Build({".."});
+  b.Build({". ."});
   int combinations = 0;
   for (T k1 : kinds)
     for (T k2 : kinds) {

@@ -112,7 +112,7 @@ TEST_F(Notices, EachSenderReachesTheOrderAndBossReceiversOnlyInTheirModes) {
                 {Mode::boss_battle, false, true},
                 {Mode::popsicle, false, false},
                 {Mode::clear_juice, false, false}};
-  b.Build({".."});
+  b.Build({". ."});
   int wantOrder = 0, wantBoss = 0;
   for (const auto& m : kModes)
     for (const Sender& s : kSenders) {

@@ -1,6 +1,8 @@
 #pragma once
-// A small game board built by hand through the game's own factories, with the scene controllers
-// the board talks to, on a headless engine with a silent audio device.
+// A small game board for the piece and cell tests: the board of support/spawner_board.h (real
+// cell and piece factories, flow and turn controllers, pool) with an empty pool, plus the sound
+// player, the effect controller (recording), the score and the popsicle controller, on a
+// headless engine with a silent audio device.
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@
 #include "services/zel_debug.h"
 #include "support/effect_recorder.h"
 #include "support/headless.h"
+#include "support/spawner_board.h"
 #include "turn/game_play_controller.h"
 #include "turn/map_controller.h"
 
@@ -51,30 +54,19 @@ class BoardFixture {
     sound->audioSource = soundObj->AddComponent<AudioSource>();
     sound->LoadDefaultClips();
 
-    auto* flow = GameObject::Create("GamePlayController", scene);
-    gp = flow->AddComponent<GamePlayController>();
-    auto* board = GameObject::Create("Board", scene);
-    mc = board->AddComponent<MapController>();
-    gs = board->AddComponent<GridSpawner>();
-    ts = board->AddComponent<TileSpawner>();
-    SetUpGridSpawner(*gs, templates);
-    SetUpTileSpawner(*ts, templates);
-    mc->gridSpawner = gs;
-    mc->tileSpawner = ts;
-    mc->tileManager = std::make_shared<TileManagerMatch3>();
-    ts->mapController = mc;
-    gp->mapController = mc;
+    SpawnerBoard::Options options;
+    options.fillPool = false;
+    board_ = std::make_unique<SpawnerBoard>(options);
+    gp = board_->flow();
+    mc = board_->map();
+    gs = mc->gridSpawner.Get();
+    ts = board_->spawner();
+    pool = board_->pool();
 
     auto* fxObj = GameObject::Create("Effects", scene);
     fx = fxObj->AddComponent<EffectRecorder>();
     SetUpEffectController(*fx, templates);
     gp->effectControll = fx;
-
-    auto* poolObj = GameObject::Create("Pools", scene);
-    pool = poolObj->AddComponent<PoolingManager>();
-    pool->tilePooling = GameObject::Create("TilePooling", poolObj);
-    pool->tilePooling->SetLocalPosition({100, 100, 0});
-    pool->effectPooling = GameObject::Create("EffectPooling", poolObj);
     SetUpRotationPool(*pool, *fx);
 
     auto* scoreObj = GameObject::Create("Score", scene);
@@ -91,32 +83,14 @@ class BoardFixture {
   BoardFixture(const BoardFixture&) = delete;
   BoardFixture& operator=(const BoardFixture&) = delete;
 
-  // Cells from text rows, top row first: '.' a cell, '#' a hole. Made bottom row first, as the
-  // board builder does, and linked through the cell factory.
+  // Lays the cells anew from board text rows (support/board_text.h), top row first.
   void Build(const std::vector<std::string>& rowsTopFirst) {
-    height = static_cast<int>(rowsTopFirst.size());
-    width = height ? static_cast<int>(rowsTopFirst[0].size()) : 0;
-    Contance::width = width;
-    Contance::height = height;
-    GridArray array(static_cast<size_t>(width), std::vector<Ref<Grid>>(static_cast<size_t>(height)));
-    mc->gridList.clear();
-    for (int row = 0; row < height; ++row)
-      for (int col = 0; col < width; ++col) {
-        Grid* g = gs->CreateNewGrid(mc->gameObject(), Vec3(float(col), float(row), 0), (col + row) % 2);
-        g->SetGridPosition(GridPosition(row, col));
-        gs->CreateGridConnectedList(g, array, width, height, col, row);
-        char c = rowsTopFirst[static_cast<size_t>(height - 1 - row)][static_cast<size_t>(col)];
-        if (c == '#')
-          g->SetGridData(GridData::GridType::NULL_GRID, GridData::GridStaticType::NORMAL_GRID,
-                         GridData::GridDynamicType::NORMAL_GRID);
-        mc->gridList.emplace_back(g);
-      }
+    board_->Build(rowsTopFirst);
+    width = board_->width();
+    height = board_->height();
   }
 
-  Grid* At(int col, int row) const {
-    if (col < 0 || row < 0 || col >= width || row >= height) return nullptr;
-    return mc->gridList[static_cast<size_t>(col + row * width)].Get();
-  }
+  Grid* At(int col, int row) const { return board_->At(col, row); }
 
   // A piece from the pool, set up and put into the cell's centre.
   Tile* Put(int col, int row, TileData::TileType type, TileData::TileColor color = TileData::TileColor::red,
@@ -159,6 +133,11 @@ class BoardFixture {
   SilentAudioDevice audio;
   CurrentDevice currentDevice{&audio};
   Headless h;
+
+ private:
+  std::unique_ptr<SpawnerBoard> board_;
+
+ public:
   GameObject* scene = nullptr;
   GameObject* templates = nullptr;
   SoundController* sound = nullptr;

@@ -16,6 +16,7 @@
 //                          "G R G"});
 //   board.At(0, 0)       // column 0, row 0 (bottom left)
 //   board.ToText()       // the board back as text, top row first
+//   board.Build({". #"}) // the cells laid anew
 //
 // Header only, so that benchmarks can use it too.
 #include <algorithm>
@@ -30,17 +31,31 @@
 #include "board/grid_spawner.h"
 #include "board/templates.h"
 #include "board/tile.h"
+#include "board/tile_kind.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/object.h"
 #include "platform/engine/render.h"
 #include "turn/map_controller.h"
 
-namespace test {
+namespace nw::test {
 
 class BoardText {
  public:
   // The engine must exist (nw::test::Headless or an nw::Engine) while the board lives.
-  explicit BoardText(const std::vector<std::string>& rowsTopFirst) { Build(rowsTopFirst); }
+  // Without rows the board has no cells until Build.
+  BoardText() {
+    nw::GameObject* templ = nw::GameObject::Create("Templates");
+    template_ = templ;
+    tileTemplate_ = MakeTileTemplate(templ);
+    nw::GameObject* board = nw::GameObject::Create("Board");
+    board_ = board;
+    map_ = board->AddComponent<MapController>();
+    GridSpawner* spawner = board->AddComponent<GridSpawner>();
+    gridSpawner_ = spawner;
+    SetUpGridSpawner(*spawner, templ);
+    map_->gridSpawner = spawner;
+  }
+  explicit BoardText(const std::vector<std::string>& rowsTopFirst) : BoardText() { Build(rowsTopFirst); }
   BoardText(const BoardText&) = delete;
   BoardText& operator=(const BoardText&) = delete;
   ~BoardText() {
@@ -73,6 +88,45 @@ class BoardText {
       nw::GameObject::DestroyImmediate(old->gameObject());
     }
     return MakePiece(g, token);
+  }
+
+  // Lays the cells of the rows (top row first), taking away any cells laid before.
+  void Build(const std::vector<std::string>& rowsTopFirst) {
+    for (const Ref<Grid>& r : map_->gridList)
+      if (Grid* g = r.Get()) nw::GameObject::DestroyImmediate(g->gameObject());
+    map_->gridList.clear();
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& r : rowsTopFirst) rows.push_back(Split(r));
+    height_ = static_cast<int>(rows.size());
+    width_ = 0;
+    for (const auto& r : rows) width_ = std::max(width_, static_cast<int>(r.size()));
+    Contance::width = width_;
+    Contance::height = height_;
+
+    nw::GameObject* board = board_.Get();
+    GridSpawner* spawner = gridSpawner_.Get();
+    GridArray array(static_cast<size_t>(width_), std::vector<Ref<Grid>>(static_cast<size_t>(height_)));
+    for (int row = 0; row < height_; ++row) {
+      // Rows of the text run top first.
+      const std::vector<std::string>& tokens = rows[static_cast<size_t>(height_ - 1 - row)];
+      for (int col = 0; col < width_; ++col) {
+        const std::string token = col < static_cast<int>(tokens.size()) ? tokens[col] : "#";
+        Grid* g = spawner->CreateNewGrid(board, nw::Vec3{float(col), float(row), 0.f}, (col + row) % 2);
+        if (!g) continue;
+        g->SetGridPosition(GridPosition(row, col));
+        spawner->CreateGridConnectedList(g, array, width_, height_, col, row);
+        map_->gridList.emplace_back(g);
+
+        const Parsed p = Parse(token);
+        auto type = GridData::GridType::NORMAL_GRID;
+        auto staticType = GridData::GridStaticType::NORMAL_GRID;
+        if (p.piece == "#") type = GridData::GridType::NULL_GRID;
+        if (p.piece == "S") staticType = GridData::GridStaticType::SPAWNER_GRID;
+        g->gridData =
+            GridData(type, staticType, p.layer, p.layer == GridData::GridDynamicType::NORMAL_GRID ? 0 : 1);
+        if (p.piece != "#" && p.piece != "S" && p.piece != ".") MakePiece(g, token);
+      }
+    }
   }
 
   // The board as text, top row first, one token per cell (kinds other than plain written long).
@@ -134,16 +188,7 @@ class BoardText {
     }
   }
 
-  static const char* KindWord(TileData::TileType t) {
-    static constexpr const char* kWords[] = {
-        "empty",        "invisible_brick", "match_object",  "sugar",       "bee",
-        "ice_cube",     "muffin",          "cow",           "fountain",    "coconut_1",
-        "coconut_2",    "yogurt_cup",      "yogurt",        "row_breaker", "column_breaker",
-        "bomb_breaker", "rainbow",         "x_breaker",     "magnet",      "x_rainbow",
-        "bomb_rainbow", "honeycomb",       "brownie_plate", "color_pie_5", "color_pie"};
-    const int i = static_cast<int>(t);
-    return i >= 0 && i < TileData::TILE_TYPE_COUNT ? kWords[i] : "?";
-  }
+  static const char* KindWord(TileData::TileType t) { return KindOf(t).word; }
 
   static bool KindOfWord(std::string_view w, TileData::TileType& out) {
     for (int i = 0; i < TileData::TILE_TYPE_COUNT; ++i) {
@@ -203,50 +248,6 @@ class BoardText {
     return t;
   }
 
-  void Build(const std::vector<std::string>& rowsTopFirst) {
-    std::vector<std::vector<std::string>> rows;
-    for (const std::string& r : rowsTopFirst) rows.push_back(Split(r));
-    height_ = static_cast<int>(rows.size());
-    width_ = 0;
-    for (const auto& r : rows) width_ = std::max(width_, static_cast<int>(r.size()));
-    Contance::width = width_;
-    Contance::height = height_;
-
-    nw::GameObject* templ = nw::GameObject::Create("Templates");
-    template_ = templ;
-    tileTemplate_ = MakeTileTemplate(templ);
-    nw::GameObject* board = nw::GameObject::Create("Board");
-    board_ = board;
-    map_ = board->AddComponent<MapController>();
-    GridSpawner* spawner = board->AddComponent<GridSpawner>();
-    gridSpawner_ = spawner;
-    SetUpGridSpawner(*spawner, templ);
-    map_->gridSpawner = spawner;
-
-    GridArray array(static_cast<size_t>(width_), std::vector<Ref<Grid>>(static_cast<size_t>(height_)));
-    for (int row = 0; row < height_; ++row) {
-      // Rows of the text run top first.
-      const std::vector<std::string>& tokens = rows[static_cast<size_t>(height_ - 1 - row)];
-      for (int col = 0; col < width_; ++col) {
-        const std::string token = col < static_cast<int>(tokens.size()) ? tokens[col] : "#";
-        Grid* g = spawner->CreateNewGrid(board, nw::Vec3{float(col), float(row), 0.f}, (col + row) % 2);
-        if (!g) continue;
-        g->SetGridPosition(GridPosition(row, col));
-        spawner->CreateGridConnectedList(g, array, width_, height_, col, row);
-        map_->gridList.emplace_back(g);
-
-        const Parsed p = Parse(token);
-        auto type = GridData::GridType::NORMAL_GRID;
-        auto staticType = GridData::GridStaticType::NORMAL_GRID;
-        if (p.piece == "#") type = GridData::GridType::NULL_GRID;
-        if (p.piece == "S") staticType = GridData::GridStaticType::SPAWNER_GRID;
-        g->gridData =
-            GridData(type, staticType, p.layer, p.layer == GridData::GridDynamicType::NORMAL_GRID ? 0 : 1);
-        if (p.piece != "#" && p.piece != "S" && p.piece != ".") MakePiece(g, token);
-      }
-    }
-  }
-
   int width_ = 0, height_ = 0;
   nw::Handle<nw::GameObject> template_;
   nw::Handle<nw::GameObject> board_;
@@ -255,4 +256,7 @@ class BoardText {
   Ref<Tile> tileTemplate_;
 };
 
-}  // namespace test
+}  // namespace nw::test
+
+// The board builders read as test::BoardText and test::SpawnerBoard in and out of namespace nw.
+namespace test = nw::test;

@@ -41,7 +41,7 @@
 #include "turn/map_condition_checker.h"
 #include "turn/map_controller.h"
 
-namespace test {
+namespace nw::test {
 
 class SpawnerBoard {
  public:
@@ -52,22 +52,11 @@ class SpawnerBoard {
 
   explicit SpawnerBoard(const std::vector<std::string>& rowsTopFirst)
       : SpawnerBoard(rowsTopFirst, Options{}) {}
-  SpawnerBoard(const std::vector<std::string>& rowsTopFirst, const Options& options) {
-    std::vector<std::vector<Token>> rows;
-    std::vector<std::string> cellRows;
-    for (const std::string& r : rowsTopFirst) {
-      std::vector<Token> tokens;
-      std::string cells;
-      std::istringstream in(r);
-      for (std::string tok; in >> tok;) {
-        tokens.push_back(ParseToken(tok));
-        if (!cells.empty()) cells += ' ';
-        cells += tokens.back().cell;
-      }
-      rows.push_back(std::move(tokens));
-      cellRows.push_back(cells);
-    }
-
+  SpawnerBoard(const std::vector<std::string>& rowsTopFirst, const Options& options) : SpawnerBoard(options) {
+    Build(rowsTopFirst);
+  }
+  // The scene's objects without cells: Build lays them.
+  explicit SpawnerBoard(const Options& options) : options_(options) {
     Contance::LIST_COLOR = std::vector<P_Color>{};
     for (const std::string& c : options.colors)
       Contance::LIST_COLOR->emplace_back(c, 1.f / options.colors.size());
@@ -78,7 +67,7 @@ class SpawnerBoard {
     flow_ = flowObj->AddComponent<GamePlayController>();
     GamePlayController::gamePlayController = flow_.Get();
 
-    cells_ = std::make_unique<BoardText>(cellRows);
+    cells_ = std::make_unique<BoardText>();
     MapController* mc = cells_->map();
     flow_->mapController = mc;
     MakeTemplates();
@@ -87,11 +76,7 @@ class SpawnerBoard {
     spawner_ = tileSpawner;
     tileSpawner->mapController = mc;
     SetUpTileSpawner(*tileSpawner, templates_.Get());
-    tileSpawner->cowPrefab = overlayTemplate_;
-    tileSpawner->rainbowEffectPrefab = overlayTemplate_;
-    tileSpawner->browniePlateTransformsPrefab = overlayTemplate_;
-    tileSpawner->colorPie5Prefab = overlayTemplate_;
-    tileSpawner->colorPiePrefab = overlayTemplate_;
+    tileSpawner->rainbowEffectPrefab = MakeRainbowOverlay(templates_.Get());
     mc->tileSpawner = tileSpawner;
     mc->gridSpawner->portalPrefab = MakePortalTemplate(templates_.Get());
     mc->gridSpawner->staticSpriteGrid = DefaultBoardSprites().staticSpriteGrid;
@@ -107,6 +92,27 @@ class SpawnerBoard {
     mc->mapConditionChecker = std::make_shared<MapConditionCheckerMatch3>(mc);
     mc->mapConditionCheckerMatch2x2 = std::make_shared<MapConditionCheckerMatch2x2>(mc);
     mc->tileManager = std::make_shared<TileManagerMatch3>();
+  }
+
+  // Lays the board anew: its cells, then the level's pieces, devices and spawners, as the board
+  // builder does.
+  void Build(const std::vector<std::string>& rowsTopFirst) {
+    std::vector<std::vector<Token>> rows;
+    std::vector<std::string> cellRows;
+    for (const std::string& r : rowsTopFirst) {
+      std::vector<Token> tokens;
+      std::string cells;
+      std::istringstream in(r);
+      for (std::string tok; in >> tok;) {
+        tokens.push_back(ParseToken(tok));
+        if (!cells.empty()) cells += ' ';
+        cells += tokens.back().cell;
+      }
+      rows.push_back(std::move(tokens));
+      cellRows.push_back(cells);
+    }
+    cells_->Build(cellRows);
+    MapController* mc = cells_->map();
 
     // The builder's colour list, then the level's pieces, devices and spawners.
     ResetColorWords();
@@ -139,8 +145,8 @@ class SpawnerBoard {
       pair.second->SetPortalMatched(pair.first);
     }
     mc->tileManager->InitData();
-    tileSpawner->InitProcessData();
-    if (options.fillPool) pool_->InitPool();
+    spawner_->InitProcessData();
+    if (options_.fillPool) pool_->InitPool();
   }
 
   SpawnerBoard(const SpawnerBoard&) = delete;
@@ -281,20 +287,24 @@ class SpawnerBoard {
     return t;
   }
 
-  // The game's templates (board/templates.h) and an overlay of the shape the piece factory looks
-  // for: a root whose first child is the animation.
+  // The game's templates (board/templates.h), kept inactive.
   void MakeTemplates() {
     nw::GameObject* parent = nw::GameObject::Create("Templates");
     parent->SetActive(false);
     templates_ = parent;
-    nw::GameObject* overlay = nw::GameObject::Create("OverlayTemplate", parent);
+  }
+  // The game has no rainbow overlay of its own: one of the shape the piece factory looks for, a
+  // root whose first child is the animation.
+  static nw::GameObject* MakeRainbowOverlay(nw::GameObject* parent) {
+    nw::GameObject* overlay = nw::GameObject::Create("RainbowOverlay", parent);
     nw::GameObject* anim = nw::GameObject::Create("Animation", overlay);
     anim->AddComponent<nw::SpriteRenderer>();
-    overlayTemplate_ = overlay;
+    return overlay;
   }
 
+  Options options_;
   std::unique_ptr<BoardText> cells_;
-  nw::Handle<nw::GameObject> flowRoot_, templates_, overlayTemplate_;
+  nw::Handle<nw::GameObject> flowRoot_, templates_;
   Ref<GamePlayController> flow_;
   Ref<TileSpawner> spawner_;
   Ref<PoolingManager> pool_;
@@ -346,4 +356,4 @@ std::vector<Landing> RunUntilLanded(Harness& h, const std::vector<Tile*>& pieces
   return out;
 }
 
-}  // namespace test
+}  // namespace nw::test
