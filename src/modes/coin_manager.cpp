@@ -14,8 +14,16 @@ namespace {
 
 using T = TileData::TileType;
 
-// Raises the label by 10 each frame while it does not pass the score.
-nw::Sequence CountUp(nw::Handle<nw::TextRenderer> label) {
+}  // namespace
+
+// Raises the label by 10 each frame while it does not pass the score, which may grow meanwhile.
+nw::Sequence CoinManager::CountUp(Ref<CoinManager> self, nw::Handle<nw::TextRenderer> label) {
+  struct Running {
+    Ref<CoinManager> self;
+    ~Running() {
+      if (CoinManager* c = self.Get()) c->countingUp_ = false;
+    }
+  } running{self};
   auto* l = label.Get();
   if (!l) co_return;
   int v = 0;
@@ -33,8 +41,6 @@ nw::Sequence CountUp(nw::Handle<nw::TextRenderer> label) {
     co_await nw::WaitFrame{};
   }
 }
-
-}  // namespace
 
 void CoinManager::Awake() {
   coinManager = this;
@@ -104,8 +110,9 @@ void CoinManager::Award(int points) {
 }
 
 void CoinManager::StartCountUp() {
-  if (!score || !gameObject() || !gameObject()->activeInHierarchy()) return;
-  nw::Engine::Current().scheduler().Start(CountUp(score), gameObject());
+  if (countingUp_ || !score || !gameObject() || !gameObject()->activeInHierarchy()) return;
+  countingUp_ = true;
+  if (!nw::Engine::Current().scheduler().Start(CountUp(this, score), gameObject())) countingUp_ = false;
 }
 
 void CoinManager::CoinClearTile(const Tile* tile) {

@@ -4,6 +4,7 @@
 #include "board/ref.h"
 #include "platform/engine/object.h"
 #include "platform/engine/render.h"
+#include "platform/engine/scheduler.h"
 
 class Tile;
 
@@ -38,6 +39,7 @@ class CoinManager : public nw::Component {
   CoinManager(const CoinManager&) = default;
   void Awake() override;
   void OnDestroy() override;
+  void OnCloned(const nw::CloneMap&) override { countingUp_ = false; }
 
   Ref<CountStarLevel> countStarLevel;
   nw::Handle<nw::TextRenderer> score;
@@ -56,4 +58,8 @@ class CoinManager : public nw::Component {
  private:
   void Award(int points);
   void StartCountUp();
+  static nw::Sequence CountUp(Ref<CoinManager> self, nw::Handle<nw::TextRenderer> label);
+
+  // The label's count-up is running; awards made meanwhile only raise the score it climbs to.
+  bool countingUp_ = false;
 };

@@ -101,6 +101,32 @@ TEST_F(Score, TheLabelClimbsTenAFrameAndOverlappingCountsEndOnTheScore) {
   EXPECT_EQ(Label(), "800");
 }
 
+// Clears land on many frames of a turn, each while the label is climbing: it still rises by 10
+// on every frame it is behind, without a stalled frame, and stops on the score.
+TEST_F(Score, AwardsDuringATurnKeepTheLabelClimbingTenAFrame) {
+  std::vector<std::string> rows = kQuiet;
+  rows[2] = "row_breaker/G R Y B R";
+  rows[4] = "R G column_breaker/B Y G";
+  Open(rows);
+  Fire(0, 2);
+  int label = std::stoi(Label());
+  int score = Contance::SCORE;
+  int climbing = 0;
+  for (int i = 0; i < 600 && (label < Contance::SCORE || !Idle()); ++i) {
+    Step();
+    const int now = std::stoi(Label());
+    if (label + 10 <= score) {
+      EXPECT_EQ(now, label + 10) << "frame " << i;
+      ++climbing;
+    }
+    EXPECT_LE(now, Contance::SCORE) << "frame " << i;
+    label = now;
+    score = Contance::SCORE;
+  }
+  EXPECT_GT(climbing, 20);
+  EXPECT_EQ(Label(), std::to_string(Contance::SCORE));
+}
+
 TEST_F(Score, AnAwardWorthNothingAddsNoPointsAndLeavesTheBar) {
   Open(kQuiet);
   coins->CoinCollectCrackerAndPopsicle(0);
