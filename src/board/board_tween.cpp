@@ -20,7 +20,7 @@ MoveAction Finish(nw::TweenRef t, Ease ease, std::function<void()> onComplete) {
 
 MoveAction Wrap(nw::TweenRef tween) {
   if (!tween) return {};
-  return MoveAction([tween]() mutable { tween.Kill(); }, [tween] { return tween.IsActive(); });
+  return MoveAction(tween);
 }
 
 MoveAction MoveLocal(nw::GameObject* obj, nw::Vec3 to, float time, Ease ease,

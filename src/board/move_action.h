@@ -1,29 +1,27 @@
 #pragma once
 // The tween or timer that drives a piece's current movement; a newer movement kills it.
-#include <functional>
-#include <utility>
+#include "platform/tween/tween_manager.h"
 
 class MoveAction {
  public:
   MoveAction() = default;
-  MoveAction(std::function<void()> kill, std::function<bool()> running)
-      : kill_(std::move(kill)), running_(std::move(running)) {}
+  explicit MoveAction(nw::TweenRef tween) : tween_(tween), set_(true) {}
 
   // Cancels the tween or timer when it still runs; the action is none afterwards.
   void Kill() {
-    auto k = std::move(kill_);
-    kill_ = nullptr;
-    running_ = nullptr;
-    if (k) k();
+    if (!set_) return;
+    nw::TweenRef t = tween_;
+    Reset();
+    t.Kill();
   }
   void Reset() {
-    kill_ = nullptr;
-    running_ = nullptr;
+    tween_ = {};
+    set_ = false;
   }
-  bool IsRunning() const { return running_ && running_(); }
-  explicit operator bool() const { return static_cast<bool>(kill_); }
+  bool IsRunning() const { return set_ && tween_.IsActive(); }
+  explicit operator bool() const { return set_; }
 
  private:
-  std::function<void()> kill_;
-  std::function<bool()> running_;
+  nw::TweenRef tween_;
+  bool set_ = false;
 };

@@ -27,15 +27,16 @@ TweenRef OnObject(GameObject* obj, TweenKind kind, std::array<float, 4> to, std:
     Log::Errorf("{}: no target object", what);
     return {};
   }
-  Tween t;
-  t.kind = kind;
+  const double d = CheckedDuration(duration, what);
+  TweenCore::Made m = TweenCore::Make(kind);
+  Tween& t = m.tween;
   t.target = obj;
   t.hasTarget = true;
   t.given = to;
   t.dims = dims;
-  t.duration = CheckedDuration(duration, what);
+  t.duration = d;
   t.isRotation = kind == TweenKind::Rotation || kind == TweenKind::LocalRotation;
-  return TweenCore::Make(std::move(t));
+  return m.ref;
 }
 
 std::array<float, 4> V3(Vec3 v) {
@@ -49,17 +50,18 @@ TweenRef OnPath(GameObject* obj, std::vector<Vec3>&& points, float duration, Pat
     return {};
   }
   if (points.empty()) Log::Errorf("{}: no points", what);
-  Tween t;
-  t.kind = kind;
+  const double d = CheckedDuration(duration, what);
+  TweenCore::Made m = TweenCore::Make(kind);
+  Tween& t = m.tween;
   t.target = obj;
   t.hasTarget = true;
   t.pathType = type;
-  t.duration = CheckedDuration(duration, what);
+  t.duration = d;
   t.points = std::move(points);
   // Room for the start point and the length table, so that starting allocates nothing.
   t.points.reserve(t.points.size() + 1);
   t.lengths.reserve(t.points.size() * (type == PathType::CatmullRom ? 16 : 1) + 1);
-  return TweenCore::Make(std::move(t));
+  return m.ref;
 }
 
 TweenRef OnColor(Component* owner, Color* field, TweenKind kind, std::array<float, 4> to, std::uint8_t dims,
@@ -68,15 +70,16 @@ TweenRef OnColor(Component* owner, Color* field, TweenKind kind, std::array<floa
     Log::Errorf("{}: no colour to tween", what);
     return {};
   }
-  Tween t;
-  t.kind = kind;
+  const double d = CheckedDuration(duration, what);
+  TweenCore::Made m = TweenCore::Make(kind);
+  Tween& t = m.tween;
   t.component = owner;
   t.hasComponent = true;
   t.color = field;
   t.given = to;
   t.dims = dims;
-  t.duration = CheckedDuration(duration, what);
-  return TweenCore::Make(std::move(t));
+  t.duration = d;
+  return m.ref;
 }
 
 }  // namespace
@@ -139,15 +142,16 @@ TweenRef Fade(Component* owner, Color* field, float alpha, float duration) {
 }
 
 TweenRef Value(float from, float to, float duration, std::function<void(float)> onValue) {
-  Tween t;
-  t.kind = TweenKind::Float;
+  const double d = CheckedDuration(duration, "tween::Value");
+  TweenCore::Made m = TweenCore::Make(TweenKind::Float);
+  Tween& t = m.tween;
   t.hasFromValue = true;
   t.fromValue = from;
   t.given = {to};
   t.dims = 1;
-  t.duration = CheckedDuration(duration, "tween::Value");
+  t.duration = d;
   t.setter = std::move(onValue);
-  return TweenCore::Make(std::move(t));
+  return m.ref;
 }
 
 TweenRef To(std::function<float()> get, std::function<void(float)> set, float to, float duration) {
@@ -155,28 +159,27 @@ TweenRef To(std::function<float()> get, std::function<void(float)> set, float to
     Log::Error("tween::To: no getter or setter");
     return {};
   }
-  Tween t;
-  t.kind = TweenKind::Float;
+  const double d = CheckedDuration(duration, "tween::To");
+  TweenCore::Made m = TweenCore::Make(TweenKind::Float);
+  Tween& t = m.tween;
   t.getter = std::move(get);
   t.setter = std::move(set);
   t.given = {to};
   t.dims = 1;
-  t.duration = CheckedDuration(duration, "tween::To");
-  return TweenCore::Make(std::move(t));
+  t.duration = d;
+  return m.ref;
 }
 
 TweenRef Call(float delay, std::function<void()> fn) {
-  Tween t;
-  t.kind = TweenKind::Call;
-  t.delay = CheckedDuration(delay, "tween::Call");
-  t.onComplete = std::move(fn);
-  return TweenCore::Make(std::move(t));
+  const double d = CheckedDuration(delay, "tween::Call");
+  TweenCore::Made m = TweenCore::Make(TweenKind::Call);
+  m.tween.delay = d;
+  m.tween.onComplete = std::move(fn);
+  return m.ref;
 }
 
 TweenSequence Sequence() {
-  Tween t;
-  t.kind = TweenKind::Sequence;
-  return TweenCore::AsSequence(TweenCore::Make(std::move(t)));
+  return TweenCore::AsSequence(TweenCore::Make(TweenKind::Sequence).ref);
 }
 
 size_t KillAll(bool complete) {

@@ -91,18 +91,22 @@ struct Tween {
   long long seqPass = -1;      // sequence: the loop it last played
 };
 
-class TweenCore : public std::enable_shared_from_this<TweenCore> {
+class TweenCore : public std::enable_shared_from_this<TweenCore>, private SlotOwner {
  public:
   explicit TweenCore(TweenManager* owner) : owner_(owner) {}
   TweenCore(const TweenCore&) = delete;
   TweenCore& operator=(const TweenCore&) = delete;
 
-  // A new tween of kind on the current engine's manager.
-  static TweenRef Make(Tween&& t);
-  TweenRef Add(Tween&& t, bool skipFirst);
+  // A new tween of kind on the current engine's manager, made in its slot for the caller to fill
+  // in before anything else runs.
+  struct Made {
+    Tween& tween;
+    TweenRef ref;
+  };
+  static Made Make(TweenKind kind);
   static TweenSequence AsSequence(TweenRef r) { return TweenSequence(std::move(r)); }
 
-  // Resolves a handle; nullptr when the tween is gone.
+  // Resolves a handle; nullptr when the tween is gone. With core, it also keeps the core alive.
   static Tween* Find(const TweenRef& r, std::shared_ptr<TweenCore>* core = nullptr);
 
   void Update(double dt, double udt);
@@ -135,6 +139,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   void Apply(Tween& tw, const Ctx& c, double offset, float e);
   Vec3 PathPoint(const Tween& tw, float e) const;
   void BuildPath(Tween& tw, Vec3 startPoint);
+  Made Add(TweenKind kind, nw::Ease ease, bool skipFirst);
   void KillNow(Tween& tw, bool complete);
   void Finish(Tween& tw);
   void Drop(Tween& tw);

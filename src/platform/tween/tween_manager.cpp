@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -51,15 +52,15 @@ Vec3 SegmentPoint(const Tween& tw, size_t seg, float u) {
 
 // ---- making and finding ----
 
-TweenRef TweenCore::Make(Tween&& t) {
+TweenCore::Made TweenCore::Make(TweenKind kind) {
   Engine& engine = Engine::Current();
   TweenManager& manager = engine.tweens();
   TweenCore& core = *manager.core_;
-  t.ease = t.kind == TweenKind::Sequence ? nw::Ease::Linear : manager.defaultEase;
-  return core.Add(std::move(t), engine.frameCount != core.stageFrame);
+  return core.Add(kind, kind == TweenKind::Sequence ? nw::Ease::Linear : manager.defaultEase,
+                  engine.frameCount != core.stageFrame);
 }
 
-TweenRef TweenCore::Add(Tween&& t, bool skipFirst) {
+TweenCore::Made TweenCore::Add(TweenKind kind, nw::Ease ease, bool skipFirst) {
   std::uint32_t slot;
   if (!free_.empty()) {
     slot = free_.back();
@@ -68,21 +69,22 @@ TweenRef TweenCore::Add(Tween&& t, bool skipFirst) {
     slot = std::uint32_t(slots_.size());
     slots_.emplace_back();
   }
-  Tween& tw = slots_[slot];
-  tw = std::move(t);
+  Tween& tw = slots_[slot];  // a fresh record: released slots are reset
+  tw.kind = kind;
+  tw.ease = ease;
   tw.id = ++g_nextId;
   tw.skipFirst = skipFirst;
   order_.push_back(slot);
-  return TweenRef(weak_from_this(), slot, tw.id);
+  return {tw, TweenRef(this, this->slot(), Slots::gens[this->slot()], slot, tw.id)};
 }
 
 Tween* TweenCore::Find(const TweenRef& r, std::shared_ptr<TweenCore>* core) {
-  if (r.id_ == 0) return nullptr;
-  auto c = r.core_.lock();
-  if (!c || r.slot_ >= c->slots_.size()) return nullptr;
+  if (r.id_ == 0 || Slots::gens[r.coreSlot_] != r.coreGen_) return nullptr;
+  TweenCore* c = r.core_;
+  if (r.slot_ >= c->slots_.size()) return nullptr;
   Tween& tw = c->slots_[r.slot_];
   if (tw.id != r.id_ || tw.dead) return nullptr;
-  if (core) *core = std::move(c);
+  if (core) *core = c->shared_from_this();
   return &tw;
 }
 
@@ -498,6 +500,7 @@ void TweenCore::AddToSequence(const TweenRef& seqRef, SeqItem item, const TweenR
     item.slot = child->slot_;
     item.id = child->id_;
   }
+  if (seq->items.empty()) seq->items.reserve(8);
   seq->items.push_back(std::move(item));
 }
 
@@ -591,6 +594,16 @@ size_t TweenCore::Count() const {
   return n;
 }
 
+namespace {
+// What a released tween owns that can run code when it goes.
+struct Callbacks {
+  std::function<float()> getter;
+  std::function<void(float)> setter;
+  std::function<void()> onComplete, onUpdate, onKill;
+  std::vector<SeqItem> items;
+};
+}  // namespace
+
 void TweenCore::Compact() {
   size_t w = 0;
   for (size_t r = 0; r < order_.size(); ++r) {
@@ -600,8 +613,11 @@ void TweenCore::Compact() {
       continue;
     }
     // Release the callbacks after the slot is reusable: their captures may make new tweens.
-    Tween gone = std::move(slots_[s]);
-    slots_[s] = Tween{};
+    Tween& tw = slots_[s];
+    Callbacks gone{std::move(tw.getter),   std::move(tw.setter), std::move(tw.onComplete),
+                   std::move(tw.onUpdate), std::move(tw.onKill), std::move(tw.items)};
+    std::destroy_at(&tw);
+    std::construct_at(&tw);
     free_.push_back(s);
   }
   order_.resize(w);

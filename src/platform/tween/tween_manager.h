@@ -77,9 +77,12 @@ class TweenRef {
 
  protected:
   friend class detail::TweenCore;
-  TweenRef(std::weak_ptr<detail::TweenCore> core, std::uint32_t slot, std::uint64_t id)
-      : core_(std::move(core)), slot_(slot), id_(id) {}
-  std::weak_ptr<detail::TweenCore> core_;
+  TweenRef(detail::TweenCore* core, std::uint32_t coreSlot, std::uint32_t coreGen, std::uint32_t slot,
+           std::uint64_t id)
+      : core_(core), coreSlot_(coreSlot), coreGen_(coreGen), slot_(slot), id_(id) {}
+  // The manager's core, checked by its generation before use (it may be gone).
+  detail::TweenCore* core_ = nullptr;
+  std::uint32_t coreSlot_ = 0, coreGen_ = 0;
   std::uint32_t slot_ = 0;
   std::uint64_t id_ = 0;
 };
