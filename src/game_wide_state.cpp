@@ -8,10 +8,15 @@
 #include "frontend/iap_controller.h"
 #include "frontend/install_app_controller.h"
 #include "frontend/inventory_manager.h"
+#include "frontend/level_ads_controller.h"
+#include "frontend/map_scene_controller.h"
 #include "frontend/music_controller.h"
 #include "frontend/popup_manager.h"
 #include "frontend/scenes/game_play_scene.h"
+#include "frontend/scenes/map_level_scene.h"
+#include "frontend/size_scroll.h"
 #include "frontend/sound_controller.h"
+#include "frontend/zel_ads_controller.h"
 #include "modes/coin_manager.h"
 #include "pieces/conveyor_belt_controller.h"
 #include "pieces/fountain.h"
@@ -75,6 +80,15 @@ void ResetGameWideState() {
   IAPController::Instance.Reset();
   IAPController::purchaseListener.Reset();
   GamePlayScene::SetLevelSource(nullptr);
+  SizeScroll::isload = false;
+  SizeScroll::selected = false;
+  SizeScroll::playableLevels = SizeScroll::LEVEL_COUNT;
+  MapLevelScene::SetLevelFile(std::nullopt);
+  MapSceneController::isPopupDailyGift = false;
+  LevelAdsController::isPopupLevelAds = false;
+  HomeController::isFirstTime = false;
+  ZelAdsController::isFirstTime = false;
+  SmartMoreAppsController::isLoaded = false;
 
   // services/: the ads switches and the level's counters.
   ZelLib::zelLib.Reset();

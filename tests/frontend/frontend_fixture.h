@@ -74,6 +74,28 @@ class FrontEnd : public ::testing::Test {
     Input::InjectBackKey();
     h.Frames(1);
   }
+  // The first object of that name in the subtree of a root of the active scene, inactive ones too.
+  static GameObject* FindDeep(const std::string& root, const std::string& name) {
+    return FindUnder(FindPath(root), name);
+  }
+  static GameObject* FindUnder(GameObject* obj, const std::string& name) {
+    if (!obj) return nullptr;
+    for (const auto& c : obj->children()) {
+      if (c->name() == name && !c->IsPendingDestroy()) return c.get();
+      if (GameObject* found = FindUnder(c.get(), name)) return found;
+    }
+    return nullptr;
+  }
+  // A tap on an object of the active scene, as a finger would make it, and the frames it takes.
+  void TapObject(GameObject* obj) {
+    ASSERT_NE(obj, nullptr);
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    Vec2 at = cam->WorldToScreenPoint(obj->position());
+    Input::InjectTouch(TouchPhase::Began, at);
+    Input::InjectTouch(TouchPhase::Ended, at);
+    h.Frames(2);
+  }
   static GameObject* FindPath(const std::string& path) {
     size_t slash = path.find('/');
     Scene* s = SceneManager::GetActiveScene();

@@ -222,6 +222,9 @@ TEST_F(FrontEnd, TheHomeScreensCreditsPopupAndTheBackKey) {
   h.Seconds(0.6);
   PopupManager* stack = PopupManager::poupManager.Get();
   ASSERT_NE(stack, nullptr);
+  // Credits sits in the settings fold-out.
+  Tap("HomeController/Setting");
+  h.Seconds(0.6);
   Tap("HomeController/Credits");
   ASSERT_EQ(stack->popupStack.size(), 1u);
   EXPECT_TRUE(stack->blackScreen->activeSelf());

@@ -244,12 +244,16 @@ TEST_F(FrontEnd, FromTheFirstSceneToALevelAndBack) {
   // Once the target panel has played, the back key pauses; the pause dialog's map button leaves.
   ASSERT_TRUE(h.Until([] { return !Contance::LOAD_TARGET; }, 5));
   Contance::CHECK_HELP = false;  // no pause during a lesson; the lesson is not this walk's subject
+  nw::Prefs::SetString("Level1", "Finish");
+  nw::Prefs::SetString("Level2", "Finish");
   Back();
   h.Seconds(0.5);
   Tap("PopupGame/DialogPause/Button_Home");
   ASSERT_GT(UntilScene("MapLevel", 3), 0);
   h.Seconds(0.6);
-  Tap("Levels/3");
+  TapObject(FindDeep("ScrollView", "3"));
+  h.Seconds(0.6);
+  TapObject(FindDeep("PopupLevel", "Play"));
   ASSERT_GT(UntilScene("GamePlay", 3), 0);
   EXPECT_EQ(Contance::NUMBER_LEVEL, 3);
   ASSERT_TRUE(h.Until([] { return !Contance::LOAD_TARGET; }, 5));
@@ -264,7 +268,6 @@ TEST_F(FrontEnd, FromTheFirstSceneToALevelAndBack) {
   EXPECT_EQ(Active(), "Home");
   h.Seconds(0.6);
   // Level 1 won: Play opens the map.
-  nw::Prefs::SetString("Level1", "Finish");
   Tap("HomeController/Play");
   ASSERT_GT(UntilScene("MapLevel", 3), 0);
 }

@@ -94,11 +94,19 @@ bool Input::backKeyDown() {
   return state().back;
 }
 
+float Input::scrollDelta() {
+  return state().scroll;
+}
+
 void Input::InjectTouch(TouchPhase phase, Vec2 screenPosition, int fingerId) {
   state().queued.push_back(Touch{fingerId, screenPosition, phase});
 }
 void Input::InjectBackKey() {
   ++state().backQueued;
+}
+
+void Input::InjectScroll(float notches) {
+  state().scrollQueued += notches;
 }
 
 void Input::BeginFrame() {
@@ -112,6 +120,8 @@ void Input::BeginFrame() {
     s.current.push_back(t);
     s.queued.pop_front();
   }
+  s.scroll = s.scrollQueued;
+  s.scrollQueued = 0;
   s.back = s.backQueued > 0;
   if (s.backQueued > 0) --s.backQueued;
 }

@@ -198,7 +198,7 @@ bool App::Frame() {
 
   bool timeUp =
       options_.quitAfter >= 0 && Seconds(runStart_, SDL_GetPerformanceCounter()) >= options_.quitAfter;
-  bool last = pump_.quitRequested() || timeUp;
+  bool last = pump_.quitRequested() || DeviceServices::Instance().quitRequested || timeUp;
   if (last && !options_.screenshotPath.empty() && !SaveScreenshot(options_.screenshotPath)) exitCode_ = 1;
   SDL_RenderPresent(renderer_);
 

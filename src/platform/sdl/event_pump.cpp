@@ -117,6 +117,13 @@ void EventPump::Handle(const SDL_Event& e, const Viewport& v) {
       mouseLast_ = WindowToScreen(float(e.button.x), float(e.button.y), v);
       Add(TouchPhase::Ended, mouseLast_, 0);
       break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      float notches = float(e.wheel.y);
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      if (notches != 0) Input::InjectScroll(notches);
+      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

@@ -1,6 +1,6 @@
 #pragma once
-// SDL events to the engine's input: the left mouse button and fingers become touches, Escape
-// and the Android back key become the back key.
+// SDL events to the engine's input: the left mouse button and fingers become touches, the wheel
+// scrolls, Escape and the Android back key become the back key.
 #include <cstdint>
 #include <map>
 #include <vector>

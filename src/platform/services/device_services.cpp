@@ -22,6 +22,11 @@ void DeviceServices::OpenURL(const std::string& url) {
   if (opener) opener(url);
 }
 
+void DeviceServices::Quit() {
+  quitRequested = true;
+  Log::Debug("Device: quit");
+}
+
 void DeviceServices::Reset() {
   *this = DeviceServices();
 }

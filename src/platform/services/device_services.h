@@ -1,5 +1,5 @@
 #pragma once
-// Device services: network reachability and opening a web page.
+// Device services: network reachability, opening a web page and quitting.
 //
 // On the desktop the network counts as reachable (by local network) while a server address is
 // set, since the game's only network peer is that server. Opening a page is recorded and logged
@@ -19,12 +19,15 @@ class DeviceServices {
 
   NetworkReachability internetReachability() const;
   void OpenURL(const std::string& url);
+  // Asks the application to end after this frame (the window back-end watches it).
+  void Quit();
 
   // Scripting: a fixed reachability instead of the server-address rule.
   std::optional<NetworkReachability> reachabilityOverride;
   std::vector<std::string> openedUrls;
   // The system's opener; it refuses what it may not open.
   std::function<bool(const std::string&)> opener;
+  bool quitRequested = false;
 
   void Reset();
 };
