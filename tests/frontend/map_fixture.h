@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/map_scene_controller.h"
 #include "frontend/scenes/map_level_scene.h"
 #include "frontend/scroll_list.h"
 #include "frontend/size_scroll.h"
@@ -27,7 +28,11 @@ inline std::string LevelFileOf(int count) {
 
 class MapFixture : public FrontEnd {
  protected:
-  MapFixture() { MapLevelScene::SetLevelFile(LevelFileOf(200)); }
+  // The daily gift's own popup stays shut unless a test asks for it.
+  MapFixture() {
+    MapLevelScene::SetLevelFile(LevelFileOf(200));
+    MapSceneController::isPopupDailyGift = true;
+  }
   ~MapFixture() override { MapLevelScene::SetLevelFile(std::nullopt); }
 
   // Stores level 1 to best as won, as the win popup does.

@@ -129,6 +129,7 @@ TEST_F(MapPopup, BuyingAColumnBreakerTakesThirtyCoinsOrAsksForMore) {
 }
 
 TEST_F(MapPopup, TheDailyGiftOpensByItselfOncePerRun) {
+  MapSceneController::isPopupDailyGift = false;
   nw::Prefs::SetString(MapSceneController::ENABLE_SHOW_DAILY_GIFT, "1");
   DailyGiftHandler::quantityOfTask = 10;
   DailyGiftHandler::quantityOfTaskCompleted = 3;
