@@ -22,6 +22,11 @@ float ScrollList::contentHeight() const {
   return c ? float(LivePages(c)) * pageHeight : 0.f;
 }
 
+bool ScrollList::InViewport(nw::Vec2 world) const {
+  const nw::Vec3 local = gameObject()->InverseTransformPoint({world.x, world.y, 0});
+  return std::fabs(local.x) <= viewportSize.x / 2 && std::fabs(local.y) <= viewportSize.y / 2;
+}
+
 float ScrollList::verticalNormalizedPosition() const {
   const float hidden = contentHeight() - viewportSize.y;
   if (hidden <= 0) return 1.f;

@@ -28,6 +28,8 @@ class ScrollList : public nw::Component {
   std::function<bool()> held;       // while it answers true, touches and the wheel are ignored
 
   float contentHeight() const;
+  // Whether a world point lies inside the viewport.
+  bool InViewport(nw::Vec2 world) const;
   float verticalNormalizedPosition() const;
   void SetVerticalNormalizedPosition(float value);
   void SetPivot(float pivotY) { pivot_ = pivotY; }

@@ -30,7 +30,8 @@ void UiButton::Update() {
   if (!cam) return;
   for (const nw::Touch& t : nw::Input::touches()) {
     if (t.fingerId != 0) continue;
-    bool inside = Contains(cam->ScreenToWorldPoint(t.position).xy());
+    const nw::Vec2 at = cam->ScreenToWorldPoint(t.position).xy();
+    bool inside = Contains(at) && (!reach || reach(at));
     if (t.phase == nw::TouchPhase::Began) {
       pressed_ = inside && ReactsNow();
     } else if (t.phase == nw::TouchPhase::Ended) {

@@ -16,6 +16,8 @@ class UiButton : public nw::Component {
   nw::Vec2 size{1, 1};
   bool interactable = true;
   std::function<void()> onClick;
+  // When set, only a touch at a world point it answers true for reaches the button.
+  std::function<bool(nw::Vec2)> reach;
 
   // Whether a world point lies inside the button.
   bool Contains(nw::Vec2 world) const;

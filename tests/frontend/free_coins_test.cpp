@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/install_app_controller.h"
+#include "frontend/map_scene_controller.h"
 #include "frontend/popup_controller_get_coin.h"
 #include "frontend/scenes/map_level_scene.h"
 #include "platform/engine/render.h"
@@ -33,6 +34,13 @@ class FreeCoins : public nw::test::FrontEnd {
   void Offers(std::vector<InstallItem> offers) {
     lib->InstallApp = std::move(offers);
     lib->IconInstallAppList.assign(lib->InstallApp.size(), nullptr);
+    Answered();
+  }
+  // The server's offers came after the home screen had hidden its free-coins button: the next
+  // home screen shows it.
+  void Answered() {
+    ASSERT_TRUE(nw::SceneManager::LoadScene("Home"));
+    h.Frames(2);
   }
   void OpenPopup() {
     Tap("EconomyButtons/FreeCoins");
@@ -97,6 +105,7 @@ TEST_P(RateRow, IsOfferedOnlyOnlineUnratedWithCoinsAndALink) {
   OpenHome(c.online);
   lib->rewardInfo.rate_reward.coin = c.coin;
   lib->rewardInfo.rate_reward.url = c.url;
+  Answered();
   OpenPopup();
   EXPECT_EQ(On(kRate), c.shown);
   if (!c.shown) return;
@@ -142,7 +151,11 @@ TEST_F(FreeCoins, OnlyOpenOffersGetARowAndOnlyOnce) {
 
 TEST_F(FreeCoins, WithoutOffersNothingIsBuiltAndTheListIsOnlyMoved) {
   OpenHome();
-  OpenPopup();
+  EXPECT_FALSE(On("EconomyButtons/FreeCoins")) << "nothing to offer";
+  // No button leads to it without offers; the stack opens it all the same.
+  PopupManager* stack = PopupManager::poupManager.Get();
+  stack->ShowPopup(stack->popupGetCoin.Get(), true, true);
+  h.Seconds(1);
   auto* list = FindPath("PopupManager/PopupGetCoin/Offers")->GetComponent<InstallAppController>();
   EXPECT_TRUE(Rows().empty());
   EXPECT_FALSE(list->isLoaded);
@@ -165,7 +178,9 @@ TEST_F(FreeCoins, TakingAnOfferPaysOnceRemovesItsRowAndItNeverComesBack) {
   EXPECT_EQ(Coins(), 20);
   EXPECT_EQ(Rows(), (std::vector<std::string>{"App 2"}));
 
-  // The map's popup is a new list: only the offer not taken is built.
+  // The map's popup is a new list: only the offer not taken is built. The map's daily gift
+  // popup was shown earlier in the run.
+  MapSceneController::isPopupDailyGift = true;
   nw::SceneManager::LoadScene(MapLevelScene::NAME);
   ASSERT_GT(UntilScene(MapLevelScene::NAME), 0);
   OpenPopup();

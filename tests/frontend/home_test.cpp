@@ -2,6 +2,7 @@
 // home promotion (the smart panel, the more-apps list, the back key), headless.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,17 +47,17 @@ TEST_P(HomeSideButtons, FollowTheNetworkAndThePromotionList) {
   } else {
     OpenHome(c.online);
   }
-  EXPECT_EQ(FindPath("HomeController/MoreAppSlot")->activeSelf(), c.slotShown);
-  EXPECT_EQ(FindPath("HomeController/FreeCoins")->activeSelf(), c.coinsShown);
-  EXPECT_TRUE(nw::NearlyEqual(FindPath("HomeController/DailyGift")->localPosition(), c.gift));
-  EXPECT_TRUE(nw::NearlyEqual(FindPath("HomeController/FreeCoins")->localPosition(), c.coins));
+  EXPECT_EQ(FindPath("EconomyButtons/MoreAppSlot")->activeSelf(), c.slotShown);
+  EXPECT_EQ(FindPath("EconomyButtons/FreeCoins")->activeSelf(), c.coinsShown);
+  EXPECT_TRUE(nw::NearlyEqual(FindPath("EconomyButtons/DailyGift")->localPosition(), c.gift));
+  EXPECT_TRUE(nw::NearlyEqual(FindPath("EconomyButtons/FreeCoins")->localPosition(), c.coins));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Home, HomeSideButtons,
-    testing::Values(SideCase{"OnlineWithPromotions", true, true, true, false, {190, -280, 0}, {190, -370, 0}},
-                    SideCase{"OnlineWithout", true, false, false, false, {190, -190, 0}, {190, -280, 0}},
-                    SideCase{"Offline", false, false, false, false, {190, -190, 0}, {190, -280, 0}}),
+    testing::Values(SideCase{"OnlineWithPromotions", true, true, true, false, {180, -215, 0}, {180, -85, 0}},
+                    SideCase{"OnlineWithout", true, false, false, false, {180, -345, 0}, {180, -215, 0}},
+                    SideCase{"Offline", false, false, false, false, {180, -345, 0}, {180, -215, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HomeFixture, TheFoldOutSlidesOutStaggeredAndASecondPressReversesIt) {
@@ -163,6 +164,18 @@ TEST_F(HomeFixture, TheSmartPanelOpensOncePerRunForAPlayerWhoWonLevelOne) {
   EXPECT_FALSE(nw::DeviceServices::Instance().quitRequested);
   Back();
   EXPECT_TRUE(nw::DeviceServices::Instance().quitRequested);
+}
+
+TEST_F(HomeFixture, TheBackKeyClosesTheFullScreenPromotionAndFreesItsPicture) {
+  OpenHome(true);
+  lib->FullSceenImage = std::make_shared<nw::Texture2D>(4, 4);
+  std::weak_ptr<nw::Texture2D> picture = lib->FullSceenImage;
+  Ads()->State = ZelAdsController::HomeState::FULLSCREEN;
+  Back();
+  EXPECT_EQ(lib->FullSceenImage, nullptr);
+  EXPECT_TRUE(picture.expired());
+  EXPECT_EQ(Ads()->State, ZelAdsController::HomeState::NOTHING);
+  EXPECT_FALSE(nw::DeviceServices::Instance().quitRequested) << "that key only closed it";
 }
 
 TEST_F(HomeFixture, MoreEntriesThanTilesFillEveryTileAndStop) {

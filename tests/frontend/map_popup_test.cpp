@@ -130,28 +130,38 @@ TEST_F(MapPopup, BuyingAColumnBreakerTakesThirtyCoinsOrAsksForMore) {
 
 TEST_F(MapPopup, TheDailyGiftOpensByItselfOncePerRun) {
   MapSceneController::isPopupDailyGift = false;
-  nw::Prefs::SetString(MapSceneController::ENABLE_SHOW_DAILY_GIFT, "1");
+  nw::Prefs::SetString(MapSceneController::ENABLE_SHOW_DAILY_GIFT, "true");
   DailyGiftHandler::quantityOfTask = 10;
   DailyGiftHandler::quantityOfTaskCompleted = 3;
   OpenMap();
-  EXPECT_TRUE(MapSceneController::isPopupDailyGift) << "taken by the first visit";
-  auto* header = FindPath("MapSceneController")->GetComponent<MapSceneController>();
-  nw::GameObject* gift = StandIn(&PopupManager::dialyGiftController);
-  header->CheckPopupDailyGift();
-  EXPECT_FALSE(PopupManager::poupManager->IsShowingPopup()) << "a second visit in the same run";
-  // A new run, the task still open: once.
-  MapSceneController::isPopupDailyGift = false;
-  header->CheckPopupDailyGift();
   h.Seconds(1);
-  EXPECT_TRUE(gift->activeSelf());
-  PopupManager::poupManager->HideAllPopup();
-  header->CheckPopupDailyGift();
+  EXPECT_TRUE(FindPath("PopupManager/PopupDailyGift")->activeSelf()) << "the first visit";
+  EXPECT_EQ(nw::Prefs::GetString(MapSceneController::ENABLE_SHOW_DAILY_GIFT), "") << "taken by its show";
+  Back();
+  h.Seconds(1);
   EXPECT_FALSE(PopupManager::poupManager->IsShowingPopup());
-  // Not with the task done.
-  MapSceneController::isPopupDailyGift = false;
-  DailyGiftHandler::quantityOfTaskCompleted = 10;
-  header->CheckPopupDailyGift();
-  EXPECT_FALSE(PopupManager::poupManager->IsShowingPopup());
+  auto visit = [&] {
+    ASSERT_TRUE(nw::SceneManager::LoadScene("MapLevel"));
+    h.Seconds(1);
+  };
+  // A second visit in the same run, the gift due again: no popup.
+  nw::Prefs::SetString(MapSceneController::ENABLE_SHOW_DAILY_GIFT, "true");
+  visit();
+  EXPECT_FALSE(PopupManager::poupManager->IsShowingPopup()) << "a second visit in the same run";
+  // The first visit of later runs.
+  struct Run {
+    const char* due;
+    int done;
+    bool shown;
+  };
+  for (const Run& run : {Run{"true", 3, true}, Run{"", 3, false}, Run{"true", 10, false}}) {
+    MapSceneController::isPopupDailyGift = false;
+    nw::Prefs::SetString(MapSceneController::ENABLE_SHOW_DAILY_GIFT, run.due);
+    DailyGiftHandler::quantityOfTaskCompleted = run.done;
+    visit();
+    EXPECT_EQ(FindPath("PopupManager/PopupDailyGift")->activeSelf(), run.shown)
+        << "due '" << run.due << "', " << run.done << " of 10 done";
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and the bottom edge, the buttons' looks, scrolling and the back key, headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,11 +55,9 @@ TEST_P(MapWindow, BuildsThePagesAroundTheBestFinishedLevel) {
   EXPECT_EQ(marker->parent(), next->parent());
   EXPECT_TRUE(nw::NearlyEqual(marker->position(), next->position()));
   EXPECT_EQ(next->GetChild(0)->name(), "Glow");
-  // The next level is in view: the bottom of the list for the first levels, else the middle.
-  nw::Camera* cam = nw::Camera::main();
-  const float y = cam->WorldToScreenPoint(next->position()).y;
-  EXPECT_GT(y, 0);
-  EXPECT_LT(y, 854);
+  // The next level is in view between the header and the footer: the bottom of the list for the
+  // first levels, else the middle.
+  EXPECT_TRUE(List()->InViewport(next->position().xy())) << next->position().y;
   EXPECT_EQ(FindDeep("ScrollView", "Goal") != nullptr, c.levelEnd >= 200);
 }
 
@@ -208,6 +207,44 @@ TEST_F(MapFixture, DraggingAndTheWheelScrollAndADragOpensNoLevel) {
   h.Frames(10);
   EXPECT_LT(list->verticalNormalizedPosition(), wheeled);
   EXPECT_FALSE(SizeScroll::selected) << "a drag is not a tap";
+}
+
+// The header and the footer lie over the list: a tap there is theirs, never a level's under them.
+TEST_F(MapFixture, ATapOnTheHeaderOrTheFooterOpensNoLevelUnderIt) {
+  WinUpTo(60);
+  OpenMap();
+  ScrollList* list = List();
+  nw::Camera* cam = nw::Camera::main();
+  auto tapAt = [&](nw::Vec3 world) {
+    const nw::Vec2 at = cam->WorldToScreenPoint(world);
+    nw::Input::InjectTouch(nw::TouchPhase::Began, at);
+    nw::Input::InjectTouch(nw::TouchPhase::Ended, at);
+    h.Frames(2);
+  };
+  // A level on the left side of the road moved under the shop button, then one under the title.
+  nw::GameObject* shop = FindPath("EconomyButtons/Shop");
+  nw::GameObject* title = FindPath("Title");
+  for (nw::GameObject* cover : {shop, title}) {
+    nw::GameObject* button = nullptr;
+    for (int n = 55; n <= 66 && !button; ++n)
+      if (LevelButton(n)->position().x < -100) button = LevelButton(n);
+    ASSERT_NE(button, nullptr);
+    list->SetContentTop(list->contentTop() + cover->position().y - button->position().y);
+    h.Frames(1);
+    ASSERT_NEAR(button->position().y, cover->position().y, 1) << button->name();
+    const nw::Vec3 at{std::max(button->position().x, cover->position().x), cover->position().y, 0};
+    tapAt(at);
+    EXPECT_FALSE(SizeScroll::selected) << "level " << button->name() << " under " << cover->name();
+    EXPECT_EQ(PopupManager::poupManager->IsShowingPopup(), cover == shop) << "the shop opened";
+    PopupManager::poupManager->HideAllPopup();
+    h.Seconds(1);
+  }
+  // The same level in the band between them opens.
+  nw::GameObject* button = LevelButton(61);
+  list->SetContentTop(list->contentTop() - button->position().y);
+  h.Frames(1);
+  TapObject(button);
+  EXPECT_TRUE(SizeScroll::selected);
 }
 
 // The back key: the stack's popup first, then the level popup, else "Home" at once.

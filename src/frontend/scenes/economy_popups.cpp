@@ -297,9 +297,9 @@ void AddTo(PopupManager* stack) {
   stack->popupDailyTaskCompleteController = MakeTaskComplete(stack);
 }
 
-void MakeButtons(float y) {
-  GameObject* bar = GameObject::Create("EconomyButtons");
-  bar->SetLocalPosition({0, y, 0});
+Buttons MakeButtons(const Places& at) {
+  Buttons made;
+  made.bar = GameObject::Create("EconomyButtons");
   auto open = [](PopupRef PopupManager::*which) {
     return [which] {
       PopupManager* stack = PopupManager::poupManager.Get();
@@ -311,15 +311,17 @@ void MakeButtons(float y) {
     const char* sprite;
     const char* term;
     PopupRef PopupManager::*popup;
-    float x;
+    Vec3 at;
+    UiButton** made;
   };
-  const Entry entries[] = {
-      {"Shop", "icon_shop", "shop", &PopupManager::popupShop, -140},
-      {"FreeCoins", "icon_free_coins", "free_coins", &PopupManager::popupGetCoin, 0},
-      {"DailyGift", "icon_daily_gift", "daily_gift", &PopupManager::dialyGiftController, 140}};
+  const Entry entries[] = {{"Shop", "icon_shop", "shop", &PopupManager::popupShop, at.shop, &made.shop},
+                           {"FreeCoins", "icon_free_coins", "free_coins", &PopupManager::popupGetCoin,
+                            at.freeCoins, &made.freeCoins},
+                           {"DailyGift", "icon_daily_gift", "daily_gift", &PopupManager::dialyGiftController,
+                            at.dailyGift, &made.dailyGift}};
   for (const Entry& e : entries) {
     UiButton* b =
-        scene_parts::MakeButton(bar, e.name, "", {e.x, 0, 0}, {104, 104}, open(e.popup), "UI", 2, e.sprite);
+        scene_parts::MakeButton(made.bar, e.name, "", e.at, {104, 104}, open(e.popup), "UI", 2, e.sprite);
     scene_parts::MakeText(b->gameObject(), "Label", Term(e.term), 20, {0, -66, 0},
                           nw::Color{1, 0.98f, 0.9f, 1}, true, "UI", 3);
     if (std::string(e.name) == "DailyGift") {
@@ -328,7 +330,9 @@ void MakeButtons(float y) {
       badge->gameObject()->SetActive(false);
       b->gameObject()->AddComponent<CheckNewTask>()->notify = badge->gameObject();
     }
+    *e.made = b;
   }
+  return made;
 }
 
 }  // namespace economy_popups

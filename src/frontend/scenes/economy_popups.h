@@ -17,16 +17,27 @@
 //                          "Remind" (the reminder switch with "Checkmark"), "Close"
 //   "PopupDailyTaskComplete"  the notice sliding in from above: "Coins"; markers "Show", "Hide"
 //                          beside it under the stack
+#include "platform/engine/math.h"
+
 namespace nw {
 class GameObject;
 }
 class PopupManager;
+class UiButton;
 
 namespace economy_popups {
 
 // Makes every economy popup under the stack and links it there.
 void AddTo(PopupManager* stack);
-// The row of round buttons "Shop", "FreeCoins" and "DailyGift" (with its "Badge") at height y.
-void MakeButtons(float y);
+struct Places {
+  nw::Vec3 shop, freeCoins, dailyGift;
+};
+struct Buttons {
+  nw::GameObject* bar = nullptr;
+  UiButton *shop = nullptr, *freeCoins = nullptr, *dailyGift = nullptr;
+};
+// The round buttons "Shop", "FreeCoins" and "DailyGift" (with its "Badge") under
+// "EconomyButtons", each opening its popup; the scene may give them its own actions.
+Buttons MakeButtons(const Places& at);
 
 }  // namespace economy_popups

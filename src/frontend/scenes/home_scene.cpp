@@ -192,19 +192,28 @@ void HomeScene::Build(nw::Scene&) {
   home->soundOff = audio->soundOffBtn = folded("SoundOff", "home_sound_off", soundSwitch);
   home->creditShow = folded("Credits", "home_credits", [](HomeController& c) { c.ShowCredits(); });
 
-  // The side buttons: more apps (in its slot), daily gift, free coins.
-  GameObject* slot = Anchor(homeObj, "MoreAppSlot", {190, -190, 0});
+  // The economy's buttons: the shop beside Settings, and a column on the right rising from more
+  // apps (in its slot) to daily gift and free coins, which move down when the slot is hidden.
+  const economy_popups::Buttons side = economy_popups::MakeButtons(
+      {.shop = {-55, -345, 0}, .freeCoins = {180, -85, 0}, .dailyGift = {180, -215, 0}});
+  GameObject* slot = Anchor(side.bar, "MoreAppSlot", {180, -345, 0});
   home->moreApp = Button(
-      slot, "MoreApp", "", {0, 0, 0}, {76, 76}, home, [](HomeController& c) { c.HandleMoreApp(); },
+      slot, "MoreApp", "", {0, 0, 0}, {104, 104}, home, [](HomeController& c) { c.HandleMoreApp(); },
       "home_more_apps");
-  home->dailyGift = Button(
-                        homeObj, "DailyGift", "", {190, -280, 0}, {76, 76}, home,
-                        [](HomeController& c) { c.PopupDailyGift(); }, "home_daily_gift")
-                        ->gameObject();
-  home->getFreeCoins = Button(
-                           homeObj, "FreeCoins", "", {190, -370, 0}, {76, 76}, home,
-                           [](HomeController& c) { c.PopupGetCoin(); }, "home_free_coins")
-                           ->gameObject();
+  scene_parts::MakeText(home->moreApp->gameObject(), "Label",
+                        nw::Localization::GetTermTranslation("more_games"), 20, {0, -66, 0},
+                        nw::Color{1, 0.98f, 0.9f, 1}, true, "UI", 3);
+  nw::Handle<HomeController> hc(home);
+  auto act = [hc](void (HomeController::*fn)()) {
+    return [hc, fn] {
+      if (HomeController* c = hc.Get()) (c->*fn)();
+    };
+  };
+  side.shop->onClick = act(&HomeController::PopupShop);
+  side.freeCoins->onClick = act(&HomeController::PopupGetCoin);
+  side.dailyGift->onClick = act(&HomeController::PopupDailyGift);
+  home->dailyGift = side.dailyGift->gameObject();
+  home->getFreeCoins = side.freeCoins->gameObject();
 
   nw::SpriteRenderer* cover =
       scene_parts::MakeSprite(homeObj, "Loading", "fade", {1600, 1600}, {0, 0, 0}, "Popup", 50);
@@ -221,7 +230,6 @@ void HomeScene::Build(nw::Scene&) {
 
   PopupManager* stack = scene_parts::MakePopupManager();
   stack->popupCredit = popups::MakeCreditPopup(stack->gameObject());
-  economy_popups::MakeButtons(-320);
   economy_popups::AddTo(stack);
 
   scene_parts::MakeLoadingHandler();

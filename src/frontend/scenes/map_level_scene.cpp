@@ -34,6 +34,8 @@ constexpr nw::Color kInk{0.35f, 0.12f, 0.02f, 1};
 constexpr nw::Color kCream{1, 0.98f, 0.9f, 1};
 constexpr const char* kPopupLayer = "UI";
 constexpr int kPopupOrder = 40;
+constexpr float kHeaderRow = 362;
+constexpr float kFooterRow = -345;
 
 std::optional<std::string>& LevelFileOverride() {
   static std::optional<std::string> text;
@@ -48,11 +50,17 @@ Vec3 ButtonPlace(int templ, int j) {
   return {kReach[templ] * float(kTurn[(j + templ) % 4]), -320.f + 80.f * float(j), 0};
 }
 
-GameObject* MakeLevelButton(GameObject* page, int templ, int j) {
+GameObject* MakeLevelButton(GameObject* page, int templ, int j, ScrollList* list) {
   GameObject* obj = GameObject::Create("0", page);
   obj->SetLocalPosition(ButtonPlace(templ, j));
   auto* button = obj->AddComponent<UiButton>();
   button->size = {96, 96};
+  // Under the header and the footer a button is out of reach.
+  nw::Handle<ScrollList> lh(list);
+  button->reach = [lh](nw::Vec2 world) {
+    ScrollList* l = lh.Get();
+    return l && l->InViewport(world);
+  };
   auto* item = obj->AddComponent<ClickItem>();
   nw::SpriteRenderer* icon =
       scene_parts::MakeSprite(obj, "Icon", "map_level_order", {96, 96}, {0, 0, 0}, "Tile", 1);
@@ -75,11 +83,12 @@ GameObject* MakeLevelButton(GameObject* page, int templ, int j) {
   return obj;
 }
 
-GameObject* MakePageTemplate(GameObject* holder, const char* name, const char* art, int templ) {
+GameObject* MakePageTemplate(GameObject* holder, const char* name, const char* art, int templ,
+                             ScrollList* list) {
   nw::SpriteRenderer* bg =
       scene_parts::MakeSprite(holder, name, art, {480, MapLevelScene::PAGE_HEIGHT}, {0, 0, 0}, "bg1", 0);
   GameObject* page = bg->gameObject();
-  for (int j = 0; j < SizeScroll::PAGE_LEVELS; ++j) MakeLevelButton(page, templ, j);
+  for (int j = 0; j < SizeScroll::PAGE_LEVELS; ++j) MakeLevelButton(page, templ, j, list);
   return page;
 }
 
@@ -194,7 +203,7 @@ void MakeLevelAds() {
   GameObject* obj = GameObject::Create("LevelAds");
   auto* ads = obj->AddComponent<LevelAdsController>();
   UiButton* open = Button(
-      obj, "LevelAdsButton", "", {180, 250, 0}, {84, 84}, ads,
+      obj, "LevelAdsButton", "", {180, kFooterRow, 0}, {88, 88}, ads,
       [](LevelAdsController& c) { c.PopupLevelAds(); }, "map_ad_button", "UI", 5);
   open->gameObject()->SetActive(false);
   ads->levelAdsBtn = open->gameObject();
@@ -239,8 +248,9 @@ void MapLevelScene::Build(nw::Scene&) {
   SizeScroll::playableLevels = std::min(FillModes(modes, file), SizeScroll::LEVEL_COUNT);
 
   GameObject* view = GameObject::Create("ScrollView");
+  view->SetLocalPosition({0, VIEW_CENTRE, 0});
   auto* list = view->AddComponent<ScrollList>();
-  list->viewportSize = {480, 854};
+  list->viewportSize = {480, VIEW_HEIGHT};
   list->pageHeight = PAGE_HEIGHT;
   GameObject* contentObj = GameObject::Create("Content", view);
   list->content = contentObj;
@@ -261,9 +271,9 @@ void MapLevelScene::Build(nw::Scene&) {
   for (int t = 0; t < 5; ++t) {
     const std::string name = "Page" + std::to_string(t);
     const std::string art = "map_page_" + std::to_string(t);
-    map->itemBG[size_t(t)] = MakePageTemplate(templates, name.c_str(), art.c_str(), t);
+    map->itemBG[size_t(t)] = MakePageTemplate(templates, name.c_str(), art.c_str(), t, list);
   }
-  map->itemBG1 = MakePageTemplate(templates, "PageBottom", "map_page_bottom", 5);
+  map->itemBG1 = MakePageTemplate(templates, "PageBottom", "map_page_bottom", 5, list);
   GameObject* marker = GameObject::Create("Marker", templates);
   GameObject* bee =
       scene_parts::MakeSprite(marker, "Pointer", "map_marker", {44, 44}, {0, 46, 0}, "Effect", 0)
@@ -282,10 +292,13 @@ void MapLevelScene::Build(nw::Scene&) {
   marker->SetActive(false);
   glow->SetActive(false);
 
-  scene_parts::MakeText(nullptr, "Title", nw::Localization::GetTermTranslation("levels"), 52, {0, 370, 0},
-                        kCream, true, "UI", 1);
+  // The header and the footer lie over the list; its viewport is the band between them.
+  scene_parts::MakeSprite(nullptr, "Header", "map_header", {480, 140}, {0, 367, 0}, "UI", 0);
+  scene_parts::MakeSprite(nullptr, "Footer", "map_footer", {480, 150}, {0, -362, 0}, "UI", 0);
+  scene_parts::MakeText(nullptr, "Title", nw::Localization::GetTermTranslation("levels"), 48,
+                        {-95, kHeaderRow, 0}, kCream, true, "UI", 1);
   GameObject* header = GameObject::Create("MapSceneController");
-  header->AddComponent<MapSceneController>();
+  auto* headerController = header->AddComponent<MapSceneController>();
 
   MakeLevelPopup(map);
 
@@ -303,10 +316,21 @@ void MapLevelScene::Build(nw::Scene&) {
   list->held = [] { return SizeScroll::selected || LevelAdsController::isPopupLevelAds; };
 
   nw::SpriteRenderer* plate =
-      scene_parts::MakeSprite(nullptr, "Coins", "coin_plate", {180, 56}, {120, 370, 0});
+      scene_parts::MakeSprite(nullptr, "Coins", "coin_plate", {180, 56}, {125, kHeaderRow, 0});
   plate->gameObject()->AddComponent<CurrencyBox>()->counter = scene_parts::MakeText(
       plate->gameObject(), "Counter", "", 30, {18, 0, 0}, nw::Color{1, 0.97f, 0.85f, 1}, true);
-  economy_popups::MakeButtons(-320);
+  const economy_popups::Buttons footer = economy_popups::MakeButtons(
+      {.shop = {-180, kFooterRow, 0}, .freeCoins = {-60, kFooterRow, 0}, .dailyGift = {60, kFooterRow, 0}});
+  nw::Handle<MapSceneController> mh(headerController);
+  auto act = [mh](void (MapSceneController::*fn)()) {
+    return [mh, fn] {
+      if (MapSceneController* c = mh.Get()) (c->*fn)();
+    };
+  };
+  footer.shop->onClick = act(&MapSceneController::PopupShop);
+  footer.freeCoins->onClick = act(&MapSceneController::PopupGetCoin);
+  footer.dailyGift->onClick = act(&MapSceneController::PopupDailyGift);
+  headerController->getFreeCoinBtn = footer.freeCoins->gameObject();
   economy_popups::AddTo(scene_parts::MakePopupManager());
   scene_parts::MakeLoadingHandler();
 }
