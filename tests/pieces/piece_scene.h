@@ -13,7 +13,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "platform/engine/scene.h"
 #include "support/board_settle.h"
 #include "support/headless.h"
+#include "support/level_text.h"
 #include "turn/game_play_controller.h"
 #include "turn/map_condition_checker.h"
 #include "turn/map_controller.h"
@@ -37,54 +37,17 @@ namespace piece_test {
 constexpr double kFrame = 1.0 / 60;
 constexpr double kStep = 0.0828;  // a blast's time per cell
 
-inline const char* ColorWord(char c) {
-  static const std::map<char, const char*> kColors{{'R', "red"},    {'G', "green"},  {'B', "blue"},
-                                                   {'O', "orange"}, {'P', "purple"}, {'Y', "yellow"}};
-  auto it = kColors.find(c);
-  return it == kColors.end() ? "" : it->second;
-}
+using nw::test::Tokens;
 
-inline std::vector<std::string> Tokens(const std::string& row) {
-  std::istringstream in(row);
-  std::vector<std::string> out;
-  for (std::string t; in >> t;) out.push_back(t);
-  return out;
+// The level word of a colour letter; "" for any other character.
+inline const char* ColorWord(char c) {
+  return nw::test::ColorWordOfLetter(c);
 }
 
 // A level of the rows (top first), spawners on the top row, the given colours in the refill.
-inline std::string Level(
-    const std::vector<std::string>& rowsTopFirst, int moves,
-    const std::string& colors = R"("red": 0.2, "green": 0.2, "blue": 0.2, "yellow": 0.2, "purple": 0.2)") {
-  const int h = static_cast<int>(rowsTopFirst.size());
-  const int w = static_cast<int>(Tokens(rowsTopFirst[0]).size());
-  std::string objects, spawners;
-  for (int r = 0; r < h; ++r) {
-    const std::vector<std::string> row = Tokens(rowsTopFirst[static_cast<size_t>(h - 1 - r)]);
-    for (int c = 0; c < w; ++c) {
-      const std::string& tok = row[static_cast<size_t>(c)];
-      if (!objects.empty()) objects += ",";
-      if (tok == "#") {
-        objects += fmt::format(R"("{}_{}": {{"type": "empty"}})", c, r);
-      } else if (tok.size() == 1) {
-        objects +=
-            fmt::format(R"("{}_{}": {{"type": "match_object", "color": "{}"}})", c, r, ColorWord(tok[0]));
-      } else {
-        const size_t slash = tok.find('/');
-        const std::string kind = tok.substr(0, slash);
-        const std::string color = slash == std::string::npos ? "" : ColorWord(tok[slash + 1]);
-        objects += fmt::format(R"("{}_{}": {{"type": "{}", "color": "{}"}})", c, r, kind, color);
-      }
-    }
-  }
-  for (int c = 0; c < w; ++c) {
-    if (!spawners.empty()) spawners += ",";
-    spawners += fmt::format(R"("{}_{}": {{"type": "spawner", "data": {{"name": "empty"}}}})", c, h - 1);
-  }
-  return fmt::format(
-      R"({{"title": "Specials", "mode": "order_fulfillment", "width": {}, "height": {},
-          "limit": [{{"type": "move", "value": {}}}], "scores": [100, 200, 300],
-          "colors": {{{}}}, "objects": {{{}}}, "layers": {{"18": {{{}}}}}}})",
-      w, h, moves, colors, objects, spawners);
+inline std::string Level(const std::vector<std::string>& rowsTopFirst, int moves,
+                         const std::string& colors = nw::test::kFiveColors) {
+  return nw::test::LevelText(rowsTopFirst, moves, colors, "Specials");
 }
 
 class PieceScene : public ::testing::Test {

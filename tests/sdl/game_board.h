@@ -1,15 +1,13 @@
 #pragma once
-// The game's board as the SDL tests see it: level texts of plain pieces, where each cell lands on
-// the screen, and which fruit a patch of the picture shows.
+// The game's board as the SDL tests see it: levels of plain pieces (support/level_text.h), where each cell
+// lands on the screen, and which fruit a patch of the picture shows.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +23,7 @@
 #include "platform/engine/screen.h"
 #include "platform/sdl/app.h"
 #include "support/headless.h"
+#include "support/level_text.h"
 #include "turn/map_controller.h"
 #include "tutorial/help_game.h"
 
@@ -33,27 +32,7 @@ namespace nw::test {
 // A level of plain pieces: rows top first, one letter a cell (R G B O P Y); spawners on the top
 // row; every colour may refill.
 inline std::string PlainLevel(const std::vector<std::string>& rowsTopFirst, int moves) {
-  static const std::map<char, const char*> kColors{{'R', "red"},    {'G', "green"},  {'B', "blue"},
-                                                   {'O', "orange"}, {'P', "purple"}, {'Y', "yellow"}};
-  const int h = int(rowsTopFirst.size());
-  const int w = h > 0 ? int(rowsTopFirst[0].size()) : 0;
-  std::string objects, spawners;
-  for (int r = 0; r < h; ++r)
-    for (int c = 0; c < w; ++c) {
-      const char ch = rowsTopFirst[size_t(h - 1 - r)][size_t(c)];
-      if (!objects.empty()) objects += ",";
-      objects += fmt::format(R"("{}_{}": {{"type": "match_object", "color": "{}"}})", c, r, kColors.at(ch));
-    }
-  for (int c = 0; c < w; ++c) {
-    if (!spawners.empty()) spawners += ",";
-    spawners += fmt::format(R"("{}_{}": {{"type": "spawner", "data": {{"name": "empty"}}}})", c, h - 1);
-  }
-  return fmt::format(
-      R"({{"title": "Board", "mode": "order_fulfillment", "width": {}, "height": {},
-          "limit": [{{"type": "move", "value": {}}}], "scores": [100, 200, 300],
-          "colors": {{"red": 0.2, "green": 0.2, "blue": 0.2, "yellow": 0.2, "purple": 0.2, "orange": 0.2}},
-          "objects": {{{}}}, "layers": {{"18": {{{}}}}}}})",
-      w, h, moves, objects, spawners);
+  return LevelText(Spaced(rowsTopFirst), moves, kSixColors);
 }
 
 // A level file holding these levels, level 1 first.
@@ -71,26 +50,6 @@ inline const std::vector<std::string> kSixColourBoard = {
     "RGBOPY",
     "YROGBP",
 };
-
-// The letter of a piece colour.
-inline char LetterOf(TileData::TileColor c) {
-  using C = TileData::TileColor;
-  switch (c) {
-    case C::red:
-      return 'R';
-    case C::green:
-      return 'G';
-    case C::blue:
-      return 'B';
-    case C::orange:
-      return 'O';
-    case C::purple:
-      return 'P';
-    case C::yellow:
-      return 'Y';
-  }
-  return '?';
-}
 
 // One cell of the board: its place in the level (row 0 at the bottom), its centre in the world,
 // the window pixel under it (origin top left, as in the PNG and in SDL's events) and the letter

@@ -39,6 +39,28 @@
 
 namespace nw::test {
 
+// The letters of the piece colours, in the enum's order, and their level words.
+inline constexpr const char* kColorLetters = "BGOPRY";
+inline constexpr const char* kColorWords[] = {"blue", "green", "orange", "purple", "red", "yellow"};
+
+inline char LetterOf(TileData::TileColor c) {
+  const int i = static_cast<int>(c);
+  return i >= 0 && i < TileData::TILE_COLOR_COUNT ? kColorLetters[i] : '?';
+}
+inline bool ColorOfLetter(char c, TileData::TileColor& out) {
+  for (int i = 0; i < TileData::TILE_COLOR_COUNT; ++i)
+    if (kColorLetters[i] == c) {
+      out = static_cast<TileData::TileColor>(i);
+      return true;
+    }
+  return false;
+}
+// The level word of a colour letter; "" for any other character.
+inline const char* ColorWordOfLetter(char c) {
+  TileData::TileColor color;
+  return ColorOfLetter(c, color) ? kColorWords[static_cast<int>(color)] : "";
+}
+
 class BoardText {
  public:
   // The engine must exist (nw::test::Headless or an nw::Engine) while the board lives.
@@ -147,8 +169,7 @@ class BoardText {
     if (g->gridData.gridType == GridData::GridType::NULL_GRID) return "#";
     const Tile* t = g->GetTile();
     if (!t) return g->gridData.gridStaticType == GridData::GridStaticType::SPAWNER_GRID ? "S" : ".";
-    static constexpr const char* kLetters = "BGOPRY";
-    const char letter = kLetters[static_cast<int>(t->tileData.tileColor) % 6];
+    const char letter = LetterOf(t->tileData.tileColor);
     if (t->tileData.tileType == TileData::TileType::match_object) return std::string(1, letter);
     std::string s = KindWord(t->tileData.tileType);
     if (t->isColored) s += std::string("/") + letter;
@@ -161,31 +182,6 @@ class BoardText {
     std::istringstream in(row);
     for (std::string tok; in >> tok;) out.push_back(tok);
     return out;
-  }
-
-  static bool ColorOfLetter(char c, TileData::TileColor& out) {
-    switch (c) {
-      case 'B':
-        out = TileData::TileColor::blue;
-        return true;
-      case 'G':
-        out = TileData::TileColor::green;
-        return true;
-      case 'O':
-        out = TileData::TileColor::orange;
-        return true;
-      case 'P':
-        out = TileData::TileColor::purple;
-        return true;
-      case 'R':
-        out = TileData::TileColor::red;
-        return true;
-      case 'Y':
-        out = TileData::TileColor::yellow;
-        return true;
-      default:
-        return false;
-    }
   }
 
   static const char* KindWord(TileData::TileType t) { return KindOf(t).word; }

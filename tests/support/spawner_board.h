@@ -227,18 +227,16 @@ class SpawnerBoard {
       rec.modifierType_Object = "ice_cage";
       s.resize(plus);
     }
-    static const std::map<char, const char*> kColorWords{{'B', "blue"},   {'G', "green"}, {'O', "orange"},
-                                                         {'P', "purple"}, {'R', "red"},   {'Y', "yellow"}};
-    if (s.size() == 1 && kColorWords.count(s[0])) {
+    if (s.size() == 1 && *ColorWordOfLetter(s[0])) {
       rec.type_Object = "match_object";
-      rec.color_Object = kColorWords.at(s[0]);
+      rec.color_Object = ColorWordOfLetter(s[0]);
       return rec;
     }
     std::string color;
     if (auto slash = s.find('/'); slash != std::string::npos) {
       color = s.substr(slash + 1);
       s.resize(slash);
-      if (color.size() == 1 && kColorWords.count(color[0])) color = kColorWords.at(color[0]);
+      if (color.size() == 1 && *ColorWordOfLetter(color[0])) color = ColorWordOfLetter(color[0]);
     }
     if (auto colon = s.find('='); colon != std::string::npos) {  // kind=counter
       rec.data_Object = std::stoi(s.substr(colon + 1));

@@ -26,6 +26,7 @@
 #include "services/zel_lib.h"
 #include "support/board_settle.h"
 #include "support/headless.h"
+#include "support/level_text.h"
 #include "turn/game_play_controller.h"
 #include "turn/map_condition_checker.h"
 #include "turn/map_controller.h"
@@ -38,31 +39,7 @@ constexpr double kFrame = 1.0 / 60;
 // A level of plain pieces: rows top first, one letter a cell (R G B O P Y, '?' a random colour,
 // '#' a hole); spawners on the top row.
 std::string PlainLevel(const std::vector<std::string>& rowsTopFirst, int moves) {
-  static const std::map<char, const char*> kColors{{'R', "red"},    {'G', "green"},  {'B', "blue"},
-                                                   {'O', "orange"}, {'P', "purple"}, {'Y', "yellow"}};
-  const int h = static_cast<int>(rowsTopFirst.size());
-  const int w = static_cast<int>(rowsTopFirst[0].size());
-  std::string objects, spawners;
-  for (int r = 0; r < h; ++r)
-    for (int c = 0; c < w; ++c) {
-      const char ch = rowsTopFirst[static_cast<size_t>(h - 1 - r)][static_cast<size_t>(c)];
-      if (!objects.empty()) objects += ",";
-      if (ch == '#')
-        objects += fmt::format(R"("{}_{}": {{"type": "empty"}})", c, r);
-      else
-        objects += fmt::format(R"("{}_{}": {{"type": "match_object", "color": "{}"}})", c, r,
-                               ch == '?' ? "" : kColors.at(ch));
-    }
-  for (int c = 0; c < w; ++c) {
-    if (!spawners.empty()) spawners += ",";
-    spawners += fmt::format(R"("{}_{}": {{"type": "spawner", "data": {{"name": "empty"}}}})", c, h - 1);
-  }
-  return fmt::format(
-      R"({{"title": "Turn", "mode": "order_fulfillment", "width": {}, "height": {},
-          "limit": [{{"type": "move", "value": {}}}], "scores": [100, 200, 300],
-          "colors": {{"red": 0.2, "green": 0.2, "blue": 0.2, "yellow": 0.2, "purple": 0.2}},
-          "objects": {{{}}}, "layers": {{"18": {{{}}}}}}})",
-      w, h, moves, objects, spawners);
+  return nw::test::LevelText(nw::test::Spaced(rowsTopFirst), moves, nw::test::kFiveColors, "Turn");
 }
 
 // A popup that only sits on the stack.
