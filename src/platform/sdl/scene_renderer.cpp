@@ -40,6 +40,36 @@ bool Finite(float v) {
   return std::isfinite(v);
 }
 
+bool OpaqueRow(const SDL_Surface* s, int y, int x0, int x1) {
+  const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+  const Uint32 mask = s->format->Amask;
+  for (int x = x0; x < x1; ++x)
+    if ((row[x] & mask) != mask) return false;
+  return true;
+}
+
+bool OpaqueColumn(const SDL_Surface* s, int x, int y0, int y1) {
+  for (int y = y0; y < y1; ++y)
+    if (!OpaqueRow(s, y, x, x + 1)) return false;
+  return true;
+}
+
+// The opaque inside of a 32-bit surface once its edge rows and columns with see-through pixels
+// are trimmed; empty when the inside still has one or is under half of the picture.
+SDL_Rect OpaqueInside(SDL_Surface* s) {
+  if (s->format->BytesPerPixel != 4 || !s->format->Amask || s->w <= 0 || s->h <= 0) return {};
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return {};
+  int x0 = 0, x1 = s->w, y0 = 0, y1 = s->h;
+  while (y0 < y1 && !OpaqueRow(s, y0, x0, x1)) ++y0;
+  while (y1 > y0 && !OpaqueRow(s, y1 - 1, x0, x1)) --y1;
+  while (x0 < x1 && !OpaqueColumn(s, x0, y0, y1)) ++x0;
+  while (x1 > x0 && !OpaqueColumn(s, x1 - 1, y0, y1)) --x1;
+  bool whole = 2 * (x1 - x0) * (y1 - y0) >= s->w * s->h;
+  for (int y = y0; whole && y < y1; ++y) whole = OpaqueRow(s, y, x0, x1);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return whole ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{};
+}
+
 void Tint(SDL_Texture* t, const Color& c) {
   SDL_SetTextureColorMod(t, Channel(c.r), Channel(c.g), Channel(c.b));
   SDL_SetTextureAlphaMod(t, Channel(c.a));
@@ -65,7 +95,7 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::DropCaches() {
   for (auto& [name, sizes] : sprites_)
-    for (Cached& c : sizes.textures) SDL_DestroyTexture(c.texture);
+    for (Cached& c : sizes.textures) DestroySprite(c.texture);
   for (auto& [key, c] : texts_) SDL_DestroyTexture(c.texture);
   sprites_.clear();
   texts_.clear();
@@ -246,7 +276,28 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& s, float ppu, Vec2 camPos) 
   if (s.flipY != (h < 0)) flip |= SDL_FLIP_VERTICAL;
   float rot = obj->rotation();
   Tint(tex, s.color);
-  if (flip == SDL_FLIP_NONE && (!Finite(rot) || rot == 0.f)) {
+  const bool plain = flip == SDL_FLIP_NONE && (!Finite(rot) || rot == 0.f);
+  const auto opaque = plain && Channel(s.color.a) == 255 ? opaque_.find(tex) : opaque_.end();
+  int tw = 0, th = 0;
+  if (opaque != opaque_.end() && SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0 && tw == iw &&
+      th == ih) {
+    // Drawn at full alpha and its own size: the opaque inside is copied rather than blended, the
+    // same pixels at a fraction of the cost, and the edges around it are blended.
+    const SDL_Rect in{opaque->second.x, opaque->second.y, opaque->second.w, opaque->second.h};
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_Rect to{x0 + in.x, y0 + in.y, in.w, in.h};
+    SDL_RenderCopy(renderer_, tex, &in, &to);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    const SDL_Rect edges[] = {{0, 0, iw, in.y},
+                              {0, in.y + in.h, iw, ih - in.y - in.h},
+                              {0, in.y, in.x, in.h},
+                              {in.x + in.w, in.y, iw - in.x - in.w, in.h}};
+    for (const SDL_Rect& e : edges) {
+      if (e.w <= 0 || e.h <= 0) continue;
+      to = {x0 + e.x, y0 + e.y, e.w, e.h};
+      SDL_RenderCopy(renderer_, tex, &e, &to);
+    }
+  } else if (plain) {
     SDL_RenderCopy(renderer_, tex, nullptr, &dst);
   } else {
     // The engine turns counter-clockwise with y up; SDL turns clockwise with y down.
@@ -296,7 +347,7 @@ SDL_Texture* SceneRenderer::SpriteTexture(const std::string& name, int width, in
   const int rw = steady ? width : bw, rh = steady ? height : bh;
   SDL_Texture* tex = Rasterize(name, rw, rh);
   if (!tex) {
-    for (Cached& c : sizes.textures) SDL_DestroyTexture(c.texture);
+    for (Cached& c : sizes.textures) DestroySprite(c.texture);
     sprites_.erase(entry);
     missing_.insert(name);
     return nullptr;
@@ -323,8 +374,21 @@ SDL_Texture* SceneRenderer::Rasterize(const std::string& name, int width, int he
     Log::Errorf("sprite \"{}\": cannot rasterize ({})", name, IMG_GetError());
     return nullptr;
   }
+  // The picture keeps its proportions; one drawn in others is stretched here once, as the
+  // software renderer would stretch it on every frame.
+  if ((surface->w != width || surface->h != height) && surface->format->BytesPerPixel == 4) {
+    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, surface->format->format);
+    if (sized && SDL_SoftStretchLinear(surface, nullptr, sized, nullptr) == 0) {
+      SDL_FreeSurface(surface);
+      surface = sized;
+    } else if (sized) {
+      SDL_FreeSurface(sized);
+    }
+  }
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+  const SDL_Rect inside = tex ? OpaqueInside(surface) : SDL_Rect{};
   SDL_FreeSurface(surface);
+  if (tex && inside.w > 0) opaque_[tex] = {inside.x, inside.y, inside.w, inside.h};
   if (!tex) {
     Log::Errorf("sprite \"{}\": no texture ({})", name, SDL_GetError());
     return nullptr;
@@ -454,13 +518,18 @@ void SceneRenderer::DrawText(const TextRenderer& t, float ppu, Vec2 camPos) {
   ++stats_.texts;
 }
 
+void SceneRenderer::DestroySprite(SDL_Texture* texture) {
+  opaque_.erase(texture);
+  SDL_DestroyTexture(texture);
+}
+
 void SceneRenderer::Purge() {
   for (auto it = sprites_.begin(); it != sprites_.end();) {
     std::erase_if(it->second.seen, [&](const Seen& v) { return v.last + 1 < frame_; });
     auto& list = it->second.textures;
     std::erase_if(list, [&](Cached& c) {
       if (frame_ - c.lastUsed <= kKeepUnused) return false;
-      SDL_DestroyTexture(c.texture);
+      DestroySprite(c.texture);
       return true;
     });
     if (list.empty() && frame_ - it->second.lastFrame > kKeepUnused) {

@@ -127,6 +127,12 @@ class SceneRenderer {
   std::unordered_set<std::string> missing_;                // sprites logged once
   std::unordered_map<std::string, SpriteSizes> sprites_;
   std::unordered_map<std::string, Cached> texts_;
+  // Sprite textures with an opaque part: that part is copied, the rest blended.
+  struct Area {
+    int x, y, w, h;
+  };
+  std::unordered_map<SDL_Texture*, Area> opaque_;
+  void DestroySprite(SDL_Texture* texture);
   std::unordered_map<int, TTF_Font*> fonts_;  // (pt << 1) | bold
   float pointsPerPixel_[2] = {0, 0};
   std::string fontPath_[2];
