@@ -46,6 +46,12 @@ class FreeCoins : public nw::test::FrontEnd {
     Tap("EconomyButtons/FreeCoins");
     h.Seconds(1);
   }
+  // No button leads to the popup offline or without offers; the stack opens it all the same.
+  void ShowFromStack() {
+    PopupManager* stack = PopupManager::poupManager.Get();
+    stack->ShowPopup(stack->popupGetCoin.Get(), true, true);
+    h.Seconds(1);
+  }
   void ClosePopup() {
     Back();
     h.Seconds(1);
@@ -106,7 +112,13 @@ TEST_P(RateRow, IsOfferedOnlyOnlineUnratedWithCoinsAndALink) {
   lib->rewardInfo.rate_reward.coin = c.coin;
   lib->rewardInfo.rate_reward.url = c.url;
   Answered();
-  OpenPopup();
+  if (c.online) {
+    OpenPopup();
+  } else {
+    EXPECT_FALSE(On("EconomyButtons/FreeCoins")) << "hidden offline";
+    ShowFromStack();
+    EXPECT_TRUE(On("PopupManager/PopupGetCoin"));
+  }
   EXPECT_EQ(On(kRate), c.shown);
   if (!c.shown) return;
   EXPECT_EQ(Text(std::string(kRate) + "/Sentence"), "Rate App to get 10 coins");
@@ -152,10 +164,7 @@ TEST_F(FreeCoins, OnlyOpenOffersGetARowAndOnlyOnce) {
 TEST_F(FreeCoins, WithoutOffersNothingIsBuiltAndTheListIsOnlyMoved) {
   OpenHome();
   EXPECT_FALSE(On("EconomyButtons/FreeCoins")) << "nothing to offer";
-  // No button leads to it without offers; the stack opens it all the same.
-  PopupManager* stack = PopupManager::poupManager.Get();
-  stack->ShowPopup(stack->popupGetCoin.Get(), true, true);
-  h.Seconds(1);
+  ShowFromStack();
   auto* list = FindPath("PopupManager/PopupGetCoin/Offers")->GetComponent<InstallAppController>();
   EXPECT_TRUE(Rows().empty());
   EXPECT_FALSE(list->isLoaded);
