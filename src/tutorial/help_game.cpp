@@ -214,12 +214,13 @@ void HelpGame::StopPulse(nw::GameObject* obj, const nw::Vec3* rest) {
 
 void HelpGame::HandLoop(const std::string& cell, nw::Vec2 direction, float distance, float seconds) {
   // A hand that goes to a neighbour asks for that swap.
+  // A short nudge on the spot asks for a tap there.
   const Index at = ReadString(cell);
-  if (distance > 0.4f) {
-    guideFrom = cell;
+  guideFrom = cell;
+  guideTo.clear();
+  if (distance > 0.4f)
     guideTo = std::to_string(at.col + static_cast<int>(direction.x)) + "_" +
               std::to_string(at.row + static_cast<int>(direction.y));
-  }
   nw::GameObject* h = hand.Get();
   Grid* g = ClickAble(cell);
   if (!h || !g) return;
@@ -320,6 +321,7 @@ void HelpGame::HelpController(int level) {
   }
   guideFrom.clear();
   guideTo.clear();
+  guideBooster = false;
   if (!RunStep(level)) {
     EndDemonstration(level);
     EndLesson(level, WritesDoneFlag(level));
@@ -534,6 +536,7 @@ bool HelpGame::RunStep(int level) {
           ContinueOn(false);
           Bubble(GC::FTUE_6_1);
           Hole(booter.Get(), 1, 1);
+          guideBooster = true;
           return true;
         case 1:
           Bubble(GC::FTUE_6_2);

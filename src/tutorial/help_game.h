@@ -90,10 +90,12 @@ class HelpGame : public nw::Component {
   void EnableBoxGrid(const std::vector<Grid*>& listGrid, bool boxCollisder);
   void SetPosHand(const std::string& index);
 
-  // What the current step shows and asks: the term key of its text, and the swap it guides (both
-  // cells empty when the step ends by a button or a booster).
+  // What the current step shows and asks: the term key of its text, and the swap it guides
+  // (guideTo empty when it guides a tap on guideFrom, both empty when the step ends by a button),
+  // or that it waits for the breaker button of the booster bar.
   std::string shownTerm;
   std::string guideFrom, guideTo;
+  bool guideBooster = false;
 
   // ---- the dialog's moving pictures and the level-13 throws (help_demonstrations.cpp) ----
   // Picture pieces, children of the dialog's picture canvas (47.5 layout units to a grid step,

@@ -98,7 +98,7 @@ class ShippedPlay {
 // leaves 10 moves (the low-moves warning), white again when the moves are used up and the level is
 // lost. Each spent move pulses the number; the "MOVES" label beside it keeps its size.
 TEST(ShippedPlay, Level1MovesCounterWarnsAt10AndOnlyTheNumberPulses) {
-  ShippedPlay p(1, 7);
+  ShippedPlay p(1, 12);
   ASSERT_TRUE(p.Ready());
   ASSERT_TRUE(p.Settle());
   nw::GameObject* flow = p.gp->gameObject();
@@ -132,7 +132,7 @@ TEST(ShippedPlay, Level1MovesCounterWarnsAt10AndOnlyTheNumberPulses) {
       EXPECT_TRUE(red()) << GameManager::MOVE;
     }
   }
-  ASSERT_FALSE(Contance::GAME_WIN) << "the hint does not win level 1 with seed 7";
+  ASSERT_FALSE(Contance::GAME_WIN) << "the hint does not win level 1 with seed 12";
   p.h.Seconds(2, kFrame);
   EXPECT_TRUE(Contance::GAME_LOSE);
   EXPECT_FALSE(red());

@@ -242,7 +242,8 @@ TEST_F(Lesson, TheBoosterLessonGivesAHammerAndTeachesItsUseOnOneCell) {
   h.Frames(1);
   ASSERT_TRUE(InventoryManager::Instance);
   const int before = InventoryManager::Instance->GetItemCount(Booster::BoosterType::BREAKER);
-  Open(6, Level("boss_battle", 6, 6, {}));
+  // A board with a move: one without would wait for its reshuffle, and the bar takes no press.
+  Open(6, Level("order_fulfillment", 6, 6, {{"0_0", "red"}, {"1_0", "red"}, {"3_0", "red"}}));
   ASSERT_TRUE(Running());
   EXPECT_EQ(Bubble(), Term(GameConstants::FTUE_6_1));
   EXPECT_FALSE(ContinueShown());
@@ -252,18 +253,47 @@ TEST_F(Lesson, TheBoosterLessonGivesAHammerAndTeachesItsUseOnOneCell) {
   const nw::Vec3 button = help->booter->position();
   EXPECT_FALSE(help->spritehelp->Covers({button.x, button.y})) << "the hammer's button is uncovered";
 
-  // Picking the hammer up makes the bar ask for the next step 0.3 s later: only 4_5 can be
-  // touched then.
-  nw::Engine::Current().scheduler().Start(help->ContinueHelp(0.3f), o.mapController->gameObject());
-  h.Seconds(0.4);
+  // The hammer's button on the bar, pressed as a finger does once the board has let the player
+  // in: the next step comes 0.3 s later, and only 4_5 can be touched then.
+  ASSERT_TRUE(h.Until(
+      [this] { return o.gamePlayController->isReceivingInput && !o.mapController->isProcessing; }, 10));
+  Touch(nw::TouchPhase::Began, button);
+  Touch(nw::TouchPhase::Ended, button);
+  h.Seconds(0.2);
+  EXPECT_EQ(Bubble(), "") << "hidden until the hammer is up";
+  h.Seconds(0.2);
   EXPECT_EQ(Bubble(), Term(GameConstants::FTUE_6_2));
   EXPECT_EQ(Touchable(), (std::set<std::string>{"4_5"}));
-  // Its use on the cell ends the lesson 1.5 s later, with the done flag.
-  nw::Engine::Current().scheduler().Start(help->ContinueHelp(1.5f), o.mapController->gameObject());
-  h.Seconds(1.6);
+  const std::string board = Colors();
+  Tap("1_1");
+  h.Seconds(1);
+  EXPECT_EQ(Colors(), board) << "the hammer falls only on the cell the lesson shows";
+  EXPECT_TRUE(Running());
+
+  // Its use on the cell ends the lesson 1.5 s later, with the done flag; the hammer is spent.
+  Tap("4_5");
+  h.Seconds(1.4);
+  EXPECT_TRUE(Contance::CHECK_HELP);
+  h.Seconds(0.3);
   EXPECT_FALSE(Contance::CHECK_HELP);
+  EXPECT_NE(Colors(), board);
   EXPECT_EQ(store.GetString("LevelHelp6"), "Finished");
   EXPECT_EQ(Touchable().size(), CellCount());
+  EXPECT_EQ(InventoryManager::Instance->GetItemCount(Booster::BoosterType::BREAKER), before);
+}
+
+// The first step's customer is looked up when the step runs: a level 1 without customers (not an
+// order level) still walks on, its customer hole and pulse left out.
+TEST_F(Lesson, LevelOneWithoutASeatedCustomerStillGoesOn) {
+  Open(1, Level("boss_battle", 6, 5, {{"2_1", "red"}, {"4_1", "red"}, {"3_0", "red"}, {"3_1", "blue"}}));
+  ASSERT_TRUE(Running());
+  for (const char* key : {GameConstants::FTUE_1_1, GameConstants::FTUE_1_2, GameConstants::FTUE_1_3}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(Bubble(), Term(key));
+    PressContinue();
+  }
+  EXPECT_EQ(Bubble(), Term(GameConstants::FTUE_1_4));
+  EXPECT_EQ(Touchable(), (std::set<std::string>{"3_1", "3_0"}));
 }
 
 TEST_F(Lesson, CellAddressesAreReadStrictlyAndOnlyCellsOfTheBoardAreUsed) {

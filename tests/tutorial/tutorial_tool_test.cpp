@@ -32,15 +32,24 @@ TEST(TutorialTool, ReplaysALessonStepByStepAndSaysWhereItCannotGoOn) {
   const Case cases[] = {
       {1,
        0,
-       {"step 0: FTUE_1_1, continue", "step 1: FTUE_1_2, continue", "step 2: FTUE_1_3, continue",
-        "step 3: FTUE_1_4, swap 3_1:3_0", "step 4: FTUE_1_5, continue", "lesson ended, the level plays on"}},
+       {"step 0: FTUE_1_1, cells none, continue", "step 1: FTUE_1_2, cells none, continue",
+        "step 2: FTUE_1_3, cells none, continue", "step 3: FTUE_1_4, cells 3_0 3_1, swap 3_1:3_0",
+        "step 4: FTUE_1_5, cells none, continue", "lesson ended, the level plays on"}},
       {2,
        0,
-       {"step 0: FTUE_animated_title_match4, continue", "step 1: FTUE_2_5, swap 4_2:4_1",
-        "step 2: FTUE_2_6, continue", "lesson ended, the level plays on"}},
-      // Level 3's cells lie beyond this 6-wide board.
-      {3, 1, {"step 1: FTUE_3_1, swap 8_1:7_1", "step 1: the swap 8_1:7_1 is not a move on this board"}},
-      {6, 1, {"step 0: FTUE_6_1, waits for a booster"}},
+       {"step 0: FTUE_animated_title_match4, cells none, continue",
+        "step 1: FTUE_2_5, cells 4_1 4_2, swap 4_2:4_1", "step 2: FTUE_2_6, cells none, continue",
+        "lesson ended, the level plays on"}},
+      // Level 3's cells lie beyond this 6-wide board: none of them is offered.
+      {3,
+       1,
+       {"step 1: FTUE_3_1, cells none, swap 8_1:7_1",
+        "step 1: the swap 8_1:7_1 cannot be done on this board"}},
+      // The hammer is picked up from the bar; its cell 4_5 lies above this 5-high board.
+      {6,
+       1,
+       {"step 0: FTUE_6_1, cells none, booster", "step 1: FTUE_6_2, cells none, tap 4_5",
+        "step 1: the tap 4_5 cannot be done on this board"}},
       {9, 0, {"no lesson for level 9"}},
   };
   const std::string file = LevelFile();

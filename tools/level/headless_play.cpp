@@ -10,6 +10,7 @@
 #include "board/grid.h"
 #include "board/tile.h"
 #include "build_command.h"
+#include "frontend/scenes/persistent_objects.h"
 #include "game_wide_state.h"
 #include "level/map_building.h"
 #include "modes/popup_game.h"
@@ -64,6 +65,8 @@ PlaySession::PlaySession(const GamePlayScene::LevelSource& source, int level, st
   HelpGame::lessonsOn = lessons;
   nw::Random::Seed(seed);
   Contance::NUMBER_LEVEL = level;
+  // A lesson gives boosters: the wallet and the inventory are there, as in the game.
+  if (lessons) persistent_objects::MakeRoot();
   const GamePlayScene::Objects o = GamePlayScene::Open(source);
   gp_ = o.gamePlayController;
   mc_ = o.mapController;

@@ -72,6 +72,8 @@ class PlaySession {
 
   // Simulated time runs on, frame by frame.
   void RunSeconds(double seconds);
+  // Runs until the board is quiet (nothing falling, clearing or held); false on the time limit.
+  bool RunUntilQuiet() { return Settle(); }
 
   PlayState State() const;
   std::string Board() const;
