@@ -49,7 +49,7 @@ const char* HelpText() {
          "  --verbose              write the game's log (debug lines too) to standard error\n"
          "  --dev-scene NAME       developers only: open a test scene (demo, effect-bomb, random-color)\n"
          "  --fps                  show the frame rate in the top-left corner\n"
-         "  --lessons              run the lessons of the tutorial levels\n"
+         "  --no-lessons           skip the lessons of the tutorial levels\n"
          "  --help                 this text\n"
          "Environment: NECTARWHIRL_ASSETS (asset folder), NECTARWHIRL_FONT (font file),\n"
          "LANG / LC_ALL / LC_MESSAGES (language), SDL_VIDEODRIVER, SDL_AUDIODRIVER, SDL_RENDER_DRIVER.\n";
@@ -80,9 +80,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args, LaunchOptions& ou
       out.fps = true;
       continue;
     }
-    if (name == "--lessons") {
-      if (inlineValue) return Fail("--lessons takes no value");
-      out.lessons = true;
+    if (name == "--no-lessons") {
+      if (inlineValue) return Fail("--no-lessons takes no value");
+      out.lessons = false;
       continue;
     }
     bool known = name == "--data-dir" || name == "--level" || name == "--seed" || name == "--quit-after" ||

@@ -17,7 +17,7 @@ struct LaunchOptions {
   std::string server;                 // --server: the maker's server for this run (http or https)
   std::string devScene;               // --dev-scene: a developer test scene instead of the game
   bool fps = false;                   // --fps: the frame-rate read-out in the window's corner
-  bool lessons = false;               // --lessons: the tutorial levels run their lessons
+  bool lessons = true;                // --no-lessons: the tutorial levels skip their lessons
   std::string purchase;               // --purchase: how the local store answers (see --help)
   std::string clock;                  // --clock: the local clock's start ("+HOURS" from now)
 };

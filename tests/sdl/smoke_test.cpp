@@ -90,13 +90,15 @@ struct Shot {
   GameRun run;
   nw::sdl::Image image;
 };
+// The pictures of the board are taken without the tutorial levels' lessons, unless asked.
 Shot RunAndShoot(const nw::test::TempDir& dir, const std::vector<std::string>& extraArgs,
-                 const std::vector<std::string>& extraEnv = {}) {
+                 const std::vector<std::string>& extraEnv = {}, bool lessons = false) {
   std::filesystem::path shot = dir.path() / "shot.png";
   // Long enough for the level's opening to let the board in on a busy machine too.
   std::vector<std::string> args{"--quit-after", "10.5",       "--screenshot",
                                 shot.string(),  "--data-dir", (dir.path() / "data").string(),
                                 "--seed",       "7"};
+  if (!lessons) args.push_back("--no-lessons");
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   Shot s;
   s.run = RunGame(args, dir.path(), extraEnv);
@@ -298,6 +300,7 @@ TEST(Game, OptionsAreCheckedBeforeAnythingStarts) {
       {{"--dev-scene", "menu"}, 2, "--dev-scene needs demo, effect-bomb or random-color"},
       {{"--quit-after=0.5", "--dev-scene=random-color"}, 0, ""},
       {{"--fps=1"}, 2, "--fps takes no value"},
+      {{"--no-lessons=1"}, 2, "--no-lessons takes no value"},
   };
   nw::test::TempDir dir;
   for (const Case& c : cases) {
@@ -328,6 +331,27 @@ TEST(Game, ShowsTheFrameRateInTheCornerWhenAsked) {
   ASSERT_EQ(fps.run.exitCode, 0) << fps.run.err;
   EXPECT_EQ(yellowInCorner(plain.image), 0);
   EXPECT_GT(yellowInCorner(fps.image), 50);
+}
+
+// A new player's level 1 opens with its lesson: the board lies under the dark cover, and only
+// the top bar it explains first is uncovered.
+TEST(Game, Level1OpensWithItsLessonOverTheBoard) {
+  nw::test::TempDir plainDir, lessonDir;
+  Shot plain = RunAndShoot(plainDir, {"--level", "1"});
+  Shot lesson = RunAndShoot(lessonDir, {"--level", "1"}, {}, true);
+  ASSERT_EQ(plain.run.exitCode, 0) << plain.run.err;
+  ASSERT_EQ(lesson.run.exitCode, 0) << lesson.run.err;
+  ASSERT_EQ(lesson.image.width, kWidth);
+  const nw::test::BoardView board = nw::test::BoardLayout(
+      GamePlayScene::FileSource(std::string(NW_SOURCE_DIR) + "/assets/levels/levels.json"), 1, kWidth,
+      kHeight);
+  const auto light = [](const nw::test::Rgb& c) { return int(c.r) + int(c.g) + int(c.b); };
+  for (const nw::test::CellSpot& c : board.cells) {
+    SCOPED_TRACE(CellName(c));
+    const int open = light(ColourAt(board, plain.image, c.world));
+    const int dimmed = light(ColourAt(board, lesson.image, c.world));
+    EXPECT_LT(dimmed, open / 2 + 10) << "the cell is not under the cover";
+  }
 }
 
 // What the game needs before a window opens: its asset folder, and a text for the chosen level.
