@@ -85,13 +85,29 @@ void Tap(PlaySession& session, nw::Vec3 world) {
   Touch(session, nw::TouchPhase::Ended, world);
 }
 
-// A swap between two cells the step does not allow: the hint's move when it lies outside them,
-// else the first such cell and a neighbour of it.
-std::optional<std::pair<Grid*, Grid*>> SwapElsewhere(PlaySession& session,
+// The lesson's buttons shown now (Continue, the dialog's button): a touch on them moves on.
+std::vector<const UiButton*> ShownButtons(const HelpGame& help) {
+  std::vector<const UiButton*> out;
+  nw::GameObject* dialogButton = help.dialogHelp ? help.dialogHelp->FindChild("DialogButton") : nullptr;
+  for (nw::GameObject* obj : {help.btn_continue.Get(), dialogButton})
+    if (const UiButton* b = obj && obj->activeInHierarchy() ? obj->GetComponent<UiButton>() : nullptr)
+      out.push_back(b);
+  return out;
+}
+
+// A swap between two cells the step does not allow and no button of the lesson covers: the
+// hint's move when it lies outside them, else the first such cell and a neighbour of it.
+std::optional<std::pair<Grid*, Grid*>> SwapElsewhere(PlaySession& session, const HelpGame& help,
                                                      const std::vector<Grid*>& allowed) {
+  const std::vector<const UiButton*> buttons = ShownButtons(help);
   auto outside = [&](const Grid* g) {
-    return g && g->gridData.gridType != GridData::GridType::NULL_GRID &&
-           std::find(allowed.begin(), allowed.end(), g) == allowed.end();
+    if (!g || g->gridData.gridType == GridData::GridType::NULL_GRID ||
+        std::find(allowed.begin(), allowed.end(), g) != allowed.end())
+      return false;
+    const nw::Vec3 at = g->gameObject()->position();
+    return std::none_of(buttons.begin(), buttons.end(), [&](const UiButton* b) {
+      return b->Contains({at.x, at.y});
+    });
   };
   std::string why;
   if (const auto hint = session.Hint(why)) {
@@ -175,7 +191,7 @@ int RunTutorial(const std::vector<std::string>& args) {
     if (cells.empty()) cells = "none";
 
     // A touch outside the step's cells does nothing.
-    if (const auto elsewhere = SwapElsewhere(session, allowed)) {
+    if (const auto elsewhere = SwapElsewhere(session, *help, allowed)) {
       // Late effects (a rocket's flight) land first: the board holds still for a second.
       std::string before = session.Board();
       for (double waited = 0; waited < kStillLimit; waited += 1) {
