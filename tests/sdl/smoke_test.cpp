@@ -336,9 +336,11 @@ TEST(Game, ShowsTheFrameRateInTheCornerWhenAsked) {
 // A new player's level 1 opens with its lesson: the board lies under the dark cover, and only
 // the top bar it explains first is uncovered.
 TEST(Game, Level1OpensWithItsLessonOverTheBoard) {
+  // Later than the other pictures: the lesson's first step comes after the level's opening, and
+  // it waits for Continue.
   nw::test::TempDir plainDir, lessonDir;
-  Shot plain = RunAndShoot(plainDir, {"--level", "1"});
-  Shot lesson = RunAndShoot(lessonDir, {"--level", "1"}, {}, true);
+  Shot plain = RunAndShoot(plainDir, {"--level", "1", "--quit-after", "16"});
+  Shot lesson = RunAndShoot(lessonDir, {"--level", "1", "--quit-after", "16"}, {}, true);
   ASSERT_EQ(plain.run.exitCode, 0) << plain.run.err;
   ASSERT_EQ(lesson.run.exitCode, 0) << lesson.run.err;
   ASSERT_EQ(lesson.image.width, kWidth);
