@@ -1,10 +1,11 @@
 #pragma once
-// One row per piece kind: its level words, its capability flags, how its main sprite is picked,
-// and what its piece-kind class (src/pieces/) does when a piece of the kind is cleared,
+// One row per piece kind: its level words, its capability flags, how its main sprite and overlay
+// are picked, and what its piece-kind class (src/pieces/) does when a piece of the kind is cleared,
 // transformed, redrawn, damaged, upgraded, touched by a neighbour's clear, reaches the end of a
 // turn or is fired by the turn controller. Tile and the turn controller read the row; adding a
 // kind is one row here and one class in src/pieces/.
 #include <array>
+#include <vector>
 
 #include "board/tile_data.h"
 
@@ -62,6 +63,17 @@ enum class SpriteRule {
   single,          // the kind's one sprite
 };
 
+// What the piece factory puts over a kind's main sprite (TileSpawner::SetTileEnhanceRender), and
+// how a piece that has it already is redrawn.
+enum class Overlay {
+  none,
+  cow,           // the cow's animation, shown again when it is there
+  magicEffect,   // rainbow and magnet: their effect, left as it is when it is there
+  browniePlate,  // the plate's pieces, from a counter of 1; left as they are when there
+  colorPie5,     // the pie, shown again when it is there; its counter set full
+  colorPie,
+};
+
 // What the turn controller does with a piece it fires (MapController::ExecuteTile).
 enum class FireRule {
   damage,                 // its cell is damaged
@@ -78,6 +90,7 @@ struct TileKind {
   TileCaps caps;
   SpriteList sprites = SpriteList::none;
   SpriteRule spriteRule = SpriteRule::plain;
+  Overlay overlay = Overlay::none;
   // Cleared: timedClear returns how long the piece stays; else clearEffect runs and the piece
   // stays clearDelay seconds; with neither it shrinks to nothing in clearDelay.
   float (*timedClear)(Tile*) = nullptr;
@@ -92,6 +105,11 @@ struct TileKind {
   bool (*turnEnded)(Tile*, float& time, bool isFinishTurn) = nullptr;
   FireRule fire = FireRule::damage;
   void (*fireAt)(Grid*) = nullptr;
+  // At the centre of a match (MapController::UpgradeTile): the piece becomes the special the
+  // match's shape makes, or centreUpgrade runs with the matched cells; with neither the match
+  // makes nothing there.
+  bool makesSpecial = false;
+  void (*centreUpgrade)(Tile*, const std::vector<Grid*>& matched) = nullptr;
 };
 
 // The row of a kind; a value outside the enum gets the empty kind's row.

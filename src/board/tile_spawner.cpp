@@ -336,8 +336,11 @@ void TileSpawner::MakeOverlay(Tile* tile, const nw::Handle<nw::GameObject>& pref
 void TileSpawner::SetTileEnhanceRender(Tile* tile) {
   if (!tile) return;
   TileData& d = tile->tileData;
-  switch (d.tileType) {
-    case T::cow: {
+  const Overlay kind = KindOf(d.tileType).overlay;
+  switch (kind) {
+    case Overlay::none:
+      break;
+    case Overlay::cow: {
       nw::GameObject* overlay = OverlayObject(tile);
       if (!overlay) nw::Log::Debug("SetTileEnhanceRender: the piece has no overlay renderer");
       if (nw::GameObject* anim = OverlayAnimation(overlay)) {
@@ -348,13 +351,12 @@ void TileSpawner::SetTileEnhanceRender(Tile* tile) {
       MakeOverlay(tile, cowPrefab);
       break;
     }
-    case T::rainbow:
-    case T::magnet: {
+    case Overlay::magicEffect: {
       if (OverlayAnimation(OverlayObject(tile))) return;
       MakeOverlay(tile, rainbowEffectPrefab);
       break;
     }
-    case T::brownie_plate: {
+    case Overlay::browniePlate: {
       if (d.data < 1) break;
       nw::GameObject* overlay = OverlayObject(tile);
       if (!overlay) {
@@ -365,23 +367,20 @@ void TileSpawner::SetTileEnhanceRender(Tile* tile) {
       MakeOverlay(tile, browniePlateTransformsPrefab);
       break;
     }
-    case T::color_pie_5:
-    case T::color_pie: {
+    case Overlay::colorPie5:
+    case Overlay::colorPie: {
+      const bool five = kind == Overlay::colorPie5;
       nw::GameObject* overlay = OverlayObject(tile);
       nw::GameObject* pie = overlay ? overlay->GetChild(0) : nullptr;
       if (!overlay) nw::Log::Debug("SetTileEnhanceRender: the piece has no overlay renderer");
+      if (!pie) MakeOverlay(tile, five ? colorPie5Prefab : colorPiePrefab);
+      d.data = five ? GameConstants::COLOR_PIE_5_DATA : GameConstants::COLOR_PIE_DATA;
       if (pie) {
-        d.data =
-            d.tileType == T::color_pie_5 ? GameConstants::COLOR_PIE_5_DATA : GameConstants::COLOR_PIE_DATA;
         pie->SetActive(true);
         return;
       }
-      MakeOverlay(tile, d.tileType == T::color_pie_5 ? colorPie5Prefab : colorPiePrefab);
-      d.data = d.tileType == T::color_pie_5 ? GameConstants::COLOR_PIE_5_DATA : GameConstants::COLOR_PIE_DATA;
       break;
     }
-    default:
-      break;
   }
   if (d.tileModifierType == TileData::TileModifierType::ice_cage) {
     tile->SetEnhanceRender(iceCageSprite, true);

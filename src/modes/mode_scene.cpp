@@ -83,16 +83,6 @@ constexpr nw::Vec3 kEntry{6.f, kSeatY, 0};
 constexpr float kCustomerScale = 0.85f;
 constexpr nw::Vec3 kBubblePlace{0, 1.5f, 0};
 
-nw::SpriteRenderer* LayerSprite(nw::GameObject* obj, const char* sprite, const char* layer, int order,
-                                nw::Vec2 size) {
-  auto* r = obj->AddComponent<nw::SpriteRenderer>();
-  r->sprite = sprite;
-  r->sortingLayerName = layer;
-  r->sortingOrder = order;
-  r->size = size;
-  return r;
-}
-
 // One customer template: the character, its bubble with the picture, the count and the done mark.
 nw::GameObject* MakeCustomer(const std::string& name, nw::GameObject* parent) {
   nw::GameObject* obj = nw::GameObject::Create("Customer " + name, parent);
@@ -108,12 +98,12 @@ nw::GameObject* MakeCustomer(const std::string& name, nw::GameObject* parent) {
 
   nw::GameObject* bubble = nw::GameObject::Create("Bg_item", obj);
   bubble->SetLocalPosition(kBubblePlace);
-  LayerSprite(bubble, "order_bubble", "Effect", 60, {1.2f, 1.f});
+  nw::AddSprite(bubble, "order_bubble", "Effect", 60, {1.2f, 1.f});
   nw::GameObject* target = nw::GameObject::Create("Target", bubble);  // where flights end
   target->SetLocalPosition({-0.22f, 0.1f, 0});
   nw::GameObject* picture = nw::GameObject::Create("Picture", bubble);
   picture->SetLocalPosition({-0.22f, 0.1f, 0});
-  c->_sprite = LayerSprite(picture, "", "Effect", 61, {0.55f, 0.55f});
+  c->_sprite = nw::AddSprite(picture, "", "Effect", 61, {0.55f, 0.55f});
   nw::GameObject* number = nw::GameObject::Create("TextNumber", bubble);
   number->SetLocalPosition({0.3f, 0.1f, 0});
   auto* count = number->AddComponent<nw::TextRenderer>();
@@ -126,7 +116,7 @@ nw::GameObject* MakeCustomer(const std::string& name, nw::GameObject* parent) {
   c->textnumber = number;
   nw::GameObject* done = nw::GameObject::Create("ItemFinish", bubble);
   done->SetLocalPosition({0.3f, 0.1f, 0});
-  LayerSprite(done, "order_done", "Effect", 63, {0.4f, 0.4f});
+  nw::AddSprite(done, "order_done", "Effect", 63, {0.4f, 0.4f});
   done->SetActive(false);
   c->itemFinish = done;
   bubble->SetActive(false);
@@ -136,7 +126,7 @@ nw::GameObject* MakeCustomer(const std::string& name, nw::GameObject* parent) {
 
 nw::GameObject* MakeFlyer(const char* sprite, nw::GameObject* parent) {
   nw::GameObject* obj = nw::GameObject::Create(std::string("Flyer ") + sprite, parent);
-  LayerSprite(obj, sprite, "UI", 10, {0.6f, 0.6f});
+  nw::AddSprite(obj, sprite, "UI", 10, {0.6f, 0.6f});
   return obj;
 }
 
@@ -151,7 +141,7 @@ void MakeOrderArea(LoadModeGame& loadMode, nw::GameObject* area) {
     seat->SetPosition({kSeatX[i], kSeatY, 0});
     nw::GameObject* stool = nw::GameObject::Create("Stool", seat);
     stool->SetLocalPosition({0, -0.05f, 0});
-    LayerSprite(stool, "order_stool", "Effect", 0, {0.9f, 0.72f});
+    nw::AddSprite(stool, "order_stool", "Effect", 0, {0.9f, 0.72f});
   }
   nw::GameObject* entry = nw::GameObject::Create("Entry", seats);
   entry->SetPosition(kEntry);
@@ -217,12 +207,12 @@ void MakeBoss(BossScript& boss) {
 
   nw::GameObject* bar = nw::GameObject::Create("HealthbarBoss", obj);
   bar->SetPosition({0, 6.85f, 0});
-  LayerSprite(bar, "star_bar_back", "UI", 0, {2.4f, 0.36f});
+  nw::AddSprite(bar, "star_bar_back", "UI", 0, {2.4f, 0.36f});
   nw::GameObject* fill = nw::GameObject::Create("Forground", bar);
   fill->SetLocalPosition({-1.2f, 0, 0});
   nw::GameObject* fillSprite = nw::GameObject::Create("Fill", fill);
   fillSprite->SetLocalPosition({1.2f, 0, 0});
-  LayerSprite(fillSprite, "boss_bar_fill", "UI", 1, {2.4f, 0.36f});
+  nw::AddSprite(fillSprite, "boss_bar_fill", "UI", 1, {2.4f, 0.36f});
   nw::GameObject* percent = nw::GameObject::Create("Percent", bar);
   percent->SetLocalPosition({0, -0.02f, 0});
   boss.textPercent = Label(percent, 0.3f, 5);
@@ -238,7 +228,7 @@ void MakeBoss(BossScript& boss) {
   for (int i = 0; i < 6; ++i) {
     nw::GameObject* icon = nw::GameObject::Create("Icon" + std::to_string(i), icons);
     icon->SetLocalPosition({0.7f * static_cast<float>(i % 3 - 1), -0.7f * static_cast<float>(i / 3), 0});
-    LayerSprite(icon, "", "UI", 2, {0.6f, 0.6f});
+    nw::AddSprite(icon, "", "UI", 2, {0.6f, 0.6f});
     icon->SetActive(false);
   }
   icons->SetActive(false);
@@ -260,7 +250,7 @@ void MakeBoss(BossScript& boss) {
   boss.effectHitBossColor.clear();
   for (const nw::Color& c : kSplashColors) {
     nw::GameObject* splash = nw::GameObject::Create("Splash", templates);
-    LayerSprite(splash, "effect_splash", "UI", 11, {1.2f, 1.2f})->color = c;
+    nw::AddSprite(splash, "effect_splash", "UI", 11, {1.2f, 1.2f})->color = c;
     boss.effectHitBossColor.emplace_back(splash);
   }
 }
@@ -275,17 +265,17 @@ void MakeClearJuice(Clear_JuiceScript& juice) {
 
   nw::GameObject* plate = nw::GameObject::Create("Bg_item", obj);
   plate->SetLocalPosition({1.7f, 0.8f, 0});
-  LayerSprite(plate, "order_bubble", "Effect", 60, {1.2f, 1.f});
+  nw::AddSprite(plate, "order_bubble", "Effect", 60, {1.2f, 1.f});
   nw::GameObject* icon = nw::GameObject::Create("Cracker", plate);
   icon->SetLocalPosition({-0.22f, 0.1f, 0});
-  LayerSprite(icon, "cracker_1", "Effect", 61, {0.5f, 0.5f});
+  nw::AddSprite(icon, "cracker_1", "Effect", 61, {0.5f, 0.5f});
   nw::GameObject* count = nw::GameObject::Create("Count", plate);
   count->SetLocalPosition({0.3f, 0.1f, 0});
   juice.countCrack = Label(count, 0.42f, 62);
   juice.countCrack->color = nw::Color{0.23f, 0.16f, 0.2f, 1};
   nw::GameObject* done = nw::GameObject::Create("Finish", plate);
   done->SetLocalPosition({0.3f, 0.1f, 0});
-  LayerSprite(done, "order_done", "Effect", 63, {0.4f, 0.4f});
+  nw::AddSprite(done, "order_done", "Effect", 63, {0.4f, 0.4f});
   done->SetActive(false);
   juice.Bg_item = plate;
   juice.finish = done;
@@ -293,7 +283,7 @@ void MakeClearJuice(Clear_JuiceScript& juice) {
   nw::GameObject* templates = nw::GameObject::Create("CrackerTemplates", obj);
   templates->SetActive(false);
   nw::GameObject* cracker = nw::GameObject::Create("Cracker", templates);
-  LayerSprite(cracker, "cracker_1", "Effect", 12, {0.9f, 0.9f});
+  nw::AddSprite(cracker, "cracker_1", "Effect", 12, {0.9f, 0.9f});
   juice.crackerSpaw = cracker;
 }
 
@@ -306,21 +296,21 @@ void MakePopsicleMode(PopsicleController& popsicles, nw::GameObject* area) {
 
   nw::GameObject* bowl = nw::GameObject::Create("Bowl", area);
   bowl->SetPosition({1.5f, 4.2f, 0});
-  LayerSprite(bowl, "popsicle_bowl", "Effect", 40, {1.f, 0.8f});
+  nw::AddSprite(bowl, "popsicle_bowl", "Effect", 40, {1.f, 0.8f});
   popsicles.item = bowl;
   nw::GameObject* count = nw::GameObject::Create("Count", area);
   count->SetPosition({1.5f, 5.f, 0});
   popsicles.countPopsicle = Label(count, 0.55f, 5);
   nw::GameObject* done = nw::GameObject::Create("Finish", area);
   done->SetPosition({1.5f, 5.f, 0});
-  LayerSprite(done, "order_done", "UI", 6, {0.5f, 0.5f});
+  nw::AddSprite(done, "order_done", "UI", 6, {0.5f, 0.5f});
   done->SetActive(false);
   popsicles.finish = done;
 
   nw::GameObject* templates = nw::GameObject::Create("PopsicleTemplates", area);
   templates->SetActive(false);
   nw::GameObject* burst = nw::GameObject::Create("StarBurst", templates);
-  LayerSprite(burst, "effect_star_burst", "UI", 12, {1.4f, 1.4f});
+  nw::AddSprite(burst, "effect_star_burst", "UI", 12, {1.4f, 1.4f});
   popsicles.Ef_Star_Popsicle = burst;
 }
 

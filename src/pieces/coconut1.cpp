@@ -1,5 +1,7 @@
 #include "pieces/coconut1.h"
 
+#include <algorithm>
+
 #include "board/board_tween.h"
 #include "board/game_constants.h"
 #include "board/grid.h"
@@ -48,4 +50,23 @@ void Coconut1::OnUpgrade(Tile* tile) {
   };
   if (!BoardTween::FadeTo(tile->mainRender.Get(), 0.2f, t, crack))
     BoardTween::Delay(tile->gameObject(), t, crack);
+}
+
+void Coconut1::UpgradeAsCentre(Tile* tile, const std::vector<Grid*>& matched) {
+  tile->TransformInto(TileData(TileData::TileType::coconut_2, TileData::TileModifierType::none,
+                               TileData::TileColor::blue, 0));
+  const size_t k = matched.size();
+  if (k < 4) return;
+  std::vector<Grid*> spread{tile->grid.Get()};
+  for (Grid* g : matched) {
+    if (spread.size() >= k - 2) break;
+    if (!g || std::find(spread.begin(), spread.end(), g) != spread.end()) continue;
+    Tile* t = g->GetTile();
+    if (!t || t->isTransforming) continue;
+    const bool near =
+        std::any_of(spread.begin(), spread.end(), [g](const Grid* s) { return s && s->CheckIsAdjacent(g); });
+    if (!near) continue;
+    spread.push_back(g);
+    t->OnUpgrade();
+  }
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The coconut, first stage. Static operations only.
+#include <vector>
 
 class Tile;
 class Grid;
@@ -13,6 +14,9 @@ class Coconut1 {
   static float TransformProcess(Tile* tile);
   // A hit cracks it into coconut_2.
   static void OnUpgrade(Tile* tile);
+  // At the centre of a match it cracks, and a match of four or more cracks as many coconuts
+  // next to it, less two, among the matched cells.
+  static void UpgradeAsCentre(Tile* tile, const std::vector<Grid*>& matched);
   static float OnClear(Tile* tile);
   static void UpdateGraphic(Tile* tile);
 };

@@ -48,6 +48,20 @@ void Wait(float time, std::function<void()> fn) {
   nw::Engine::Current().scheduler().DelayedCall(time, std::move(fn));
 }
 
+void SpinThenFire(const nw::Handle<MapController>& map, const Ref<GamePlayController>& flow, Tile* piece,
+                  float swirl, float spin, float releaseAfter) {
+  Swirl(piece, swirl);
+  Spin(piece, spin);
+  const TileLife life(piece);
+  Wait(spin, [map, flow, life, releaseAfter] {
+    if (Tile* t = life.Get()) {
+      t->isTransforming = false;
+      Fire({map, life, t->grid}, true, true);
+    }
+    Wait(releaseAfter, [flow] { Release(flow); });
+  });
+}
+
 Ref<GamePlayController> Hold() {
   GamePlayController* gp = GamePlayController::Get();
   if (gp) gp->HoldFlow();
@@ -258,17 +272,7 @@ void CombineBooster::RainbowXNormal(MapController* mapController, Tile* rainbow,
     Spin(t, spin, [taken] { Fire(taken, false, true); });
     Swirl(t, spin);
   }
-  Swirl(rainbow, spin);
-  Spin(rainbow, spin);
-
-  const TileLife rl(rainbow);
-  Wait(spin, [map, flow, rl] {
-    if (Tile* t = rl.Get()) {
-      t->isTransforming = false;
-      Fire({map, rl, t->grid}, true, true);
-    }
-    Release(flow);
-  });
+  SpinThenFire(map, flow, rainbow, spin, spin);
 }
 
 void CombineBooster::RainbowXRowColumnBreaker(MapController* mapController, Tile* rainbow, Tile* thunder) {
@@ -315,17 +319,7 @@ void CombineBooster::RainbowXSpecial(MapController* mapController, Tile* rainbow
     Swirl(t, spin);
     ++run->length;
   }
-  Swirl(rainbow, spin);
-  Spin(rainbow, rainbowSpin);
-
-  const TileLife rl(rainbow);
-  Wait(rainbowSpin, [map, flow, rl, run] {
-    if (Tile* t = rl.Get()) {
-      t->isTransforming = false;
-      Fire({map, rl, t->grid}, true, true);
-    }
-    Wait(static_cast<float>(run->length) * fireStep, [flow] { Release(flow); });
-  });
+  SpinThenFire(map, flow, rainbow, spin, rainbowSpin, static_cast<float>(run->length) * fireStep);
 }
 
 // ---- specials that act at once ----

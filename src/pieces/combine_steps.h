@@ -35,6 +35,11 @@ struct Taken {
 // would hit its cell's layer twice and fire again.
 void Fire(const Taken& taken, bool ignoreEffect, bool affectNearby, float delay = 0.f);
 
+// The combination's own piece swirls `swirl` seconds and spins `spin` seconds; then it fires at
+// its cell and the flow is released `releaseAfter` seconds later.
+void SpinThenFire(const nw::Handle<MapController>& map, const Ref<GamePlayController>& flow, Tile* piece,
+                  float swirl, float spin, float releaseAfter = 0.f);
+
 // The counters of a combination that fires its pieces one after another: the pieces it took and
 // the pieces fired so far.
 struct Staggered {

@@ -122,17 +122,7 @@ void CombineBooster::MagnetXNormal(MapController* mapController, Tile* magnet, T
       Swirl(p, spin);
     });
   }
-  Swirl(magnet, end);
-  Spin(magnet, end);
-
-  const TileLife ml(magnet);
-  Wait(end, [map, flow, ml] {
-    if (Tile* t = ml.Get()) {
-      t->isTransforming = false;
-      Fire({map, ml, t->grid}, true, true);
-    }
-    Release(flow);
-  });
+  SpinThenFire(map, flow, magnet, end, end);
 }
 
 void CombineBooster::MagnetXRowColumnBreaker(MapController* mapController, Tile* magnet, Tile* thunder) {
@@ -188,15 +178,5 @@ void CombineBooster::MagnetXSpecial(MapController* mapController, Tile* magnet, 
     });
     ++run->length;
   }
-  Swirl(magnet, magnetSwirl);
-  Spin(magnet, end);
-
-  const TileLife ml(magnet);
-  Wait(end, [map, flow, ml, run] {
-    if (Tile* t = ml.Get()) {
-      t->isTransforming = false;
-      Fire({map, ml, t->grid}, true, true);
-    }
-    Wait(static_cast<float>(run->length) * fireStep, [flow] { Release(flow); });
-  });
+  SpinThenFire(map, flow, magnet, magnetSwirl, end, static_cast<float>(run->length) * fireStep);
 }

@@ -9,6 +9,7 @@
 #include "board/map_utilities.h"
 #include "board/tile.h"
 #include "board/tile_data.h"
+#include "board/tile_kind.h"
 #include "frontend/sound_controller.h"
 #include "pieces/rocket.h"
 #include "platform/engine/log.h"
@@ -321,38 +322,12 @@ bool MapController::UpgradeTile(Tile* tile, int lengthCount, int dirCount, Grid:
                                 Grid::Direction matchDirection, const std::vector<Grid*>& matchedList,
                                 bool matched2x2) {
   if (!tile) return false;
-  switch (tile->tileData.tileType) {
-    case T::match_object:
-    case T::row_breaker:
-    case T::column_breaker:
-    case T::bomb_breaker:
-    case T::rainbow:
-    case T::x_breaker:
-    case T::magnet:
-      break;
-    case T::coconut_1: {
-      tile->TransformInto(
-          TileData(T::coconut_2, TileData::TileModifierType::none, TileData::TileColor::blue, 0));
-      const size_t k = matchedList.size();
-      if (k >= 4) {
-        std::vector<Grid*> spread{tile->grid.Get()};
-        for (Grid* g : matchedList) {
-          if (spread.size() >= k - 2) break;
-          if (!g || Holds(spread, g)) continue;
-          Tile* t = g->GetTile();
-          if (!t || t->isTransforming) continue;
-          const bool near = std::any_of(spread.begin(), spread.end(),
-                                        [g](const Grid* s) { return s && s->CheckIsAdjacent(g); });
-          if (!near) continue;
-          spread.push_back(g);
-          t->OnUpgrade();
-        }
-      }
-      return true;
-    }
-    default:
-      return false;
+  const TileKind& kind = KindOf(tile->tileData.tileType);
+  if (kind.centreUpgrade) {
+    kind.centreUpgrade(tile, matchedList);
+    return true;
   }
+  if (!kind.makesSpecial) return false;
 
   tile->OnUpgrade();
   const TileData::TileColor color = tile->tileData.tileColor;

@@ -28,16 +28,6 @@ class FadeAway : public nw::Component {
   }
 };
 
-nw::SpriteRenderer* Sprite(nw::GameObject* obj, const char* sprite, const char* layer, int order,
-                           nw::Vec2 size) {
-  auto* r = obj->AddComponent<nw::SpriteRenderer>();
-  r->sprite = sprite;
-  r->sortingLayerName = layer;
-  r->sortingOrder = order;
-  r->size = size;
-  return r;
-}
-
 }  // namespace
 
 // ---- ChangeState ----
@@ -161,7 +151,7 @@ nw::GameObject* Decorations::Build(nw::GameObject* templates) {
 
   nw::GameObject* rays = nw::GameObject::Create("SunRays", root);
   rays->SetLocalPosition(kRaysPlace);
-  Sprite(rays, "deco_sun_rays", "bg1", 1, {3.2f, 3.2f})->color = nw::Color{1, 1, 1, 0.6f};
+  nw::AddSprite(rays, "deco_sun_rays", "bg1", 1, {3.2f, 3.2f})->color = nw::Color{1, 1, 1, 0.6f};
   rays->AddComponent<ChangeState>();
 
   nw::GameObject* mascot = nw::GameObject::Create("Mascot", root);
@@ -174,10 +164,10 @@ nw::GameObject* Decorations::Build(nw::GameObject* templates) {
 
   if (templates) {
     nw::GameObject* burst = nw::GameObject::Create("MilkAndMuffinBurst", templates);
-    Sprite(burst, "deco_burst", "Effect", 5, {1.2f, 1.2f});
+    nw::AddSprite(burst, "deco_burst", "Effect", 5, {1.2f, 1.2f});
     burst->AddComponent<FadeAway>();
     nw::GameObject* flyer = nw::GameObject::Create("MilkAndMuffin", templates);
-    Sprite(flyer, "deco_milk_muffin", "Effect", 4, {0.8f, 0.8f});
+    nw::AddSprite(flyer, "deco_milk_muffin", "Effect", 4, {0.8f, 0.8f});
     flyer->AddComponent<EffectMilkAndMuffin>()->effect_vo = burst;
   }
   return root;

@@ -17,16 +17,6 @@ constexpr nw::Vec3 kBannerStart{0, 10.f, 0};
 constexpr nw::Vec2 kBannerSize{8.6f, 2.4f};
 constexpr nw::Vec2 kSparkleSize{2.2f, 2.2f};
 
-nw::SpriteRenderer* Sprite(nw::GameObject* obj, const char* sprite, const char* layer, int order,
-                           nw::Vec2 size) {
-  auto* r = obj->AddComponent<nw::SpriteRenderer>();
-  r->sprite = sprite;
-  r->sortingLayerName = layer;
-  r->sortingOrder = order;
-  r->size = size;
-  return r;
-}
-
 // The mascot: one part; it jumps ("nhay") and then sways with its hands up ("gio tay").
 std::shared_ptr<const nw::SkeletonData> GirlSkeleton() {
   auto data = std::make_shared<nw::SkeletonData>();
@@ -69,7 +59,7 @@ void SetUp(GamePlayController& flow, MapController& map, nw::GameObject* scorePa
 
   nw::GameObject* banner = nw::GameObject::Create("PopupFinish");
   banner->SetLocalPosition(kBannerStart);
-  Sprite(banner, "finish_banner", "Popup", 10, kBannerSize);
+  nw::AddSprite(banner, "finish_banner", "Popup", 10, kBannerSize);
   nw::GameObject* text = nw::GameObject::Create("TextFinish", banner);
   auto* label = text->AddComponent<nw::TextRenderer>();
   label->fontSize = 0.7f;
@@ -83,7 +73,7 @@ void SetUp(GamePlayController& flow, MapController& map, nw::GameObject* scorePa
   flow.BG_Score = scorePanel;
   nw::GameObject* sparkles = nw::GameObject::Create("ScoreParticles", scorePanel);
   // Behind the score's number.
-  Sprite(sparkles, "effect_star_burst", "UI", -1, kSparkleSize);
+  nw::AddSprite(sparkles, "effect_star_burst", "UI", -1, kSparkleSize);
   sparkles->SetActive(false);
   flow.particleScore = sparkles;
 }

@@ -16,16 +16,6 @@ constexpr nw::Vec3 kIconStart{-7.f, 0, 0};
 constexpr nw::Vec3 kTextPlace{-0.45f, 0, 0};
 constexpr nw::Vec3 kOrderPlace{-3.7f, 4.3f, 0};  // the goals counter, left of the seats
 
-nw::SpriteRenderer* Sprite(nw::GameObject* obj, const char* sprite, const char* layer, int order,
-                           nw::Vec2 size) {
-  auto* r = obj->AddComponent<nw::SpriteRenderer>();
-  r->sprite = sprite;
-  r->sortingLayerName = layer;
-  r->sortingOrder = order;
-  r->size = size;
-  return r;
-}
-
 }  // namespace
 
 namespace GamePlayModes {
@@ -33,7 +23,7 @@ namespace GamePlayModes {
 void SetUp(LoadModeGame& loadMode, BossScript& boss, Clear_JuiceScript& clearJuice, HelpGame& help) {
   nw::GameObject* background = nw::GameObject::Create("SceneBackground");
   background->SetLocalPosition({0, 0, 5});
-  loadMode.iScene = Sprite(background, "scene_0", "Default", -100, kScreenCover);
+  loadMode.iScene = nw::AddSprite(background, "scene_0", "Default", -100, kScreenCover);
   loadMode.scene = {"scene_0", "scene_1"};
   loadMode.bg = {"scene_0", "scene_1"};
 
@@ -66,16 +56,16 @@ void SetUp(LoadModeGame& loadMode, BossScript& boss, Clear_JuiceScript& clearJui
   help.gameObject()->SetActive(false);
 
   nw::GameObject* backdrop = nw::GameObject::Create("PanelPopup");
-  Sprite(backdrop, "panel_backdrop", "Popup", 0, kScreenCover);
+  nw::AddSprite(backdrop, "panel_backdrop", "Popup", 0, kScreenCover);
   loadMode.panelPopup = backdrop;
 
   nw::GameObject* panel = nw::GameObject::Create("PanelTarget");
   nw::GameObject* dialog = nw::GameObject::Create("DialogTarget", panel);
   dialog->SetLocalPosition(kDialogStart);
-  Sprite(dialog, "target_dialog", "Popup", 1, {8.6f, 3.2f});
+  nw::AddSprite(dialog, "target_dialog", "Popup", 1, {8.6f, 3.2f});
   nw::GameObject* icon = nw::GameObject::Create("IconTarget", dialog);
   icon->SetLocalPosition(kIconStart);
-  loadMode.iConTarget = Sprite(icon, "goal_order", "Popup", 2, {2.2f, 2.2f});
+  loadMode.iConTarget = nw::AddSprite(icon, "goal_order", "Popup", 2, {2.2f, 2.2f});
   loadMode.sTarget = {"goal_order", "goal_boss", "goal_popsicle", "goal_clear_juice"};
   nw::GameObject* text = nw::GameObject::Create("TextTarget", dialog);
   text->SetLocalPosition(kTextPlace);

@@ -26,12 +26,7 @@ nw::SpriteRenderer* MakeSprite(nw::GameObject* parent, const char* name, const c
                                nw::Vec3 at, const char* layer, int order) {
   nw::GameObject* obj = nw::GameObject::Create(name, parent);
   obj->SetLocalPosition(at);
-  auto* s = obj->AddComponent<nw::SpriteRenderer>();
-  s->sprite = sprite;
-  s->size = size;
-  s->sortingLayerName = layer;
-  s->sortingOrder = order;
-  return s;
+  return nw::AddSprite(obj, sprite, layer, order, size);
 }
 
 nw::TextRenderer* MakeText(nw::GameObject* parent, const char* name, const std::string& text,

@@ -28,6 +28,17 @@ class SpriteRenderer : public Component {
   SpriteRenderer(const SpriteRenderer&) = default;
 };
 
+// Adds a sprite renderer to the object: that sprite on that layer and order, at that size.
+inline SpriteRenderer* AddSprite(GameObject* obj, const char* sprite, const char* layer, int order,
+                                 Vec2 size) {
+  auto* r = obj->AddComponent<SpriteRenderer>();
+  r->sprite = sprite;
+  r->sortingLayerName = layer;
+  r->sortingOrder = order;
+  r->size = size;
+  return r;
+}
+
 // Sprites of one sorting layer in this object's subtree are drawn only inside a rectangle of
 // `size` (world units at scale 1) centred on the object; it moves and scales with the object.
 // Nothing is clipped while a side is 0.
