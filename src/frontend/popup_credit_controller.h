@@ -18,5 +18,8 @@ class PopupCreditController : public SlidePopup {
 
  private:
   void StopScroll();
+  // fn on the popup once its slide has ended, if it still lives.
+  template <class F>
+  void AfterSlide(F fn);
   nw::TimerId scrollCall_ = 0;
 };

@@ -204,10 +204,15 @@ nw::SkeletonAnimation* CharacterScript::SkeletonOf(nw::GameObject* obj) {
   return obj ? obj->GetComponentInChildren<nw::SkeletonAnimation>(true) : nullptr;
 }
 
-void CharacterScript::AnimationHit(nw::GameObject* obj, const std::string& nameAnimation, bool loop) {
+void CharacterScript::AnimationThen(nw::GameObject* obj, const std::string& nameAnimation,
+                                    const std::string& next, bool loop) {
   nw::SkeletonAnimation* s = SkeletonOf(obj);
   if (!s || s->CurrentName(0) == nameAnimation) return;
-  if (s->SetAnimation(0, nameAnimation, loop)) s->AddAnimation(0, kSit, true, 0);
+  if (s->SetAnimation(0, nameAnimation, loop)) s->AddAnimation(0, next, true, 0);
+}
+
+void CharacterScript::AnimationHit(nw::GameObject* obj, const std::string& nameAnimation, bool loop) {
+  AnimationThen(obj, nameAnimation, kSit, loop);
 }
 
 void CharacterScript::AnimationWinOrLose(nw::GameObject* obj, const std::string& nameAnimation, bool loop) {

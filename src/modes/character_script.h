@@ -73,6 +73,9 @@ class CharacterScript : public nw::Component {
 
   // The skeleton of a character object: on it or on one of its children.
   static nw::SkeletonAnimation* SkeletonOf(nw::GameObject* obj);
+  // Unless obj's skeleton plays the clip already: sets it on track 0, then `next` looped after it.
+  static void AnimationThen(nw::GameObject* obj, const std::string& nameAnimation, const std::string& next,
+                            bool loop);
   // Unless obj's skeleton plays the clip already: sets it on track 0, then "ngoi" looped after it.
   static void AnimationHit(nw::GameObject* obj, const std::string& nameAnimation, bool loop);
   // Unless obj's skeleton plays the clip already: sets it on track 0.

@@ -198,7 +198,5 @@ void Clear_JuiceScript::AnimationWinOrLose(nw::GameObject* obj, const std::strin
 
 void Clear_JuiceScript::AnimationStatePopsicle(nw::GameObject* obj, const std::string& nameAnimation,
                                                const std::string& nameAnimation2, bool loop) {
-  auto* s = CharacterScript::SkeletonOf(obj);
-  if (!s || s->CurrentName(0) == nameAnimation) return;
-  if (s->SetAnimation(0, nameAnimation, loop)) s->AddAnimation(0, nameAnimation2, true, 0);
+  CharacterScript::AnimationThen(obj, nameAnimation, nameAnimation2, loop);
 }

@@ -154,23 +154,14 @@ void InputProcessorMatch3::FindMatchInfoAt(Grid* grid, GridList& matched, int& l
     const bool sideB = walk(Grid::GetOpposedDir(d));
     const int line = static_cast<int>(findMatchTempList.size());
     const int keptAside = static_cast<int>(addMagnetList.size());
-    if (line < 4) {
-      if (line >= 1 && keptAside >= 4) {
-        AddRangeList(matched, addMagnetList);
-        AddRangeList(matched, findMatchTempList);
-        directions += 1;
-      }
-      if (line <= 1) {
-        if (line == 1) Append(addMagnetList, findMatchTempList[0]);
-      } else {
-        directions += 1;
-        longestLine = std::max(longestLine, line);
-        AddRangeList(matched, findMatchTempList);
-        AddRangeList(addMagnetList, findMatchTempList);
-        matchDirection = d;
-      }
-    } else {
-      if (keptAside >= 1) {
+    if (line >= 1 && line < 4 && keptAside >= 4) {
+      AddRangeList(matched, addMagnetList);
+      AddRangeList(matched, findMatchTempList);
+      directions += 1;
+    }
+    if (line == 1) Append(addMagnetList, findMatchTempList[0]);
+    if (line >= 2) {
+      if (line >= 4 && keptAside >= 1) {
         AddRangeList(matched, addMagnetList);
         directions += 2;
       } else {

@@ -110,13 +110,6 @@ bool MapConditionCheckerMatch2x2::CheckNormalGemMoveInGrid(Grid* grid, bool& che
 bool MapConditionCheckerMatch2x2::CheckAvailableMove() {
   MapController* mc = mapController.Get();
   if (!mc) return false;
-  bool found = false;
-  for (const Ref<Grid>& ref : mc->gridList) {
-    bool optimize = false;
-    if (CheckNormalGemMoveInGrid(ref.Get(), optimize)) {
-      found = true;
-      if (optimize) return true;
-    }
-  }
-  return found;
+  bool towardGoals = false;
+  return AnyNormalMove(*mc, *this, towardGoals);
 }

@@ -163,14 +163,9 @@ bool MapConditionCheckerMatch3::CheckToSwapBoosterItem(Grid* grid) {
 bool MapConditionCheckerMatch3::CheckAvailableMove() {
   MapController* mc = mapController.Get();
   if (!mc) return false;
-  bool found = false;
-  for (const Ref<Grid>& ref : mc->gridList) {
-    bool optimize = false;
-    if (CheckNormalGemMoveInGrid(ref.Get(), optimize)) {
-      found = true;
-      if (optimize) return true;
-    }
-  }
+  bool towardGoals = false;
+  const bool found = AnyNormalMove(*mc, *this, towardGoals);
+  if (towardGoals) return true;
   for (const Ref<Grid>& ref : mc->gridList) {
     if (CheckToSwapBoosterItem(ref.Get())) return true;
   }

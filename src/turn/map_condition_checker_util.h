@@ -34,4 +34,23 @@ inline bool OddCellCounts() {
          GameManager::gameMode == GameManager::GameMode::clear_juice;
 }
 
+// Whether the rule set finds a plain move at any cell; the search stops at the first move toward
+// the goals (towardGoals). Each found move replaces the hint, so the hint shows the last found.
+template <class Rules>
+bool AnyNormalMove(const MapController& mc, Rules& rules, bool& towardGoals) {
+  towardGoals = false;
+  bool found = false;
+  for (const Ref<Grid>& ref : mc.gridList) {
+    bool optimize = false;
+    if (rules.CheckNormalGemMoveInGrid(ref.Get(), optimize)) {
+      found = true;
+      if (optimize) {
+        towardGoals = true;
+        return true;
+      }
+    }
+  }
+  return found;
+}
+
 }  // namespace move_rules

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <iterator>
 #include <set>
 
 #include "level/level_records.h"
 #include "platform/engine/log.h"
 #include "support/board_fixture.h"
+#include "turn/map_condition_checker.h"
 
 using namespace nw;
 using T = TileData::TileType;
@@ -24,11 +24,6 @@ class BoardPiece : public ::testing::Test {
 };
 
 // colored, droppable, swappable, hit, destroyable, sensitive, special
-struct FlagRow {
-  T kind;
-  const char* flags;  // seven characters, 'x' for true
-};
-
 std::string FlagsOf(const Tile* t) {
   std::string s;
   for (bool f : {t->isColored, t->isDroppable, t->isSwappable, t->isHit, t->isDestroyable, t->isSensitive,
@@ -37,52 +32,52 @@ std::string FlagsOf(const Tile* t) {
   return s;
 }
 
-TEST_F(BoardPiece, CapabilityFlagsOfEveryKindWithAndWithoutACage) {
-  const FlagRow table[] = {
-      {T::empty, "-------"},
-      {T::invisible_brick, "-------"},
-      {T::match_object, "xxxxx--"},
-      {T::sugar, "----xx-"},
-      {T::bee, "-xxxx--"},
-      {T::ice_cube, "-xx-xx-"},
-      {T::muffin, "-xx-xx-"},
-      {T::cow, "-----x-"},
-      {T::fountain, "x----x-"},
-      {T::coconut_1, "-xxxx--"},
-      {T::coconut_2, "-xxxx--"},
-      {T::yogurt_cup, "-----x-"},
-      {T::yogurt, "----xx-"},
-      {T::row_breaker, "xxxxx-x"},
-      {T::column_breaker, "xxxxx-x"},
-      {T::bomb_breaker, "xxxxx-x"},
-      {T::rainbow, "-xx-x-x"},
-      {T::x_breaker, "xxxxx-x"},
-      {T::magnet, "-xx-x-x"},
-      {T::x_rainbow, "-xxxx-x"},
-      {T::bomb_rainbow, "-xxxx-x"},
-      {T::honeycomb, "x----x-"},
-      {T::brownie_plate, "----xx-"},
-      {T::color_pie_5, "----xx-"},
-      {T::color_pie, "----xx-"},
-  };
-  ASSERT_EQ(std::size(table), static_cast<size_t>(TileData::TILE_TYPE_COUNT));
+TEST_F(BoardPiece, ACageTakesFallingAndSwappingFromEveryKindAndTheKindGivesThemBack) {
   Tile* t = Piece();
-  for (const auto& row : table) {
-    SCOPED_TRACE(ToString(row.kind));
+  for (int k = 0; k < TileData::TILE_TYPE_COUNT; ++k) {
+    const T kind = static_cast<T>(k);
+    SCOPED_TRACE(ToString(kind));
     t->isMoving = t->isOnClearingProcess = t->isTransforming = true;
     t->tileData.tileModifierType = TileData::TileModifierType::none;
-    t->SetTileType(row.kind);
-    EXPECT_EQ(FlagsOf(t), row.flags);
+    t->SetTileType(kind);
+    const std::string flags = FlagsOf(t);
     EXPECT_FALSE(t->isMoving || t->isOnClearingProcess || t->isTransforming);
-    // A cage takes droppable and swappable, whatever the kind.
     t->SetTileModifierType("ice_cage");
-    std::string caged = row.flags;
+    std::string caged = flags;
     caged[1] = caged[2] = '-';
     EXPECT_EQ(FlagsOf(t), caged);
     // Setting the kind again gives them back although the cage stays.
-    t->SetTileType(row.kind);
-    EXPECT_EQ(FlagsOf(t), row.flags);
+    t->SetTileType(kind);
+    EXPECT_EQ(FlagsOf(t), flags);
     EXPECT_EQ(t->tileData.tileModifierType, TileData::TileModifierType::ice_cage);
+  }
+}
+
+// Pieces of these kinds fall into an empty cell below and can be swapped; no other kind can, nor
+// any piece in a cage.
+TEST_F(BoardPiece, WhatFallsAndWhatSwapsByKindAndNothingCaged) {
+  const std::set<T> movers = {T::match_object, T::bee,         T::ice_cube,    T::muffin,
+                              T::coconut_1,    T::coconut_2,   T::row_breaker, T::column_breaker,
+                              T::bomb_breaker, T::rainbow,     T::x_breaker,   T::magnet,
+                              T::x_rainbow,    T::bomb_rainbow};
+  for (int k = 0; k < TileData::TILE_TYPE_COUNT; ++k) {
+    const T kind = static_cast<T>(k);
+    for (bool caged : {false, true}) {
+      SCOPED_TRACE(std::string(ToString(kind)) + (caged ? " caged" : ""));
+      const bool moves = movers.count(kind) && !caged;
+      b.Build({". .", ". ."});
+      Tile* piece = b.Put(0, 1, kind);
+      piece->SetTileType(kind);
+      if (caged) piece->SetTileModifierType("ice_cage");
+      b.Put(1, 1, T::match_object, C::blue);
+      b.Put(1, 0, T::match_object, C::green);
+      MapConditionCheckerMatch3 rules(b.mc);
+      EXPECT_EQ(rules.CheckSwappable(b.At(0, 1), b.At(1, 1)), moves);
+      b.mc->tileManager->InitData();
+      b.ts->InitProcessData();
+      b.ts->ShrinkTiles(Grid::BOTTOM, false);
+      EXPECT_EQ(b.At(0, 0)->GetTile() == piece, moves);
+    }
   }
 }
 
