@@ -21,12 +21,7 @@ constexpr float kStarSize = 0.6f;
 constexpr std::array<float, 3> kStarAt = {0.35f, 0.7f, 1.f};  // the bands' ends
 
 nw::SpriteRenderer* Sprite(nw::GameObject* obj, const char* sprite, int order, nw::Vec2 size) {
-  auto* r = obj->AddComponent<nw::SpriteRenderer>();
-  r->sprite = sprite;
-  r->sortingLayerName = "UI";
-  r->sortingOrder = order;
-  r->size = size;
-  return r;
+  return nw::AddSprite(obj, sprite, "UI", order, size);
 }
 
 }  // namespace

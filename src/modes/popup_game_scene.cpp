@@ -19,12 +19,7 @@ constexpr nw::Color kInk{0.35f, 0.12f, 0.02f, 1};
 constexpr const char* kLayer = "Popup";
 
 nw::SpriteRenderer* Sprite(nw::GameObject* obj, const char* sprite, int order, nw::Vec2 size) {
-  auto* r = obj->AddComponent<nw::SpriteRenderer>();
-  r->sprite = sprite;
-  r->sortingLayerName = kLayer;
-  r->sortingOrder = order;
-  r->size = size;
-  return r;
+  return nw::AddSprite(obj, sprite, kLayer, order, size);
 }
 
 nw::TextRenderer* Text(nw::GameObject* parent, const char* name, const std::string& text, float height,

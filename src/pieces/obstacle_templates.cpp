@@ -22,11 +22,7 @@ const char* const kColorWords[TileData::TILE_COLOR_COUNT] = {"blue",   "green", 
                                                              "purple", "red",   "yellow"};
 
 nw::SpriteRenderer* Sprite(nw::GameObject* obj, const std::string& sprite, int order) {
-  auto* r = obj->AddComponent<nw::SpriteRenderer>();
-  r->sprite = sprite;
-  r->sortingLayerName = "Tile";
-  r->sortingOrder = order;
-  return r;
+  return nw::AddSprite(obj, sprite, "Tile", order, {1, 1});
 }
 
 // The cow's clip: a ring of sound swells round its head and fades; at rest the ring is gone.

@@ -33,11 +33,7 @@ nw::GameObject* Part(const char* name, nw::GameObject* parent, nw::Vec3 at) {
 }
 
 void Art(nw::GameObject* obj, const char* sprite, int order, nw::Vec2 size) {
-  auto* r = obj->AddComponent<nw::SpriteRenderer>();
-  r->sprite = sprite;
-  r->sortingLayerName = "Effect";
-  r->sortingOrder = order;
-  r->size = size;
+  nw::AddSprite(obj, sprite, "Effect", order, size);
 }
 
 nw::Vec3 WorldOf(const nw::Handle<nw::GameObject>& h) {

@@ -26,12 +26,7 @@ nw::GameObject* Make(const char* name, nw::GameObject* parent, nw::Vec3 at = {})
 }
 
 nw::SpriteRenderer* Picture(nw::GameObject* obj, const char* sprite, nw::Vec2 size, int order) {
-  auto* r = obj->AddComponent<nw::SpriteRenderer>();
-  r->sprite = sprite;
-  r->size = size;
-  r->sortingLayerName = kLayer;
-  r->sortingOrder = order;
-  return r;
+  return nw::AddSprite(obj, sprite, kLayer, order, size);
 }
 
 nw::TextRenderer* Label(nw::GameObject* obj, float fontSize, int order,

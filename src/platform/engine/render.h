@@ -29,8 +29,8 @@ class SpriteRenderer : public Component {
 };
 
 // Adds a sprite renderer to the object: that sprite on that layer and order, at that size.
-inline SpriteRenderer* AddSprite(GameObject* obj, const char* sprite, const char* layer, int order,
-                                 Vec2 size) {
+inline SpriteRenderer* AddSprite(GameObject* obj, const std::string& sprite, const std::string& layer,
+                                 int order, Vec2 size) {
   auto* r = obj->AddComponent<SpriteRenderer>();
   r->sprite = sprite;
   r->sortingLayerName = layer;
