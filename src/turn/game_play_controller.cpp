@@ -285,8 +285,11 @@ void GamePlayController::LoseLevel(bool noMove) {
         GamePlayController* gp = self.Get();
         PopupGame* popup = gp ? gp->popupGame.Get() : nullptr;
         if (noMove) {
-          if (MusicController* m = MusicController::music.Get()) m->GameLose();
-          if (popup) popup->Lose();
+          // The lose dialog plays the lose jingle itself.
+          if (popup)
+            popup->Lose();
+          else if (MusicController* m = MusicController::music.Get())
+            m->GameLose();
         } else if (popup) {
           popup->ShowPopupOutOfMove();
         }

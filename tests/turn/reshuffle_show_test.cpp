@@ -16,6 +16,7 @@
 #include "board/tile.h"
 #include "modes/popup_game.h"
 #include "pieces/piece_scene.h"
+#include "platform/audio/audio_device.h"
 #include "platform/engine/input.h"
 #include "platform/engine/render.h"
 #include "turn/game_play_controller.h"
@@ -192,9 +193,12 @@ TEST_F(ReshuffleShow, OnlyPlainSwappablePiecesEnterTheBottle) {
 // level is lost 1.1 s after the turn that follows, with the lose popup 0.5 s later, even when the
 // goals were met meanwhile; no second show starts.
 TEST_F(ReshuffleShow, ABoardNoShuffleCanSaveIsLostAfterTheShow) {
+  nw::SilentAudioDevice audio;
+  nw::AudioDeviceScope sound(audio);
   for (bool won : {false, true}) {
     SCOPED_TRACE(won ? "won too" : "not won");
     opened = false;
+    audio.ClearStarted();
     Load(Level({"R G", "B Y", "O P"}, 12));
     const double start = ShowStart();
     StepTo(start + 0.7 + kFrame);
@@ -214,6 +218,10 @@ TEST_F(ReshuffleShow, ABoardNoShuffleCanSaveIsLostAfterTheShow) {
     EXPECT_FALSE(Bottle()->animating);
     EXPECT_EQ(gp->gameInterceptorCount, 0);
     EXPECT_EQ(GameManager::MOVE, 12) << "no bonus";
+    EXPECT_EQ(std::count_if(audio.started().begin(), audio.started().end(),
+                            [](const nw::SilentAudioDevice::Started& s) { return s.clip == "jingle_lose"; }),
+              1)
+        << "the lose jingle sounds once";
   }
 }
 
