@@ -67,11 +67,11 @@ class ModeCharacters : public PieceScene {
 class Boss : public ModeCharacters {
  protected:
   void Open(int health, const std::string& goals, const std::string& keys = "",
-            const std::string& layers = "", const std::vector<std::string>& rows = kQuiet) {
+            const std::string& layers = "", const std::vector<std::string>& rows = kQuiet, int moves = 30) {
     Load(ModeLevel(
         rows, "boss_battle",
         fmt::format(R"("bossMaxHealth": {}, {}{})", health, Goals(goals), keys.empty() ? "" : ", " + keys),
-        layers));
+        layers, moves));
     ASSERT_TRUE(Settle());
     boss = Root<BossScript>("BossScript");
     ASSERT_TRUE(boss && boss->textPercent);
@@ -117,6 +117,25 @@ TEST_F(Boss, TheHitThatEndsTheHealthWinsOnceAndTheDisplayShowsTheDefeat) {
   h.Seconds(1.2, kFrame);
   EXPECT_FALSE(boss->HealthbarBoss) << "gone a second after the defeat";
   EXPECT_FALSE(boss->goalBoss);
+}
+
+// The out-of-moves offer tells the player the share of health the bar shows.
+TEST_F(Boss, TheOutOfMovesOfferTellsThePercentageLeftOnTheBar) {
+  Open(50, ColourGoal("red", 10), "", "", kQuiet, 1);
+  ClearAt(0, 4);
+  ASSERT_TRUE(h.Until([] { return Contance::bossMaxHealth < 50; }, 1, kFrame));
+  h.Seconds(BossScript::HIT_DELAY + kFrame, kFrame);
+  ASSERT_EQ(boss->textPercent->text, "80%");
+  Grid* from = nullptr;
+  Grid* to = nullptr;
+  ASSERT_TRUE(mc->GetHelpSwap(from, to));
+  Drag(from, to);
+  PopupGame* popup = gp->popupGame.Get();
+  ASSERT_TRUE(h.Until([&] { return popup->outOfMoveShown; }, 20, kFrame));
+  std::string shown = boss->textPercent->text;
+  ASSERT_NE(shown, "80%") << "the move's reds hit the boss too";
+  shown.pop_back();
+  EXPECT_EQ(popup->txtSuccessLose->text, "Only " + shown + " % to defeat the boss");
 }
 
 // Layer-16 cells 1_1, 3_3 and 4_4 (a hole here): two caged pieces land on two of the free ones.
