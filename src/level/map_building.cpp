@@ -9,6 +9,7 @@
 #include "board/cell_queries.h"
 #include "board/contance.h"
 #include "board/game_constants.h"
+#include "board/game_manager.h"
 #include "board/grid.h"
 #include "board/grid_data.h"
 #include "board/level_fault.h"
@@ -152,6 +153,9 @@ void MapBuilding::BuildBoard() {
       nw::Log::Error("MapBuilding::BuildBoard: no tile spawner");
   });
   Step("InitPool", [&] {
+    // The pools are made for the level's mode (the clear-juice crackers), which the mode set-up
+    // would only set after the board is built.
+    GameManager::SetGameMode(Contance::MODE);
     if (PoolingManager* pool = PoolingManager::poolingManager.Get())
       pool->InitPool();
     else

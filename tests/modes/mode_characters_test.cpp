@@ -242,6 +242,19 @@ TEST_F(ClearJuice, EachBrokenLayerCountsAtOnceAndTheLastWins) {
   juice = nullptr;
 }
 
+// The crackers are made with the board: a broken layer flies one of them and parks it again.
+TEST_F(ClearJuice, TheCrackersAreReadyWhenTheLevelOpensAndComeBackAfterTheirFlight) {
+  Open(R"("1_1": {"type": "cracker", "data": 2})");
+  const PoolingManager::EffectList& parked = o.poolingManager->List_Effect_Cracker;
+  ASSERT_EQ(parked.size(), 50u);
+  const nw::GameObject* first = parked.front().Get();
+  ClearAt(1, 1);
+  EXPECT_EQ(parked.size(), 49u) << "taken from the pool, not made";
+  h.Seconds(1.5, kFrame);
+  EXPECT_EQ(parked.size(), 50u);
+  EXPECT_EQ(parked.back().Get(), first) << "the same cracker, parked again";
+}
+
 TEST_F(ClearJuice, ACrackerLandingAfterTheCharacterIsGoneGoesBackToItsPool) {
   Open(R"("1_1": {"type": "cracker", "data": 1})");
   const size_t parked = o.poolingManager->List_Effect_Cracker.size();
