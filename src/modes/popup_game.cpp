@@ -22,6 +22,7 @@
 #include "platform/engine/render.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/time.h"
+#include "platform/lifecycle/application.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/services/localization.h"
 #include "platform/tween/tween.h"
@@ -84,6 +85,14 @@ int PopupGame::RateCondition(const std::string& text) {
 void PopupGame::Start() {
   Reset();
   HandleAudio();
+  focusHandler_ = nw::Application::focusChanged().Subscribe([h = nw::Handle<PopupGame>(this)](bool f) {
+    if (PopupGame* self = h.Get()) self->OnApplicationFocus(f);
+  });
+}
+
+void PopupGame::OnDestroy() {
+  if (focusHandler_) nw::Application::focusChanged().Unsubscribe(focusHandler_);
+  focusHandler_ = 0;
 }
 
 void PopupGame::Reset() {
@@ -122,7 +131,9 @@ void PopupGame::SetPanel(bool on) {
 // ---- pause ----
 
 void PopupGame::ButtonPause() {
+  // Also refused while paused or lost: the pause button stays on screen under every dialog.
   if (Contance::LOAD_TARGET || Contance::GAME_WIN || Contance::CHECK_HELP || leaving_) return;
+  if (Contance::GAME_PAUSE || Contance::GAME_LOSE) return;
   if (PopupManager* stack = PopupManager::poupManager.Get())
     if (stack->IsShowingPopup()) return;
   Click();

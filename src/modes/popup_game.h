@@ -9,6 +9,7 @@
 #include "frontend/currency_manager.h"
 #include "platform/engine/object.h"
 #include "platform/engine/render.h"
+#include "platform/services/event.h"
 
 class PopupGame : public nw::Component {
  public:
@@ -16,6 +17,8 @@ class PopupGame : public nw::Component {
   PopupGame(const PopupGame&) = default;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
+  // Regaining the focus pauses a level being played.
   void OnApplicationFocus(bool focus);
 
   static constexpr int PRICE_MOVES = 25;
@@ -83,4 +86,5 @@ class PopupGame : public nw::Component {
   void LeaveLevel(const char* scene, bool withAd, std::function<void()> then);
 
   bool leaving_ = false;
+  nw::Event<bool>::Id focusHandler_ = 0;
 };

@@ -17,6 +17,9 @@ constexpr nw::Vec2 kSmallButton{2.2f, 0.9f};
 constexpr nw::Vec3 kParked{0, 10.f, 0};
 constexpr nw::Color kInk{0.35f, 0.12f, 0.02f, 1};
 constexpr const char* kLayer = "Popup";
+// The pause button: the top-right corner, above the score.
+constexpr nw::Vec3 kPauseButtonPlace{4.05f, 7.85f, 0};
+constexpr nw::Vec2 kPauseButtonSize{0.8f, 0.8f};
 
 nw::SpriteRenderer* Sprite(nw::GameObject* obj, const char* sprite, int order, nw::Vec2 size) {
   return nw::AddSprite(obj, sprite, kLayer, order, size);
@@ -76,6 +79,13 @@ void Build(PopupGame& popup, nw::TextRenderer* moves) {
   Sprite(panel, "panel_backdrop", 10, kScreenCover);
   panel->SetActive(false);
   popup.panelPopup = panel;
+
+  nw::GameObject* pauseButton = nw::GameObject::Create("Button_Pause", root);
+  pauseButton->SetPosition(kPauseButtonPlace);
+  Sprite(pauseButton, "button_pause", 5, kPauseButtonSize)->sortingLayerName = "UI";
+  auto* pauseTap = pauseButton->AddComponent<UiButton>();
+  pauseTap->size = kPauseButtonSize;
+  pauseTap->onClick = call(&PopupGame::ButtonPause);
 
   nw::GameObject* pause = Dialog(root, "DialogPause", "PAUSED");
   Button(pause, "Button_Continue", "Continue", {0, 1.6f, 0}, call(&PopupGame::Button_Continue));

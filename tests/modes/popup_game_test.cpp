@@ -16,8 +16,10 @@
 #include "frontend/ui_button.h"
 #include "pieces/piece_scene.h"
 #include "platform/audio/audio_device.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/input.h"
 #include "platform/engine/time.h"
+#include "platform/lifecycle/application.h"
 #include "platform/prefs/memory_prefs.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/services/device_services.h"
@@ -58,6 +60,11 @@ class PopupGameTest : public piece_test::PieceScene {
     UiButton* b = o->GetComponent<UiButton>();
     ASSERT_NE(b, nullptr) << path;
     b->Click();
+  }
+  long Clicks() const {
+    long n = 0;
+    for (const auto& s : audio.started()) n += s.clip == "click";
+    return n;
   }
   int Coins() const { return CurrencyManager::Instance->CheckBalance(CurrencyManager::Currency::COIN); }
 
@@ -237,6 +244,59 @@ TEST_F(PopupGameTest, PauseFreezesTheBoardAndContinueLetsItGo) {
   PlayMove(false);
   ASSERT_TRUE(Settle());
   EXPECT_EQ(GameManager::MOVE, 4);
+}
+
+// The on-screen pause button and a return to the game window pause a level being played; a
+// second tap while paused, or a return to a lost level, changes nothing.
+TEST_F(PopupGameTest, ThePauseButtonAndARegainedFocusPauseThePlay) {
+  const auto tapPause = [&] {
+    nw::GameObject* button = Part("Button_Pause");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->activeInHierarchy());
+    const nw::Vec2 at = nw::Camera::main()->WorldToScreenPoint(button->position());
+    nw::Input::InjectTouch(nw::TouchPhase::Began, at);
+    Step();
+    nw::Input::InjectTouch(nw::TouchPhase::Ended, at);
+    Step();
+  };
+  const auto paused = [&] {
+    return Contance::GAME_PAUSE && Shown("DialogPause") && nw::Time::timeScale() == 0.f &&
+           !gp->isReceivingInput;
+  };
+  const auto resume = [&] {
+    Tap("DialogPause/Button_Continue");
+    h.Seconds(0.5);
+    ASSERT_FALSE(Contance::GAME_PAUSE);
+    ASSERT_TRUE(gp->isReceivingInput);
+  };
+  Load(Level(kOneMove, 1));
+  ASSERT_TRUE(Settle());
+  tapPause();
+  h.Seconds(0.5);
+  EXPECT_TRUE(paused());
+  tapPause();
+  h.Seconds(0.5);
+  EXPECT_TRUE(paused()) << "still the one pause";
+  resume();
+  EXPECT_EQ(Clicks(), 2) << "pause and continue click; the tap while paused does not";
+
+  nw::Application::SetFocus(false);
+  h.Seconds(0.5);
+  EXPECT_FALSE(Contance::GAME_PAUSE) << "losing the focus does not pause";
+  nw::Application::SetFocus(true);
+  h.Seconds(0.5);
+  EXPECT_TRUE(paused());
+  resume();
+
+  PlayMove(false);
+  ASSERT_TRUE(h.Until([&] { return Popup().outOfMoveShown; }, 10));
+  h.Seconds(0.6);
+  nw::Application::SetFocus(false);
+  nw::Application::SetFocus(true);
+  tapPause();
+  h.Seconds(0.5);
+  EXPECT_FALSE(Contance::GAME_PAUSE || Shown("DialogPause"));
+  EXPECT_TRUE(Shown("DialogOutOfMove"));
 }
 
 TEST_F(PopupGameTest, PauseIsRefusedWhileTheTargetPanelPlaysOrAfterAWin) {
