@@ -52,6 +52,7 @@ void SkeletonAnimation::SetSkeleton(std::shared_ptr<const SkeletonData> data) {
   renderers_.clear();
   tracks_.clear();
   data_ = std::move(data);
+  clipParts_.clear();
   if (!data_ || !gameObject()) return;
   for (size_t i = 0; i < data_->parts.size(); ++i) {
     const SkeletonPart& part = data_->parts[i];
@@ -192,6 +193,15 @@ void SkeletonAnimation::Update() {
   ApplyPose();
 }
 
+const std::vector<int>& SkeletonAnimation::ClipParts(const Clip& clip) {
+  for (const auto& [c, parts] : clipParts_)
+    if (c == &clip) return parts;
+  std::vector<int> parts;
+  parts.reserve(clip.tracks.size());
+  for (const ClipTrack& ct : clip.tracks) parts.push_back(data_->FindPart(ct.part));
+  return clipParts_.emplace_back(&clip, std::move(parts)).second;
+}
+
 void SkeletonAnimation::ApplyPose() {
   if (!data_) return;
   const size_t n = std::min(parts_.size(), data_->parts.size());
@@ -215,8 +225,10 @@ void SkeletonAnimation::ApplyPose() {
       at = std::fmod(at, d);
     else
       at = std::min(at, d);
-    for (const ClipTrack& ct : clip->tracks) {
-      const int i = data_->FindPart(ct.part);
+    const std::vector<int>& partOf = ClipParts(*clip);
+    for (size_t j = 0; j < clip->tracks.size(); ++j) {
+      const ClipTrack& ct = clip->tracks[j];
+      const int i = partOf[j];
       if (i < 0 || static_cast<size_t>(i) >= n) continue;
       GameObject* obj = parts_[size_t(i)].Get();
       if (!obj) continue;

@@ -122,6 +122,9 @@ class SkeletonAnimation : public Component {
   void ApplyPose();
 
   std::shared_ptr<const SkeletonData> data_;
+  // The part index of each track of a clip of data_, found on its first pose.
+  std::vector<std::pair<const Clip*, std::vector<int>>> clipParts_;
+  const std::vector<int>& ClipParts(const Clip& clip);
   std::vector<Handle<GameObject>> parts_;
   std::vector<Handle<SpriteRenderer>> renderers_;
   std::vector<Track> tracks_;

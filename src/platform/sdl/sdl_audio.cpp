@@ -27,7 +27,9 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
     Log::Errorf("audio: no sound device ({}); the game goes on silently", SDL_GetError());
     return nullptr;
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // The game's sounds are 22050 Hz mono: opened so, they are kept as they are instead of in
+  // four times the memory.
+  if (Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 1, 512) != 0) {
     Log::Errorf("audio: no sound device ({}); the game goes on silently", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;

@@ -115,7 +115,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore>, private SlotOw
   void Kill(Tween& tw, bool complete);  // a handle's kill
   size_t KillWhere(const std::function<bool(const Tween&)>& match, bool complete);
   bool AnyWhere(const std::function<bool(const Tween&)>& match) const;
-  void AddToSequence(const TweenRef& seq, SeqItem item, const TweenRef* child);
+  static void AddToSequence(const TweenRef& seq, SeqItem item, const TweenRef* child);
 
   TweenManager* owner() const { return owner_; }
   std::uint64_t stageFrame = 0;  // engine frame of the last tween stage

@@ -482,17 +482,17 @@ TweenCore::Progress TweenCore::Rewind(Tween& tw) {
 void TweenCore::AddToSequence(const TweenRef& seqRef, SeqItem item, const TweenRef* child) {
   Tween* seq = Find(seqRef);
   if (!seq) return;
+  TweenCore& core = *seqRef.core_;
   if (seq->started) {
     Log::Error("tween sequence: cannot add to a sequence that has started");
     return;
   }
   if (child) {
-    std::shared_ptr<TweenCore> core;
-    Tween* ch = Find(*child, &core);
+    Tween* ch = Find(*child);
     if (!ch) return;  // an empty handle: its maker has logged why
     bool cycle = false;
-    for (std::uint32_t s = seqRef.slot_; s != kNoSlot; s = slots_[s].parent) cycle |= s == child->slot_;
-    if (core.get() != this || cycle || ch->parent != kNoSlot || ch->started || ch->elapsed > 0) {
+    for (std::uint32_t s = seqRef.slot_; s != kNoSlot; s = core.slots_[s].parent) cycle |= s == child->slot_;
+    if (child->core_ != &core || cycle || ch->parent != kNoSlot || ch->started || ch->elapsed > 0) {
       Log::Error("tween sequence: the tween is playing or in a sequence already");
       return;
     }
@@ -746,13 +746,11 @@ TweenRef& TweenRef::OnKill(std::function<void()> fn) {
 namespace {
 void AddItem(const TweenRef& seq, detail::SeqOp op, double arg, const TweenRef* child,
              std::function<void()> fn = {}) {
-  std::shared_ptr<TweenCore> core;
-  if (!TweenCore::Find(seq, &core)) return;
   detail::SeqItem item;
   item.op = op;
   item.arg = std::isfinite(arg) ? std::max(0.0, arg) : 0;
   item.call = std::move(fn);
-  core->AddToSequence(seq, std::move(item), child);
+  TweenCore::AddToSequence(seq, std::move(item), child);
 }
 }  // namespace
 
