@@ -17,13 +17,12 @@ constexpr int kWidth = 9, kHeight = 8;
 
 // Colour letters by index: blue, green, orange, purple, red, yellow.
 std::vector<std::string> Rows(int (*colourAt)(int col, int row)) {
-  static constexpr const char* kLetters = "BGOPRY";
   std::vector<std::string> rows;
   for (int row = kHeight - 1; row >= 0; --row) {
     std::string line;
     for (int col = 0; col < kWidth; ++col) {
       if (col) line += ' ';
-      line += kLetters[colourAt(col, row)];
+      line += nw::test::kColorLetters[colourAt(col, row)];
     }
     rows.push_back(line);
   }

@@ -29,6 +29,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/engine/scene.h"
+#include "support/board_text.h"
 #include "support/headless.h"
 #include "turn/map_condition_checker.h"
 #include "turn/map_controller.h"
@@ -153,7 +154,7 @@ class LevelBuild : public ::testing::Test {
         out += !g                                      ? '?'
                : g->gridData.gridType == GT::NULL_GRID ? '#'
                : !t                                    ? '.'
-                                                       : "BGOPRY"[static_cast<int>(t->tileData.tileColor)];
+                                                       : nw::test::LetterOf(t->tileData.tileColor);
       }
       out += '\n';
     }

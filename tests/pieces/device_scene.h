@@ -99,32 +99,13 @@ inline std::string DeviceLevel(const std::vector<std::string>& rowsTopFirst, con
   return level.dump();
 }
 
-inline char Letter(TileData::TileColor c) {
-  switch (c) {
-    case TileData::TileColor::blue:
-      return 'B';
-    case TileData::TileColor::green:
-      return 'G';
-    case TileData::TileColor::orange:
-      return 'O';
-    case TileData::TileColor::purple:
-      return 'P';
-    case TileData::TileColor::red:
-      return 'R';
-    case TileData::TileColor::yellow:
-      return 'Y';
-    default:
-      return '?';
-  }
-}
-
 // What a player sees on a cell: the piece ("R", "row_breaker/R", "." for none), then "@ice2" for a
 // layer of strength 2 and "+R" for a red colour changer.
 inline std::string Look(const Grid* g) {
   if (!g) return "none";
   std::string out = ".";
   if (const Tile* t = g->GetTile()) {
-    const char col = t->isColored ? Letter(t->tileData.tileColor) : 0;
+    const char col = t->isColored ? nw::test::LetterOf(t->tileData.tileColor) : 0;
     if (t->tileData.tileType == TileData::TileType::match_object)
       out = std::string(1, col);
     else
@@ -132,7 +113,8 @@ inline std::string Look(const Grid* g) {
   }
   if (g->gridData.gridDynamicType == GridData::GridDynamicType::ICE_GRID)
     out += fmt::format("@ice{}", g->gridData.gridDynamicData);
-  if (g->hasColorChanger && g->colorChanger) out += std::string("+") + Letter(g->colorChanger->color);
+  if (g->hasColorChanger && g->colorChanger)
+    out += std::string("+") + nw::test::LetterOf(g->colorChanger->color);
   return out;
 }
 

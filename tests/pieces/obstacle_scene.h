@@ -138,8 +138,7 @@ class ObstacleScene : public piece_test::PieceScene {
     if (g->gridData.gridType == GridData::GridType::NULL_GRID) return "#";
     std::string s = ".";
     if (const Tile* t = g->GetTile()) {
-      static constexpr const char* kLetters = "BGOPRY";
-      const std::string letter(1, kLetters[static_cast<int>(t->tileData.tileColor) % 6]);
+      const std::string letter(1, nw::test::LetterOf(t->tileData.tileColor));
       const T k = t->tileData.tileType;
       if (k == T::match_object) {
         s = letter;
