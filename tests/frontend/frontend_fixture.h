@@ -63,12 +63,7 @@ class FrontEnd : public ::testing::Test {
   void Tap(const std::string& path) {
     GameObject* obj = FindPath(path);
     ASSERT_NE(obj, nullptr) << path;
-    Camera* cam = Camera::main();
-    ASSERT_NE(cam, nullptr);
-    Vec2 at = cam->WorldToScreenPoint(obj->position());
-    Input::InjectTouch(TouchPhase::Began, at);
-    Input::InjectTouch(TouchPhase::Ended, at);
-    h.Frames(2);
+    TapObject(obj);
   }
   void Back() {
     Input::InjectBackKey();
