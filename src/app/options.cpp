@@ -39,7 +39,7 @@ const char* HelpText() {
          "                         (default: $NECTARWHIRL_DATA_DIR, else ~/.local/share/nectarwhirl)\n"
          "  --level N              open level N at once (1 and up), past the first screens\n"
          "  --seed S               seed the random numbers with S (0 to 4294967295)\n"
-         "  --quit-after SECONDS   run for SECONDS, then exit 0\n"
+         "  --quit-after SECONDS   run for SECONDS of game time, then exit 0\n"
          "  --screenshot FILE      save a PNG of the last frame when the run ends\n"
          "  --server URL           use the maker's server at URL (http:// or https://) for this run\n"
          "  --purchase OUTCOME     the local store's answer to every purchase: complete, fail,\n"

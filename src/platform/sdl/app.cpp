@@ -187,6 +187,7 @@ bool App::Frame() {
     running_ = true;
     runStart_ = now;
     lastFrame_ = now - SDL_GetPerformanceFrequency() / 60;
+    runStartGameTime_ = engine_->unscaledTime;
   }
   double delta = Seconds(lastFrame_, now);
   lastFrame_ = now;
@@ -196,8 +197,9 @@ bool App::Frame() {
   UpdateViewport();      // every frame: a move to a denser display changes pixels, not points
   engine_->Step(delta);  // draws through the hook
 
-  bool timeUp =
-      options_.quitAfter >= 0 && Seconds(runStart_, SDL_GetPerformanceCounter()) >= options_.quitAfter;
+  // Counted in game time, which a slow frame clamps: a shot at N seconds shows the same moment
+  // of the game on a busy machine as on a quiet one.
+  bool timeUp = options_.quitAfter >= 0 && engine_->unscaledTime - runStartGameTime_ >= options_.quitAfter;
   bool last = pump_.quitRequested() || DeviceServices::Instance().quitRequested || timeUp;
   if (last && !options_.screenshotPath.empty() && !SaveScreenshot(options_.screenshotPath)) exitCode_ = 1;
   SDL_RenderPresent(renderer_);

@@ -104,6 +104,7 @@ class App {
   EventPump pump_;
   Viewport viewport_;
   unsigned long long runStart_ = 0, lastFrame_ = 0;
+  double runStartGameTime_ = 0;  // the engine's unscaled time when the run began
   bool running_ = false;
   int exitCode_ = 0;
 };
