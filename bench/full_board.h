@@ -21,7 +21,8 @@
 
 namespace bench {
 
-inline std::string FullBoardLevel() {
+// A full 9x8 board of random pieces, refilled from the top, with `moves` moves.
+inline std::string FullBoardLevel(int moves = 100000) {
   std::string objects, spawners;
   for (int r = 0; r < 8; ++r)
     for (int c = 0; c < 9; ++c) {
@@ -34,10 +35,10 @@ inline std::string FullBoardLevel() {
   }
   return fmt::format(
       R"({{"title": "Bench", "mode": "order_fulfillment", "width": 9, "height": 8,
-          "limit": [{{"type": "move", "value": 100000}}], "scores": [100, 200, 300],
+          "limit": [{{"type": "move", "value": {}}}], "scores": [100, 200, 300],
           "colors": {{"red": 0.2, "green": 0.2, "blue": 0.2, "yellow": 0.2, "purple": 0.2}},
           "objects": {{{}}}, "layers": {{"18": {{{}}}}}}})",
-      objects, spawners);
+      moves, objects, spawners);
 }
 
 class FullBoard {

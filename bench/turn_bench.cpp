@@ -2,7 +2,6 @@
 // one frame that runs every phase's board scan (drop, diagonal drop, cascade check, turn-end
 // pass), a whole turn from the touch to idle, and 100 hint-chosen moves of a level.
 #include <benchmark/benchmark.h>
-#include <fmt/format.h>
 
 #include <memory>
 #include <string>
@@ -12,6 +11,7 @@
 #include "board/game_manager.h"
 #include "board/grid.h"
 #include "frontend/scenes/game_play_scene.h"
+#include "full_board.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
@@ -26,25 +26,6 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-std::string Level(int moves) {
-  std::string objects, spawners;
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 9; ++c) {
-      if (!objects.empty()) objects += ",";
-      objects += fmt::format(R"("{}_{}": {{"type": "match_object", "color": ""}})", c, r);
-    }
-  for (int c = 0; c < 9; ++c) {
-    if (!spawners.empty()) spawners += ",";
-    spawners += fmt::format(R"("{}_7": {{"type": "spawner", "data": {{"name": "empty"}}}})", c);
-  }
-  return fmt::format(
-      R"({{"title": "Bench", "mode": "order_fulfillment", "width": 9, "height": 8,
-          "limit": [{{"type": "move", "value": {}}}], "scores": [100, 200, 300],
-          "colors": {{"red": 0.2, "green": 0.2, "blue": 0.2, "yellow": 0.2, "purple": 0.2}},
-          "objects": {{{}}}, "layers": {{"18": {{{}}}}}}})",
-      moves, objects, spawners);
-}
-
 // The game scene of a level, with the turn engine's input wired where the scene lacks it.
 class Game {
  public:
@@ -53,7 +34,8 @@ class Game {
     nw::Random::Seed(seed);
     Contance::ResetAllForTests();
     Contance::NUMBER_LEVEL = 1;
-    const GamePlayScene::Objects o = GamePlayScene::Open(GamePlayScene::TextsSource({Level(moves)}));
+    const GamePlayScene::Objects o =
+        GamePlayScene::Open(GamePlayScene::TextsSource({bench::FullBoardLevel(moves)}));
     gp = o.gamePlayController;
     mc = o.mapController;
     Settle();
