@@ -6,6 +6,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/screen.h"
+#include "platform/net/image.h"
 #include "platform/sdl/scene_renderer.h"
 #include "sdl_fixture.h"
 
@@ -309,6 +310,28 @@ TEST_F(Drawing, TheFontCanBeChosenAndAMissingFontOnlyLosesTheTexts) {
 
 // A clip area cuts the sprites of its layer in its subtree at its rectangle, which moves and
 // scales with its object; other layers, and sprites outside the subtree, are whole.
+TEST_F(Drawing, APictureInMemoryIsDrawnIntoTheBoxAndItsStandInWhenItGoes) {
+  SpriteRenderer* s = nullptr;
+  Start([&] { s = Sprite("red", {0, 0, 0}, {2, 1}); });
+  auto picture = std::make_shared<Texture2D>();
+  ASSERT_TRUE(picture->LoadImage(test::PngBytes(4, 2, 0x00ff00, 0x0000ff)));
+  s->picture = picture;
+  // 4x2 pixels stretched over 2x1 units (80x40 pixels here).
+  sdl::Image img = Frame();
+  EXPECT_TRUE(Near(ColorAt(img, {-0.8f, 0.4f}), kGreen)) << ColorAt(img, {-0.8f, 0.4f});
+  EXPECT_TRUE(Near(ColorAt(img, {0.8f, -0.4f}), kBlue)) << ColorAt(img, {0.8f, -0.4f});
+  EXPECT_TRUE(Near(ColorAt(img, {1.1f, 0}), kBlack));
+  // The same picture read again shows its new pixels.
+  ASSERT_TRUE(picture->LoadImage(test::PngBytes(2, 2, 0xffffff, 0xffffff)));
+  EXPECT_TRUE(Near(ColorAt(Frame(), {-0.8f, 0.4f}), kWhite));
+  // Two sprites may show one picture; without it the named sprite stands in.
+  Sprite("", {0, 3, 0})->picture = picture;
+  s->picture.reset();
+  img = Frame();
+  EXPECT_TRUE(Near(ColorAt(img, {0, 3}), kWhite));
+  EXPECT_TRUE(Near(ColorAt(img, {-0.8f, 0.4f}), kRed));
+}
+
 TEST_F(Drawing, AClipAreaCutsItsLayerInItsSubtree) {
   Start(
       [] {

@@ -1,5 +1,7 @@
 #pragma once
 // Shared pieces of the SDL back-end tests: a temporary asset folder and an app on a test scene.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -51,6 +53,25 @@ inline std::string SquareSvg(const std::string& fill, const std::string& rightFi
     svg += "<rect x=\"32\" y=\"0\" width=\"32\" height=\"64\" fill=\"" + rightFill + "\"/>";
   }
   return svg + "</svg>";
+}
+
+// PNG bytes of a width x height picture: its left half one colour, its right half another.
+inline std::string PngBytes(int width, int height, std::uint32_t leftRgb, std::uint32_t rightRgb) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return {};
+  auto fill = [s](int x, int w, std::uint32_t rgb) {
+    SDL_Rect r{x, 0, w, s->h};
+    SDL_FillRect(s, &r, SDL_MapRGBA(s->format, Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255));
+  };
+  fill(0, width / 2, leftRgb);
+  fill(width / 2, width - width / 2, rightRgb);
+  std::string bytes(size_t(width) * size_t(height) * 4 + 4096, '\0');
+  SDL_RWops* rw = SDL_RWFromMem(bytes.data(), int(bytes.size()));
+  const bool saved = rw && IMG_SavePNG_RW(s, rw, 0) == 0;
+  bytes.resize(saved ? size_t(SDL_RWtell(rw)) : 0);
+  if (rw) SDL_RWclose(rw);
+  SDL_FreeSurface(s);
+  return bytes;
 }
 
 // A mono 16-bit PCM WAV of the given length, silent.

@@ -1,11 +1,14 @@
 #pragma once
 // What the renderer draws: sprites and texts on sorting layers.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/object.h"
 
 namespace nw {
+
+class Texture2D;
 
 // Sorting layers in drawing order.
 class SortingLayers {
@@ -23,6 +26,9 @@ class SpriteRenderer : public Component {
   Color color = Color::white();
   Vec2 size{1, 1};  // world units at scale 1
   bool flipX = false, flipY = false;
+  // A picture in memory (a download) drawn scaled into the sprite's box instead of the named
+  // sprite while it is set; the named sprite stands in when the picture cannot be drawn.
+  std::shared_ptr<Texture2D> picture;
 
   SpriteRenderer() { drawn_ = Drawn::Sprite; }
   SpriteRenderer(const SpriteRenderer&) = default;

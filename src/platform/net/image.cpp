@@ -1,9 +1,15 @@
 #include "platform/net/image.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace nw {
 namespace {
+
+std::uint64_t NextRevision() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
 
 Texture2D::Decoder& TheDecoder() {
   static Texture2D::Decoder decoder;
@@ -64,7 +70,8 @@ ImageSize ProbeJpeg(std::string_view b) {
 Texture2D::Texture2D(int width, int height)
     : width_(std::clamp(width, 1, kMaxSide)),
       height_(std::clamp(height, 1, kMaxSide)),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0),
+      revision_(NextRevision()) {
   for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
 }
 
@@ -89,6 +96,7 @@ bool Texture2D::LoadImage(std::string_view bytes) {
   width_ = w;
   height_ = h;
   pixels_ = std::move(rgba);
+  revision_ = NextRevision();
   return true;
 }
 

@@ -27,6 +27,9 @@ class Texture2D {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  // Changes whenever the pixels do, and differs between pictures made apart: a drawn copy of the
+  // pixels is up to date while it was made at this revision.
+  std::uint64_t revision() const { return revision_; }
 
   // Reads PNG or JPEG bytes; the picture takes the file's size. False (and unchanged) when the
   // bytes are no picture, too large, or no decoder is installed.
@@ -44,6 +47,7 @@ class Texture2D {
  private:
   int width_ = 1, height_ = 1;
   std::vector<std::uint8_t> pixels_;
+  std::uint64_t revision_;
 };
 
 }  // namespace nw

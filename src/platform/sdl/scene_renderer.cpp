@@ -17,6 +17,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/render.h"
 #include "platform/engine/scene.h"
+#include "platform/net/image.h"
 
 namespace nw::sdl {
 namespace {
@@ -97,8 +98,11 @@ void SceneRenderer::DropCaches() {
   for (auto& [name, sizes] : sprites_)
     for (Cached& c : sizes.textures) DestroySprite(c.texture);
   for (auto& [key, c] : texts_) SDL_DestroyTexture(c.texture);
+  for (auto& [key, p] : pictures_)
+    if (p.texture) SDL_DestroyTexture(p.texture);
   sprites_.clear();
   texts_.clear();
+  pictures_.clear();
   svgFiles_.clear();
   missing_.clear();
 }
@@ -239,12 +243,13 @@ void SceneRenderer::Draw(Engine& engine) {
   if (frame_ % kPurgeEvery == 0) Purge();
   stats_.spriteTextures = SpriteTextureCount();
   stats_.textTextures = texts_.size();
+  stats_.pictureTextures = pictures_.size();
 }
 
 // ---- sprites ----
 
 void SceneRenderer::DrawSprite(const SpriteRenderer& s, float ppu, Vec2 camPos) {
-  if (s.sprite.empty() || s.color.a <= 0) return;
+  if ((s.sprite.empty() && !s.picture) || s.color.a <= 0) return;
   GameObject* obj = s.gameObject();
   Vec3 pos = obj->position();
   Vec3 scale = obj->lossyScale();
@@ -263,7 +268,9 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& s, float ppu, Vec2 camPos) 
   const int y0 = int(std::lround(cy - hpx / 2)), y1 = int(std::lround(cy + hpx / 2));
   const int iw = std::max(1, x1 - x0), ih = std::max(1, y1 - y0);
   SDL_Rect dst{x0, y0, iw, ih};
-  SDL_Texture* tex = SpriteTexture(s.sprite, iw, ih);
+  SDL_Texture* tex = s.picture ? PictureTexture(*s.picture) : nullptr;
+  if (!tex && s.sprite.empty()) return;
+  if (!tex) tex = SpriteTexture(s.sprite, iw, ih);
   if (!tex) {
     if (markMissingSprites) {
       SDL_SetRenderDrawColor(renderer_, 255, 0, 255, 255);
@@ -396,6 +403,34 @@ SDL_Texture* SceneRenderer::Rasterize(const std::string& name, int width, int he
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   return tex;
+}
+
+SDL_Texture* SceneRenderer::PictureTexture(const Texture2D& picture) {
+  Uploaded& up = pictures_[&picture];
+  up.lastUsed = frame_;
+  if (up.revision == picture.revision()) return up.texture;
+  if (up.texture) SDL_DestroyTexture(up.texture);
+  up.texture = nullptr;
+  up.revision = picture.revision();
+  const int w = picture.width(), h = picture.height();
+  SDL_RendererInfo info{};
+  const bool fits = SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                    (info.max_texture_width <= 0 || w <= info.max_texture_width) &&
+                    (info.max_texture_height <= 0 || h <= info.max_texture_height);
+  if (w <= 0 || h <= 0 || picture.pixels().size() != size_t(w) * size_t(h) * 4 || !fits) {
+    Log::Warningf("picture of {}x{}: not drawn (it does not fit this renderer)", w, h);
+    return nullptr;
+  }
+  up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!up.texture || SDL_UpdateTexture(up.texture, nullptr, picture.pixels().data(), w * 4) != 0) {
+    Log::Warningf("picture of {}x{}: not drawn ({})", w, h, SDL_GetError());
+    if (up.texture) SDL_DestroyTexture(up.texture);
+    up.texture = nullptr;
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
+  return up.texture;
 }
 
 // ---- texts ----
@@ -534,6 +569,14 @@ void SceneRenderer::Purge() {
     });
     if (list.empty() && frame_ - it->second.lastFrame > kKeepUnused) {
       it = sprites_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepUnused) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = pictures_.erase(it);
     } else {
       ++it;
     }

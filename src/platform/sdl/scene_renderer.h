@@ -25,11 +25,15 @@ class Scene;
 class Camera;
 class SpriteRenderer;
 class TextRenderer;
+class Texture2D;
 class ClipArea;
 }  // namespace nw
 
 namespace nw::sdl {
 
+// A sprite holding a picture (nw::Texture2D) draws its pixels, uploaded once per revision of the
+// picture, instead of its SVG file.
+//
 // Sprites are rasterized at the size they are drawn once it holds for two frames; until then (a
 // size in a tween) at the size rounded up to a multiple of this many pixels, scaled to fit.
 inline constexpr int kSpriteSizeStep = 8;
@@ -58,6 +62,7 @@ class SceneRenderer {
   struct Stats {
     int sprites = 0, texts = 0;                   // drawn in the last Draw
     size_t spriteTextures = 0, textTextures = 0;  // cached now
+    size_t pictureTextures = 0;                   // cached now
   };
   const Stats& stats() const {
     return stats_;
@@ -106,6 +111,15 @@ class SceneRenderer {
   void DrawSprite(const SpriteRenderer& s, float ppu, Vec2 cameraPos);
   SDL_Texture* Rasterize(const std::string& name, int width, int height);
   size_t SpriteTextureCount() const;
+  // The uploaded pixels of a picture; none when it cannot be uploaded (warned once per revision).
+  SDL_Texture* PictureTexture(const Texture2D& picture);
+  struct Uploaded {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t revision = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  // Keyed by the picture; a picture made later at the same address has another revision.
+  std::unordered_map<const Texture2D*, Uploaded> pictures_;
   void DrawText(const TextRenderer& t, float ppu, Vec2 cameraPos);
   SDL_Texture* SpriteTexture(const std::string& name, int width, int height);
   const Cached* TextTexture(const std::string& text, bool bold, int ptSize, int align);
