@@ -405,7 +405,5 @@ bool TileSpawner::CheckInitialMatch() {
     if (!g) continue;
     if ((match3 && match3->CheckHitInGrid(g)) || (match2x2 && match2x2->CheckHitInGrid(g))) return true;
   }
-  const bool move3 = match3 && match3->CheckAvailableMove();
-  const bool move2x2 = !move3 && match2x2 && match2x2->CheckAvailableMove();
-  return !move3 && !move2x2;
+  return !mc->AnyMove();
 }

@@ -407,10 +407,7 @@ void PopupGame::AfterPurchase() {
   GamePlayController* gp = GamePlayController::Get();
   MapController* mc = gp ? gp->mapController.Get() : nullptr;
   if (!mc || gp->noAnyMove) return;
-  const bool match3 = mc->mapConditionChecker && mc->mapConditionChecker->CheckAvailableMove();
-  const bool match2x2 =
-      mc->mapConditionCheckerMatch2x2 && mc->mapConditionCheckerMatch2x2->CheckAvailableMove();
-  if (!match3 && !match2x2) mc->NoMoreMove();
+  if (!mc->AnyMove()) mc->NoMoreMove();
 }
 
 void PopupGame::StateOrderSOS() {

@@ -205,10 +205,7 @@ void MapController::FinishProcessingPhase(bool isFinishTurn) {
     if (!Contance::GAME_LOSE && !Contance::GAME_WIN) {
       if (gp) gp->BossDropBlocker();
       if (!Contance::BOSS_DROP_BLOCK) {
-        const bool match3 = mapConditionChecker && mapConditionChecker->CheckAvailableMove();
-        const bool square =
-            !match3 && mapConditionCheckerMatch2x2 && mapConditionCheckerMatch2x2->CheckAvailableMove();
-        if (!match3 && !square && !(gp && gp->noAnyMove)) NoMoreMove();
+        if (!AnyMove() && !(gp && gp->noAnyMove)) NoMoreMove();
       }
     }
   }
@@ -281,6 +278,11 @@ void MapController::AddHelpGrid(Grid* grid) {
   for (const Ref<Tile>& r : helpTileList)
     if (r.Get() == t) return;
   helpTileList.emplace_back(t);
+}
+
+bool MapController::AnyMove() {
+  if (mapConditionChecker && mapConditionChecker->CheckAvailableMove()) return true;
+  return mapConditionCheckerMatch2x2 && mapConditionCheckerMatch2x2->CheckAvailableMove();
 }
 
 bool MapController::GetHelpSwap(Grid*& from, Grid*& to) const {

@@ -131,6 +131,9 @@ class MapController : public nw::Component {
   void CheckHelpGame(float time);
 
   // ---- no more moves ----
+  // Whether the board holds a move under the match-3 rules, else under the 2x2 rules (asked only
+  // when the first find none). The rules that find one set the hint.
+  bool AnyMove();
   // The reshuffle of a board without a move.
   void NoMoreMove();
 

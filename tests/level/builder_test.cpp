@@ -451,8 +451,7 @@ TEST_F(LevelBuild, ARandomStartIsRerolledToNoMatch) {
   EXPECT_FALSE(o_.mapBuilding->outOfReset);
   EXPECT_FALSE(Logged("Out of reset"));
   EXPECT_FALSE(AnyReadyMatch());
-  EXPECT_TRUE(o_.mapController->mapConditionChecker->CheckAvailableMove() ||
-              o_.mapController->mapConditionCheckerMatch2x2->CheckAvailableMove());
+  EXPECT_TRUE(o_.mapController->AnyMove());
   const std::string built = Colors();
   EXPECT_NE(built, first);
   for (int r = 0; r < 5; ++r)
@@ -732,8 +731,7 @@ TEST_F(LevelBuild, EveryShippedLevelStartsWithoutErrorMatchOrDeadlock) {
     EXPECT_EQ(o_.mapBuilding->levelError, "");
     EXPECT_FALSE(o_.mapBuilding->outOfReset);
     EXPECT_FALSE(AnyReadyMatch());
-    EXPECT_TRUE(o_.mapController->mapConditionChecker->CheckAvailableMove() ||
-                o_.mapController->mapConditionCheckerMatch2x2->CheckAvailableMove());
+    EXPECT_TRUE(o_.mapController->AnyMove());
     for (const auto& line : log_->Lines()) EXPECT_NE(line.level, nw::LogLevel::Error) << line.text;
     h_->Seconds(2);  // the intro plays and the board settles
   }

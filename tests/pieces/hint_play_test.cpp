@@ -20,11 +20,7 @@ class SpecialPlay : public PieceScene {
  protected:
   SpecialPlay() : PieceScene(21) {}
 
-  bool HintSwap(Grid*& from, Grid*& to) {
-    const bool any = mc->mapConditionChecker->CheckAvailableMove() ||
-                     mc->mapConditionCheckerMatch2x2->CheckAvailableMove();
-    return any && mc->GetHelpSwap(from, to);
-  }
+  bool HintSwap(Grid*& from, Grid*& to) { return mc->AnyMove() && mc->GetHelpSwap(from, to); }
 
   bool AnyTransforming() const {
     for (const Ref<Grid>& r : mc->gridList)

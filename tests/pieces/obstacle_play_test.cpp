@@ -20,11 +20,7 @@ class ObstaclePlay : public ObstacleScene {
  protected:
   ObstaclePlay() : ObstacleScene(7) {}
 
-  bool HintSwap(Grid*& from, Grid*& to) {
-    const bool any = mc->mapConditionChecker->CheckAvailableMove() ||
-                     mc->mapConditionCheckerMatch2x2->CheckAvailableMove();
-    return any && mc->GetHelpSwap(from, to);
-  }
+  bool HintSwap(Grid*& from, Grid*& to) { return mc->AnyMove() && mc->GetHelpSwap(from, to); }
   bool AnyBusy() const {
     for (const Ref<Grid>& r : mc->gridList)
       if (const Tile* t = r ? r->GetTile() : nullptr)

@@ -95,11 +95,7 @@ class TurnPlay : public ::testing::Test {
   }
 
   // The swap the game's hint shows.
-  bool HintSwap(Grid*& from, Grid*& to) {
-    const bool any = mc->mapConditionChecker->CheckAvailableMove() ||
-                     mc->mapConditionCheckerMatch2x2->CheckAvailableMove();
-    return any && mc->GetHelpSwap(from, to);
-  }
+  bool HintSwap(Grid*& from, Grid*& to) { return mc->AnyMove() && mc->GetHelpSwap(from, to); }
 
   // What the player sees of the hint: the pieces' sprites pulse.
   bool HintPulsing() const {

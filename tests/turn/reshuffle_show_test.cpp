@@ -57,10 +57,7 @@ class ReshuffleShow : public piece_test::PieceScene {
     return out;
   }
 
-  bool HasMove() const {
-    return mc->mapConditionChecker->CheckAvailableMove() ||
-           mc->mapConditionCheckerMatch2x2->CheckAvailableMove();
-  }
+  bool HasMove() const { return mc->AnyMove(); }
 };
 
 // No ready match and no move; some arrangements of the same pieces have one.

@@ -315,9 +315,7 @@ BuildRun Build(const GamePlayScene::LevelSource& source, int number, std::uint32
             (mc->mapConditionCheckerMatch2x2 && mc->mapConditionCheckerMatch2x2->CheckHitInGrid(g.Get())))
           run.readyMatch = true;
       }
-      run.hasMove =
-          (mc->mapConditionChecker && mc->mapConditionChecker->CheckAvailableMove()) ||
-          (mc->mapConditionCheckerMatch2x2 && mc->mapConditionCheckerMatch2x2->CheckAvailableMove());
+      run.hasMove = mc->AnyMove();
     }
     GamePlayScene::SetLevelSource(nullptr);
   }

@@ -149,8 +149,7 @@ bool PlaySession::Swap(Grid* from, Grid* to) {
 }
 
 std::optional<CellTouch> PlaySession::Hint(std::string& why) const {
-  if (!(mc_->mapConditionChecker && mc_->mapConditionChecker->CheckAvailableMove()) &&
-      !(mc_->mapConditionCheckerMatch2x2 && mc_->mapConditionCheckerMatch2x2->CheckAvailableMove())) {
+  if (!mc_->AnyMove()) {
     why = "no move left";
     return std::nullopt;
   }
