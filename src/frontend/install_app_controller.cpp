@@ -7,6 +7,7 @@
 #include "platform/engine/log.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/services/device_services.h"
+#include "services/picture_fetch.h"
 #include "services/zel_lib.h"
 
 namespace {
@@ -96,8 +97,7 @@ void InstallAppItem::SetInfo() {
     StartLoad();
     isLoaded = true;
   } else {
-    iconTexture = *cached;
-    if (nw::GameObject* l = Loading.Get()) nw::GameObject::Destroy(l);
+    ShowIcon(*cached);
   }
   if (UiButton* b = GetButton.Get()) {
     b->interactable = false;
@@ -120,18 +120,20 @@ void InstallAppItem::StartLoad() {
 
 nw::Sequence InstallAppItem::LoadImage() {
   if (!HasIconAddress(iteminfo.iconUrl)) co_return;
-  www = nw::WebRequest::Get(iteminfo.iconUrl);
-  std::shared_ptr<nw::WebRequest> req = www;
-  nw::WaitUntil answered{[req] { return req->isDone(); }};  // named: g++ 12 destroys a temporary twice
-  co_await answered;
-  if (req->isError()) co_return;
-  auto texture = std::make_shared<nw::Texture2D>(1, 1);
-  if (!texture->LoadImage(req->text())) co_return;
+  www = picture_fetch::Request(iteminfo.iconUrl);
+  std::shared_ptr<nw::Texture2D> texture;
+  co_await picture_fetch::Read(www, &texture, false);
+  if (!texture) co_return;
   co_await nw::WaitSeconds{0.5f};
-  iconTexture = texture;
+  ShowIcon(texture);
   if (std::shared_ptr<nw::Texture2D>* cached = CacheEntry(iteminfo.id)) *cached = texture;
-  if (nw::GameObject* l = Loading.Get()) nw::GameObject::Destroy(l);
   www.reset();
+}
+
+void InstallAppItem::ShowIcon(std::shared_ptr<nw::Texture2D> texture) {
+  iconTexture = std::move(texture);
+  if (nw::SpriteRenderer* s = icon.Get()) s->picture = iconTexture;
+  if (nw::GameObject* l = Loading.Get()) nw::GameObject::Destroy(l);
 }
 
 void InstallAppItem::InstallNow() {

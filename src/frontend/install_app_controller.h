@@ -33,7 +33,7 @@ class InstallAppItem : public nw::Component {
 
   CurrencyManager::Currency currency = CurrencyManager::Currency::COIN;
   InstallItem iteminfo;
-  // The drawn icon; the downloaded picture is kept in iconTexture (and the facade's cache).
+  // The drawn icon: the downloaded picture (iconTexture, also in the facade's cache) once it is in.
   nw::Handle<nw::SpriteRenderer> icon;
   std::shared_ptr<nw::Texture2D> iconTexture;
   nw::Handle<nw::TextRenderer> appname, description, coin;
@@ -50,6 +50,7 @@ class InstallAppItem : public nw::Component {
 
  private:
   void StartLoad();
+  void ShowIcon(std::shared_ptr<nw::Texture2D> texture);
   nw::TimerId load_ = 0;
 };
 

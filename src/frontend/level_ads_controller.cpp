@@ -56,18 +56,11 @@ void LevelAdsController::PopupLevelAds() {
 }
 
 nw::Sequence LevelAdsController::LoadIcon(std::string URL) {
-  if (!store_link::IsPictureAddress(URL)) co_return;
-  co_await store_link::FetchPicture(URL, &icon, true);
-  if (icon) SetSprite();
+  return store_link::LoadPicture(std::move(URL), &icon, [this] { SetSprite(); });
 }
 
 void LevelAdsController::SetSprite() {
-  if (nw::SpriteRenderer* picture = imageAds.Get()) {
-    picture->sprite = readySprite;
-    picture->gameObject()->SetActive(true);
-  }
-  if (nw::GameObject* spinner = loading.Get()) spinner->SetActive(false);
-  if (nw::GameObject* button = downloadBtn.Get()) button->SetActive(true);
+  store_link::ShowPicture(imageAds.Get(), icon, loading.Get(), downloadBtn.Get());
 }
 
 void LevelAdsController::CloseLevelAds() {

@@ -24,8 +24,7 @@ class LevelAdsController : public nw::Component {
 
   nw::Handle<nw::GameObject> levelAdsBtn, levelAds, downloadBtn, loading;
   nw::Handle<nw::SpriteRenderer> imageAds;
-  std::shared_ptr<nw::Texture2D> icon;     // the downloaded picture, once one arrived
-  std::string readySprite = "ad_picture";  // what imageAds shows once the picture is in
+  std::shared_ptr<nw::Texture2D> icon;  // the downloaded picture, once one arrived; imageAds shows it
 
   void PopupLevelAds();
   void CloseLevelAds();

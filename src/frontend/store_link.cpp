@@ -4,9 +4,8 @@
 #include <cctype>
 
 #include "platform/engine/log.h"
-#include "platform/net/web_request.h"
 #include "platform/services/device_services.h"
-#include "services/zel_lib.h"
+#include "services/picture_fetch.h"
 
 namespace store_link {
 
@@ -29,22 +28,23 @@ bool IsPictureAddress(const std::string& url) {
   return dot != std::string::npos && dot + 4 == url.size();
 }
 
-nw::Sequence FetchPicture(std::string url, std::shared_ptr<nw::Texture2D>* out, bool logErrors) {
-  nw::WebLimits limits = nw::WebRequest::DefaultLimits();
-  limits.maxAnswerBytes = ZelLib::kMaxImageBytes;
-  auto www = nw::WebRequest::Get(url, limits);
-  nw::WaitUntil answered{[www] { return www->isDone(); }};  // named: g++ 12 destroys a temporary twice
-  co_await answered;
-  if (www->isError()) {
-    if (logErrors) nw::Log::Debug(www->error());
-    co_return;
+nw::Sequence LoadPicture(std::string url, std::shared_ptr<nw::Texture2D>* out, std::function<void()> ready) {
+  if (!IsPictureAddress(url)) co_return;
+  std::shared_ptr<nw::Texture2D> picture;
+  co_await picture_fetch::Read(picture_fetch::Request(url), &picture, true);
+  if (!picture) co_return;
+  *out = std::move(picture);
+  if (ready) ready();
+}
+
+void ShowPicture(nw::SpriteRenderer* sprite, std::shared_ptr<nw::Texture2D> picture, nw::GameObject* loading,
+                 nw::GameObject* downloadBtn) {
+  if (sprite) {
+    sprite->picture = std::move(picture);
+    sprite->gameObject()->SetActive(true);
   }
-  auto picture = std::make_shared<nw::Texture2D>(1, 1);
-  if (!picture->LoadImage(www->text())) {
-    if (logErrors) nw::Log::Debug("the picture could not be read: " + url);
-    co_return;
-  }
-  *out = picture;
+  if (loading) loading->SetActive(false);
+  if (downloadBtn) downloadBtn->SetActive(true);
 }
 
 }  // namespace store_link

@@ -1,8 +1,11 @@
 #pragma once
-// What the map and home advertisements share: opening an app's page and fetching its picture.
+// What the map and home advertisements share: opening an app's page and showing its picture.
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/engine/object.h"
+#include "platform/engine/render.h"
 #include "platform/engine/scheduler.h"
 #include "platform/net/image.h"
 
@@ -13,8 +16,13 @@ namespace store_link {
 bool Open(const std::string& url);
 // A picture address: exactly three characters after its last ".".
 bool IsPictureAddress(const std::string& url);
-// Downloads and decodes a picture into *out (untouched on failure); an error text goes to the
-// debug log when logErrors is set.
-nw::Sequence FetchPicture(std::string url, std::shared_ptr<nw::Texture2D>* out, bool logErrors);
+// An advertisement's picture: fetched into *out when url is a picture address, then ready() is
+// called. A refused address, a failed download (its error text in the debug log) or bytes that
+// are no picture leave *out as it was and call nothing.
+nw::Sequence LoadPicture(std::string url, std::shared_ptr<nw::Texture2D>* out, std::function<void()> ready);
+// The picture is in: shown in its sprite (shown too), the loading indicator hidden and the
+// download button shown. Each part may be missing.
+void ShowPicture(nw::SpriteRenderer* sprite, std::shared_ptr<nw::Texture2D> picture, nw::GameObject* loading,
+                 nw::GameObject* downloadBtn);
 
 }  // namespace store_link

@@ -11,6 +11,7 @@
 #include "platform/engine/screen.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/services/device_services.h"
+#include "services/picture_fetch.h"
 #include "services/zel_lib.h"
 
 // ---- ZelAdsController ----
@@ -24,6 +25,11 @@ void ZelAdsController::Start() {
 }
 
 void ZelAdsController::Update() {
+  // The full-screen picture shows the facade's download once it is in, the stand-in until then.
+  if (nw::SpriteRenderer* picture = sprite.Get()) {
+    ZelLib* lib = ZelLib::zelLib.Get();
+    if (lib && picture->picture != lib->FullSceenImage) picture->picture = lib->FullSceenImage;
+  }
   if (!nw::Input::backKeyDown()) return;
   PopupManager* stack = PopupManager::poupManager.Get();
   if (stack && stack->BackKeyHandler()) return;
@@ -75,6 +81,10 @@ void ZelAdsController::ClickImageFull() {
 
 void ZelAdsController::CloseFullScreen() {
   if (ZelLib* lib = ZelLib::zelLib.Get()) lib->FullSceenImage.reset();
+  if (nw::SpriteRenderer* picture = sprite.Get()) {
+    picture->picture.reset();
+    nw::GameObject::Destroy(picture->gameObject());
+  }
   if (nw::GameObject* full = FullScreen.Get()) nw::GameObject::Destroy(full);
   State = HomeState::NOTHING;
 }
@@ -140,18 +150,11 @@ void SmartMoreAppItem::LoadItem() {
 }
 
 nw::Sequence SmartMoreAppItem::LoadIcon(std::string URL) {
-  if (!store_link::IsPictureAddress(URL)) co_return;
-  co_await store_link::FetchPicture(URL, &icon, true);
-  if (icon) SetSprite();
+  return store_link::LoadPicture(std::move(URL), &icon, [this] { SetSprite(); });
 }
 
 void SmartMoreAppItem::SetSprite() {
-  if (nw::SpriteRenderer* picture = imageAds.Get()) {
-    picture->sprite = readySprite;
-    picture->gameObject()->SetActive(true);
-  }
-  if (nw::GameObject* spinner = loading.Get()) spinner->SetActive(false);
-  if (nw::GameObject* button = downloadBtn.Get()) button->SetActive(true);
+  store_link::ShowPicture(imageAds.Get(), icon, loading.Get(), downloadBtn.Get());
 }
 
 void SmartMoreAppItem::OnClickItem() {
@@ -288,11 +291,11 @@ void Item::setStar(int stars) {
 
 nw::Sequence Item::LoadImage() {
   std::shared_ptr<nw::Texture2D> picture;
-  co_await store_link::FetchPicture(item.thumbnailUrl, &picture, false);
+  co_await picture_fetch::Read(picture_fetch::Request(item.thumbnailUrl), &picture, false);
   if (!picture) co_return;
   text2d = picture;
   co_await nw::WaitSeconds{0.5f};
-  if (nw::SpriteRenderer* s = image.Get()) s->sprite = readySprite;
+  if (nw::SpriteRenderer* s = image.Get()) s->picture = text2d;
   if (nw::GameObject* placeholder = gameObject()->GetChild(1)) nw::GameObject::Destroy(placeholder);
 }
 

@@ -26,6 +26,8 @@ class ZelAdsController : public nw::Component {
   void Update() override;
 
   nw::Handle<nw::GameObject> FullScreen, MoreApp, SmartMoreApp;
+  // The full-screen promotion's picture: the facade's FullSceenImage once it is in.
+  nw::Handle<nw::SpriteRenderer> sprite;
   HomeState State = HomeState::NOTHING;
   HomeState LastState = HomeState::NOTHING;
   float delayShowFull = 0.1f;
@@ -48,10 +50,9 @@ class SmartMoreAppItem : public nw::Component {
   SmartMoreAppItem(const SmartMoreAppItem&) = default;
 
   std::string appUrl, imageUrl;
-  std::shared_ptr<nw::Texture2D> icon;
+  std::shared_ptr<nw::Texture2D> icon;  // the downloaded picture; imageAds shows it
   nw::Handle<nw::SpriteRenderer> imageAds;
   nw::Handle<nw::GameObject> downloadBtn, loading;
-  std::string readySprite = "ad_picture";
 
   void LoadItem();
   nw::Sequence LoadIcon(std::string URL);
@@ -91,8 +92,7 @@ class Item : public nw::Component {
   nw::Handle<nw::TextRenderer> Title, Description;
   nw::Handle<nw::SpriteRenderer> image;
   nw::Handle<nw::GameObject> Star;
-  std::shared_ptr<nw::Texture2D> text2d;
-  std::string readySprite = "ad_picture";
+  std::shared_ptr<nw::Texture2D> text2d;  // the thumbnail, shown in image once it is in
   // The card's rectangle edges relative to its anchors, as the list sets them.
   nw::Vec2 offsetMin{0, 0}, offsetMax{0, 0};
   bool landscape = false;

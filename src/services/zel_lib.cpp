@@ -30,12 +30,6 @@ nw::WaitUntil Done(const std::shared_ptr<nw::WebRequest>& req) {
   return nw::WaitUntil{[req] { return req->isDone(); }};
 }
 
-nw::WebLimits ImageLimits() {
-  nw::WebLimits limits = nw::WebRequest::DefaultLimits();
-  limits.maxAnswerBytes = ZelLib::kMaxImageBytes;
-  return limits;
-}
-
 // A handler that removes itself from its event once it has run.
 template <class Ev, class F>
 void SubscribeOnce(Ev& event, F fn) {
@@ -308,25 +302,15 @@ bool ZelLib::IsImageAddress(const std::string& url) {
 
 nw::Sequence ZelLib::IELoadImageFullScreen(std::string URL) {
   if (!IsImageAddress(URL)) co_return;
-  auto www = nw::WebRequest::Get(URL, ImageLimits());
-  nw::WaitUntil answered = Done(www);  // a named awaiter: g++ 12 destroys a temporary one twice
-  co_await answered;
-  if (www->isError()) {
-    nw::Log::Debug(www->error());
-    co_return;
-  }
-  FullSceenImage = std::make_shared<nw::Texture2D>(1, 1);
-  if (!FullSceenImage->LoadImage(www->text())) nw::Log::Debug("the promotion picture could not be read");
+  // Only a picture that could be read replaces the one shown (or the stand-in).
+  std::shared_ptr<nw::Texture2D> picture;
+  co_await picture_fetch::Read(picture_fetch::Request(URL), &picture, true);
+  if (picture) FullSceenImage = std::move(picture);
 }
 
 nw::Sequence ZelLib::IELoadImageAndAddToList(std::string URL, std::shared_ptr<nw::Texture2D> destination) {
   if (!IsImageAddress(URL) || !destination) co_return;
-  auto www = nw::WebRequest::Get(URL, ImageLimits());
-  nw::WaitUntil answered = Done(www);  // a named awaiter: g++ 12 destroys a temporary one twice
-  co_await answered;
-  if (www->isError()) {
-    nw::Log::Debug(www->error());
-    co_return;
-  }
-  if (!destination->LoadImage(www->text())) nw::Log::Debug("the shared picture could not be read");
+  std::shared_ptr<nw::Texture2D> picture;
+  co_await picture_fetch::Read(picture_fetch::Request(URL), &picture, true);
+  if (picture) *destination = std::move(*picture);
 }

@@ -17,6 +17,7 @@
 #include "platform/net/image.h"
 #include "platform/net/web_request.h"
 #include "platform/services/mobile_ads.h"
+#include "services/picture_fetch.h"
 #include "services/server_records.h"
 
 class ZelDebug;
@@ -111,7 +112,7 @@ class ZelLib : public nw::Component {
   // The picture address test: exactly three characters after the last "." (or three in all).
   static bool IsImageAddress(const std::string& url);
   // The size cap of a picture download.
-  static constexpr std::size_t kMaxImageBytes = 4u << 20;
+  static constexpr std::size_t kMaxImageBytes = picture_fetch::kMaxBytes;
 
   void InitAdmob();
   void RequestBanner();

@@ -15,6 +15,8 @@
 #include "services/zel_lib.h"
 #include "tests/frontend/economy_fixture.h"
 #include "tests/frontend/frontend_fixture.h"
+#include "tests/services/services_fixture.h"
+#include "tests/support/png_bytes.h"
 
 namespace {
 
@@ -207,8 +209,39 @@ TEST_F(FreeCoins, ACachedIconIsShownAtOnceWithoutADownload) {
   OpenPopup();
   auto* row = Row(0)->GetComponent<InstallAppItem>();
   EXPECT_EQ(row->iconTexture, icon);
+  EXPECT_EQ(Row(0)->FindChild("Icon")->GetComponent<nw::SpriteRenderer>()->picture, icon);
   EXPECT_EQ(Row(0)->FindChild("Loading"), nullptr);
   EXPECT_EQ(nw::WebRequests::InFlight(), 0u);
+}
+
+TEST_F(FreeCoins, ADownloadedIconIsShownAndKeptForTheNextListAndAFailedOneKeepsTheIndicator) {
+  nw::test::ResetServices();  // the picture decoder
+  struct NoDecoderAfter {
+    ~NoDecoderAfter() { nw::Texture2D::SetDecoder(nullptr); }
+  } after;
+  OpenHome();
+  nw::test::LocalServer server;  // after the facade's start-up: its own offers do not come
+  ASSERT_TRUE(server.started);
+  server.server.SetReply("/img/icon.png", nw::testserver::Reply::Text(200, nw::test::PngOf(5, 5, 0x33aa33)));
+  Offers({Offer(0, "https://a.example", 20, server.Url("/img/icon.png")),
+          Offer(1, "https://b.example", 20, server.Url("/img/gone.png"))});
+  OpenPopup();
+  ASSERT_TRUE(nw::test::PumpUntil(h.engine(), [] { return nw::WebRequests::InFlight() == 0; }));
+  h.Seconds(0.6);
+  auto icon = [](int row) {
+    return Row(row)->FindChild("Icon")->GetComponent<nw::SpriteRenderer>()->picture;
+  };
+  ASSERT_TRUE(icon(0));
+  EXPECT_EQ(icon(0)->width(), 5);
+  EXPECT_EQ(Row(0)->FindChild("Loading"), nullptr);
+  EXPECT_EQ(lib->IconInstallAppList[0], icon(0));
+  EXPECT_FALSE(icon(1));
+  EXPECT_NE(Row(1)->FindChild("Loading"), nullptr);
+  // The next home screen's list shows the kept icon at once.
+  ClosePopup();
+  Answered();
+  OpenPopup();
+  EXPECT_EQ(icon(0), lib->IconInstallAppList[0]);
 }
 
 TEST(InstallIcon, IsAskedForOnlyWithADotAtTheFourthCharacterOrLater) {

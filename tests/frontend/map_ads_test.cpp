@@ -34,6 +34,10 @@ class MapAds : public nw::test::MapFixture {
         h.engine(), [] { return nw::WebRequests::InFlight() == 0; }, 10);
   }
   static nw::GameObject* Part(const char* path) { return FindPath(std::string("LevelAds/") + path); }
+  // The popup's picture: the download once it is in, none while our own picture stands in.
+  static std::shared_ptr<nw::Texture2D> Shown() {
+    return Part("LevelAdsPopup/Picture")->GetComponent<nw::SpriteRenderer>()->picture;
+  }
   ZelLib* lib = nullptr;
 };
 
@@ -72,6 +76,8 @@ TEST_F(MapAds, OpeningFetchesThePictureOnceAndDownloadOpensTheStore) {
   ASSERT_TRUE(Settle());
   EXPECT_FALSE(Part("LevelAdsPopup/Loading")->activeSelf());
   EXPECT_TRUE(Part("LevelAdsPopup/Picture")->activeSelf());
+  ASSERT_TRUE(Shown());
+  EXPECT_EQ(Shown()->width(), 8) << "the served picture";
   EXPECT_TRUE(Part("LevelAdsPopup/Download")->activeSelf());
   // A level button behind it does not open.
   TapObject(LevelButton(1));
@@ -102,6 +108,7 @@ TEST_F(MapAds, AFailedPictureKeepsTheIndicatorAndIsAskedForAgain) {
   ASSERT_TRUE(Settle());
   EXPECT_TRUE(Part("LevelAdsPopup/Loading")->activeSelf());
   EXPECT_FALSE(Part("LevelAdsPopup/Download")->activeSelf());
+  EXPECT_FALSE(Shown());
   TapObject(Part("LevelAdsPopup/Close"));
   TapObject(Part("LevelAdsButton"));
   EXPECT_EQ(nw::WebRequests::InFlight(), 1u) << "asked again";

@@ -101,9 +101,7 @@ TEST(BadAnswers, LeaveTheDefaultsAndKeepTheFramesRunning) {
     EXPECT_GT(headless.engine().frameCount, before + 1);
     if (c.forPictures) {
       EXPECT_EQ(lib->dataInfo.number_level_passed_to_rate.rate_condition, "6");
-      if (lib->FullSceenImage) {
-        EXPECT_EQ(lib->FullSceenImage->width(), 1);
-      }
+      EXPECT_FALSE(lib->FullSceenImage) << "only a picture that could be read is kept";
       ASSERT_TRUE(lib->dataInfo.twiter_share.twitterImage);
       EXPECT_EQ(lib->dataInfo.twiter_share.twitterImage->width(), 1);
     } else {

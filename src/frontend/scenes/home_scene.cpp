@@ -141,6 +141,29 @@ void MakeListPanel(ZelAdsController* ads) {
   ads->MoreApp = panel;
 }
 
+// The full-screen promotion: the downloaded thumbnail over the dim screen (our own picture until
+// it is in); a tap opens the app's page. It waits hidden until something opens it.
+void MakeFullScreen(ZelAdsController* ads) {
+  nw::SpriteRenderer* dim =
+      scene_parts::MakeSprite(ads->gameObject(), "FullScreen", "fade", {1600, 1600}, {0, 0, 0}, "Popup", 20);
+  dim->color = nw::Color{0, 0, 0, 0.7f};
+  GameObject* full = dim->gameObject();
+  nw::SpriteRenderer* picture =
+      scene_parts::MakeSprite(full, "Picture", "ad_picture", {420, 620}, {0, 0, 0}, "Popup", 21);
+  auto* hit = picture->gameObject()->AddComponent<UiButton>();
+  hit->size = {420, 620};
+  nw::Handle<ZelAdsController> ah(ads);
+  hit->onClick = [ah] {
+    if (ZelAdsController* c = ah.Get()) c->ClickImageFull();
+  };
+  Button(
+      full, "Close", "", {190, 330, 0}, {64, 64}, ads, [](ZelAdsController& c) { c.CloseFullScreen(); },
+      "button_close", "Popup", 22);
+  full->SetActive(false);
+  ads->FullScreen = full;
+  ads->sprite = picture;
+}
+
 }  // namespace
 
 void HomeScene::Build(nw::Scene&) {
@@ -226,6 +249,7 @@ void HomeScene::Build(nw::Scene&) {
   auto* ads = adsObj->AddComponent<ZelAdsController>();
   MakeSmartPanel(ads);
   MakeListPanel(ads);
+  MakeFullScreen(ads);
   home->zelAdsController = ads;
 
   PopupManager* stack = scene_parts::MakePopupManager();
