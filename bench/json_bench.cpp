@@ -124,6 +124,12 @@ void BM_JsonParse(benchmark::State& state) {
 }
 BENCHMARK(BM_JsonParse);
 
+void BM_JsonParseWithNlohmann(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(JsonNode::ParseWithNlohmann(Level()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Level().size()));
+}
+BENCHMARK(BM_JsonParseWithNlohmann);
+
 void BM_JsonParseAndWalk(benchmark::State& state) {
   for (auto _ : state) {
     long sink = 0;

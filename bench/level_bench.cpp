@@ -101,6 +101,13 @@ void BM_ParseLargeLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseLargeLevel)->Unit(benchmark::kMicrosecond);
 
+// The same text and tree through nlohmann's parser, which words the parse errors.
+void BM_ParseLargeLevelNlohmann(benchmark::State& state) {
+  const std::string text = LargeLevel();
+  for (auto _ : state) benchmark::DoNotOptimize(nw::JsonNode::ParseWithNlohmann(text));
+}
+BENCHMARK(BM_ParseLargeLevelNlohmann)->Unit(benchmark::kMicrosecond);
+
 // Splitting the shipped level file into the text store, as at start.
 void BM_LoadShippedLevelFile(benchmark::State& state) {
   const std::string text = LevelFile::ReadText(std::string(NW_SOURCE_DIR) + "/assets/levels/levels.json");

@@ -40,13 +40,13 @@ void ReadSpawnTable(const JsonNode& table, LevelList<P_SpawnTableRef>& list) {
   for (int i = 0; i < count; ++i) {
     const JsonNode entry = table[i];
     auto record = std::make_shared<P_SpawnTable>();
-    record->Type_SpawnTable(entry["type"].Text());
+    record->Type_SpawnTable(std::string(entry["type"].Text()));
     record->Value_SpawnTable(entry["percent"].AsFloat());
     ForEachMember(entry, [&](std::string_view key, const JsonNode& value) {
       if (key == "data") {
         record->Data(value.AsInt());
       } else if (key == "color") {
-        record->Color(value.Text());
+        record->Color(std::string(value.Text()));
       }
     });
     list->push_back(std::move(record));
@@ -62,8 +62,8 @@ void ReadForcedQueue(const JsonNode& queue, LevelList<P_ForcedSpawnQueueRef>& li
   for (int i = 0; i < count; ++i) {
     const JsonNode entry = queue[i];
     auto record = std::make_shared<P_ForcedSpawnQueue>();
-    record->Type_ForcedSpawnQueue(entry["type"].Text());
-    record->Value_ForcedSpawnQueue(entry["color"].Text());
+    record->Type_ForcedSpawnQueue(std::string(entry["type"].Text()));
+    record->Value_ForcedSpawnQueue(std::string(entry["color"].Text()));
     list->push_back(std::move(record));
   }
 }
@@ -121,11 +121,11 @@ void ReadSteps(const JsonNode& level, Place& place) {
       const JsonNode entry = scripts[i];
       const int quantity = entry["quantity"].AsInt();
       const int data = entry["data"].AsInt();
-      std::string objectType = entry["object_type"].Text();
+      std::string objectType(entry["object_type"].Text());
       const int delay = entry["delay"].AsInt();
-      std::string type = entry["type"].Text();
+      std::string type(entry["type"].Text());
       const int spawnTime = entry["spawn_time"].AsInt();
-      std::string color = entry["color"].Text();
+      std::string color(entry["color"].Text());
       Contance::bossScripts = P_BossScripts(quantity, data, std::move(objectType), delay, std::move(type),
                                             spawnTime, std::move(color));
     }
@@ -319,7 +319,7 @@ void ReadSteps(const JsonNode& level, Place& place) {
       for (const auto& [key, cell] : layer.Members()) {
         place.cell = key;
         const Index index = LevelReading::ParseCellKey(key);
-        const std::string& type = cell["type"].Text();
+        const std::string_view type = cell["type"].Text();
         if (type == "spawner") {
           auto record = std::make_shared<P_Object_18>();
           record->row = index.row;

@@ -74,6 +74,12 @@ const std::vector<Row> kRows = {
     {.name = "NullReadsAsWord", .json = R"({"w":null})", .path = {"w"}, .text = "null"},
     {.name = "EscapesDecoded", .json = R"({"w":"a\"b\u00e9\n"})", .path = {"w"}, .text = "a\"b\xC3\xA9\n"},
     {.name = "BlankTextIsKept", .json = R"({"w":" "})", .path = {"w"}, .text = " "},
+    {.name = "SurrogatePairDecoded",
+     .json = R"({"w":"\ud83c\udf4b"})",
+     .path = {"w"},
+     .text = "\xF0\x9F\x8D\x8B"},
+    {.name = "MinusZeroReadsAsZero", .json = R"({"w":-0})", .path = {"w"}, .text = "0"},
+    {.name = "MinusZeroDecimalKeepsItsWriting", .json = R"({"w":-0.0})", .path = {"w"}, .text = "-0.0"},
 
     // An empty quoted text is dropped.
     {.name = "EmptyTextMemberIsAbsent", .json = R"({"c":""})", .path = {"c"}, .shape = Shape::Absent},
@@ -248,6 +254,12 @@ const std::vector<Row> kRows = {
     {.name = "UnpairedQuote", .json = R"({"a":"x})", .outcome = Outcome::ParseError},
     {.name = "Unclosed", .json = R"({"a":1)", .outcome = Outcome::ParseError},
     {.name = "NotJson", .json = "width: 9", .outcome = Outcome::ParseError},
+    {.name = "BrokenUtf8", .json = "{\"w\":\"\xC3(\"}", .outcome = Outcome::ParseError},
+    {.name = "LoneSurrogate", .json = R"({"w":"\udc00"})", .outcome = Outcome::ParseError},
+    {.name = "RawTabInText", .json = "{\"w\":\"a\tb\"}", .outcome = Outcome::ParseError},
+    {.name = "LeadingZero", .json = R"({"w":01})", .outcome = Outcome::ParseError},
+    {.name = "TrailingComma", .json = "[1,]", .outcome = Outcome::ParseError},
+    {.name = "TextAfterTheValue", .json = "{} {}", .outcome = Outcome::ParseError},
     {.name = "TooDeep", .json = Nested(JsonNode::kMaxDepth + 1), .outcome = Outcome::ParseError},
     {.name = "DeepestAllowed",
      .json = Nested(JsonNode::kMaxDepth),
@@ -381,6 +393,63 @@ TEST(JsonNodeTree, NodesOutliveTheirRoot) {
   EXPECT_EQ(members[1].value.AsInt(), 7);
   EXPECT_EQ(cell.KeyAt(0), "type");
   EXPECT_EQ(cell.KeyAt(1), "");
+}
+
+// The fast parse and nlohmann's agree on every text: the same tree written back, or the same
+// error message. The texts are small edits of one that holds every kind of value, so each edit
+// lands somewhere a parser can go wrong (in a number, an escape, a UTF-8 character, a bracket).
+std::string ReadOrError(std::string_view text, JsonNode (*parse)(std::string_view)) {
+  try {
+    const JsonNode root = parse(text);
+    return (root.IsNone() ? "none:" : "tree:") + root.ToString();
+  } catch (const JsonError& e) {
+    return std::string("error:") + e.what();
+  }
+}
+
+TEST(JsonNodeParse, FastParseAgreesWithNlohmannOnEdits) {
+  const std::string base =
+      "\xEF\xBB\xBF{\"w\":9,\"n\":-0,\"f\":-1.50e+2,\"h\":1e400,\"t\":true,\"u\":null,\"s\":\"a\\\"\\\\\\/"
+      "\\b\\f\\n\\r\\t\\u00e9\\ud83d\\ude00\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8D\x8B\",\"e\":\"\",\"w\":[0,false,"
+      "\"\",{}],\"o\":{\"a\":1,\"b\":2,\"c\":3,\"d\":4,\"e\":5,\"f\":6,\"g\":7,\"h\":8,\"a\":9,\"i\":[]}} ";
+  const std::string inserts[] = {"\"",
+                                 "\\",
+                                 "0",
+                                 "1",
+                                 "-",
+                                 "+",
+                                 ".",
+                                 "e",
+                                 ",",
+                                 ":",
+                                 "[",
+                                 "]",
+                                 "{",
+                                 "}",
+                                 " ",
+                                 "\n",
+                                 "u",
+                                 "\x01",
+                                 std::string(1, '\0'),
+                                 "\x80",
+                                 "\xC3",
+                                 "\xED\xA0\x80",
+                                 "/"};
+  std::vector<std::string> texts = {base};
+  for (std::size_t i = 0; i <= base.size(); ++i) {
+    if (i < base.size()) texts.push_back(base.substr(0, i) + base.substr(i + 1));
+    for (const std::string& insert : inserts) {
+      texts.push_back(base.substr(0, i) + insert + base.substr(i));
+      if (i < base.size()) texts.push_back(base.substr(0, i) + insert + base.substr(i + 1));
+    }
+  }
+  int trees = 0;
+  for (const std::string& text : texts) {
+    const std::string fast = ReadOrError(text, JsonNode::Parse);
+    ASSERT_EQ(fast, ReadOrError(text, JsonNode::ParseWithNlohmann)) << "text: " << text;
+    trees += fast.starts_with("tree:");
+  }
+  EXPECT_GT(trees, 100);  // edits inside texts and between values still read
 }
 
 }  // namespace

@@ -5,21 +5,24 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 namespace nw {
 namespace detail {
 
-// One node of the tree. The children live inside their parent, the root inside a shared block
-// that every JsonNode of the tree keeps alive.
+// One node of the tree. Every node lives in blocks owned by its tree (JsonTree); the children of
+// a container sit side by side in one block.
 struct JsonValue {
   enum class Kind : std::uint8_t { Plain, Object, Array };
   Kind kind = Kind::Plain;
-  bool quoted = false;                // plain: written in quotation marks
-  std::string text;                   // plain: the text as written
-  std::vector<std::string> keys;      // object: keys in text order, parallel to items
-  std::vector<JsonValue> items;       // object: member values; array: elements
-  std::vector<std::uint32_t> sorted;  // large object: member indices sorted by key
+  bool quoted = false;                    // plain: written in quotation marks
+  std::uint32_t count = 0;                // object, array: number of children
+  const JsonValue* items = nullptr;       // object: member values; array: elements
+  const std::uint32_t* sorted = nullptr;  // large object: member indices sorted by key
+  std::string_view key;                   // member of an object: its key
+  std::string_view text;                  // plain: the text as written
 };
 
 }  // namespace detail
@@ -32,119 +35,557 @@ using Kind = JsonValue::Kind;
 // Objects with more members than this get a sorted index for lookups.
 constexpr std::size_t kIndexThreshold = 8;
 
-const std::string& EmptyText() {
-  static const std::string empty;
-  return empty;
+// Key comparisons written out: keys are short, a call to memcmp costs more than the loop.
+inline bool SameKey(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
 }
 
-void BuildIndex(JsonValue& object) {
-  object.sorted.clear();
-  if (object.keys.size() <= kIndexThreshold) return;
-  object.sorted.resize(object.keys.size());
-  for (std::uint32_t i = 0; i < object.sorted.size(); ++i) object.sorted[i] = i;
-  std::sort(object.sorted.begin(), object.sorted.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return object.keys[a] < object.keys[b]; });
+inline bool KeyBefore(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+  return a.size() < b.size();
 }
 
-const JsonValue* FindMember(const JsonValue& object, std::string_view key) {
-  if (object.sorted.empty()) {
-    for (std::size_t i = 0; i < object.keys.size(); ++i)
-      if (object.keys[i] == key) return &object.items[i];
-    return nullptr;
-  }
-  auto it = std::lower_bound(object.sorted.begin(), object.sorted.end(), key,
-                             [&](std::uint32_t index, std::string_view k) { return object.keys[index] < k; });
-  if (it == object.sorted.end() || object.keys[*it] != key) return nullptr;
-  return &object.items[*it];
-}
-
-// Adds members to an object with the reading rules: a repeated key keeps the last value at the
-// place of its first appearance. (Dropping "" values is the caller's part.) Small objects find a
-// repeated key as it comes; large ones append and settle repeats once, in Finish.
-class ObjectFiller {
+// Storage that hands out runs of elements which never move: a list of chunks, each filled up
+// to the capacity it was given.
+template <class T>
+class BlockStore {
  public:
-  explicit ObjectFiller(JsonValue& object) : object_(&object) {}
+  void Expect(std::size_t n) { next_ = std::max(next_, n); }
 
-  // Slot of an existing member with this key, or -1.
-  long Find(const std::string& key) const {
-    if (object_->keys.size() >= kIndexThreshold) return -1;
-    for (std::size_t i = 0; i < object_->keys.size(); ++i)
-      if (object_->keys[i] == key) return static_cast<long>(i);
-    return -1;
-  }
-
-  // Stores the value under the key (slot from Find) and returns where it now lives.
-  JsonValue* Put(long slot, std::string key, JsonValue value) {
-    if (slot >= 0) {
-      object_->items[static_cast<std::size_t>(slot)] = std::move(value);
-      return &object_->items[static_cast<std::size_t>(slot)];
+  template <class It>
+  T* Append(It first, std::size_t n) {
+    if (n == 0) return nullptr;
+    if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < n) {
+      chunks_.emplace_back();
+      chunks_.back().reserve(std::max(n, next_));
+      next_ *= 2;
     }
-    object_->keys.push_back(std::move(key));
-    object_->items.push_back(std::move(value));
-    return &object_->items.back();
+    std::vector<T>& chunk = chunks_.back();
+    const std::size_t at = chunk.size();
+    chunk.insert(chunk.end(), first, first + static_cast<std::ptrdiff_t>(n));
+    return chunk.data() + at;
   }
-
-  // Settles repeated keys of a large object and builds its lookup index.
-  void Finish() {
-    JsonValue& o = *object_;
-    o.sorted.clear();
-    if (o.keys.size() <= kIndexThreshold) return;
-    // Sorted by key, then by place: each run of equal keys keeps its first place and last value.
-    o.sorted.resize(o.keys.size());
-    for (std::uint32_t i = 0; i < o.sorted.size(); ++i) o.sorted[i] = i;
-    std::stable_sort(o.sorted.begin(), o.sorted.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return o.keys[a] < o.keys[b]; });
-    std::vector<bool> drop;
-    for (std::size_t i = 0; i + 1 < o.sorted.size(); ++i) {
-      std::size_t j = i;
-      while (j + 1 < o.sorted.size() && o.keys[o.sorted[j + 1]] == o.keys[o.sorted[i]]) ++j;
-      if (j == i) continue;
-      if (drop.empty()) drop.assign(o.keys.size(), false);
-      o.items[o.sorted[i]] = std::move(o.items[o.sorted[j]]);
-      for (std::size_t k = i + 1; k <= j; ++k) drop[o.sorted[k]] = true;
-      i = j;
-    }
-    if (drop.empty()) return;
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < o.keys.size(); ++r) {
-      if (drop[r]) continue;
-      if (w != r) {
-        o.keys[w] = std::move(o.keys[r]);
-        o.items[w] = std::move(o.items[r]);
-      }
-      ++w;
-    }
-    o.keys.resize(w);
-    o.items.resize(w);
-    BuildIndex(o);
-  }
-
-  JsonValue& Object() { return *object_; }
 
  private:
-  JsonValue* object_;
+  std::vector<std::vector<T>> chunks_;
+  std::size_t next_ = 16;
 };
 
-// Builds the tree from nlohmann's SAX events, keeping plain values as their text.
+// Bytes for keys and texts: chunks filled from the front, never moved.
+class CharStore {
+ public:
+  void Expect(std::size_t n) { next_ = std::max(next_, n); }
+
+  std::string_view Append(std::string_view text) {
+    if (text.empty()) return {};
+    if (left_ < text.size()) {
+      const std::size_t size = std::max(text.size(), next_);
+      chunks_.push_back(std::unique_ptr<char[]>(new char[size]));
+      at_ = chunks_.back().get();
+      left_ = size;
+      next_ *= 2;
+    }
+    std::memcpy(at_, text.data(), text.size());
+    const std::string_view stored(at_, text.size());
+    at_ += text.size();
+    left_ -= text.size();
+    return stored;
+  }
+
+ private:
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  char* at_ = nullptr;
+  std::size_t left_ = 0;
+  std::size_t next_ = 256;
+};
+
+}  // namespace
+
+namespace detail {
+
+// A whole tree: its root and the blocks holding every other node, text and index.
+struct JsonTree {
+  JsonValue root;
+  BlockStore<JsonValue> values;
+  CharStore chars;
+  BlockStore<std::uint32_t> indices;
+};
+
+}  // namespace detail
+
+namespace {
+
+using detail::JsonTree;
+
+const JsonValue* FindMember(const JsonValue& object, std::string_view key) {
+  const JsonValue* items = object.items;
+  if (object.sorted == nullptr) {
+    for (std::uint32_t i = 0; i < object.count; ++i)
+      if (SameKey(items[i].key, key)) return &items[i];
+    return nullptr;
+  }
+  const std::uint32_t* end = object.sorted + object.count;
+  const std::uint32_t* it = std::lower_bound(
+      object.sorted, end, key,
+      [&](std::uint32_t index, std::string_view k) { return KeyBefore(items[index].key, k); });
+  if (it == end || !SameKey(items[*it].key, key)) return nullptr;
+  return &items[*it];
+}
+
+// Builds a tree from a stream of events (open, key, plain value, close) with the reading rules:
+// "" texts are dropped, a repeated key keeps the last value at the place of its first
+// appearance. Values wait on a stack until their container closes; then they move into one
+// block of the tree.
 class TreeBuilder {
  public:
-  using json = nlohmann::json;
+  explicit TreeBuilder(JsonTree& tree, std::size_t expected = 0) : tree_(&tree) {
+    if (expected > 0) {
+      // Rough sizes from the text length, so a level fits in one chunk of each.
+      tree.values.Expect(expected / 16 + 16);
+      tree.chars.Expect(expected / 2 + 64);
+      tree.indices.Expect(expected / 64 + 16);
+      stack_.reserve(64);
+    }
+  }
 
-  bool null() { return PutPlain("null", false); }
-  bool boolean(bool value) { return PutPlain(value ? "true" : "false", false); }
+  void Key(std::string_view key) { pendingKey_ = tree_->chars.Append(key); }
+
+  void Plain(std::string_view text, bool quoted) {
+    if (quoted && text.empty()) return;  // dropped: reads as absent
+    JsonValue& value = Push();
+    value.quoted = quoted;
+    value.text = tree_->chars.Append(text);
+  }
+  // A text that lives as long as the program ("true", "null", ...): not copied.
+  void Word(std::string_view word) {
+    JsonValue& value = Push();
+    value.text = word;
+  }
+
+  // Adds a copy of a value of any tree.
+  void Copy(const JsonValue& value) {
+    if (value.kind == Kind::Plain) {
+      Plain(value.text, value.quoted);
+      return;
+    }
+    Open(value.kind);
+    for (std::uint32_t i = 0; i < value.count; ++i) {
+      if (value.kind == Kind::Object) Key(value.items[i].key);
+      Copy(value.items[i]);
+    }
+    Close();
+  }
+
+  // False when that would nest deeper than JsonNode::kMaxDepth.
+  bool Open(Kind kind) {
+    if (frames_.size() >= static_cast<std::size_t>(JsonNode::kMaxDepth)) return false;
+    Push().kind = kind;
+    frames_.push_back(stack_.size());
+    return true;
+  }
+
+  void Close() {
+    const std::size_t start = frames_.back();
+    frames_.pop_back();
+    JsonValue& container = stack_[start - 1];
+    std::size_t n = stack_.size() - start;
+    JsonValue* children = stack_.data() + start;
+    const bool indexed = container.kind == Kind::Object && n > kIndexThreshold;
+    if (container.kind == Kind::Object) n = indexed ? SettleLarge(children, n) : SettleSmall(children, n);
+    container.count = static_cast<std::uint32_t>(n);
+    JsonValue* block = tree_->values.Append(std::make_move_iterator(children), n);
+    container.items = block;
+    if (indexed) container.sorted = tree_->indices.Append(order_.data(), n);
+    stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(start), stack_.end());
+  }
+
+  bool RootIsContainer() const { return !stack_.empty() && stack_.front().kind != Kind::Plain; }
+  // Moves the finished root into the tree.
+  void TakeRoot() { tree_->root = std::move(stack_.front()); }
+
+ private:
+  JsonValue& Push() {
+    JsonValue& value = stack_.emplace_back();
+    if (!frames_.empty() && stack_[frames_.back() - 1].kind == Kind::Object) value.key = pendingKey_;
+    return value;
+  }
+
+  // Keeps one member per key: the first place, the last value. Returns the new count.
+  static std::size_t SettleSmall(JsonValue* v, std::size_t n) {
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < n; ++r) {
+      std::size_t j = 0;
+      while (j < w && !SameKey(v[j].key, v[r].key)) ++j;
+      if (j < w) {
+        v[j] = std::move(v[r]);
+      } else {
+        if (w != r) v[w] = std::move(v[r]);
+        ++w;
+      }
+    }
+    return w;
+  }
+
+  // As SettleSmall, for an object large enough for an index; leaves the index in order_.
+  std::size_t SettleLarge(JsonValue* v, std::size_t n) {
+    SortByKey(v, n);
+    // Each run of equal keys keeps its first place and last value.
+    bool repeats = false;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+      std::size_t j = i;
+      while (j + 1 < n && SameKey(v[order_[j + 1]].key, v[order_[i]].key)) ++j;
+      if (j == i) continue;
+      if (!repeats) drop_.assign(n, false);
+      repeats = true;
+      v[order_[i]] = std::move(v[order_[j]]);
+      for (std::size_t k = i + 1; k <= j; ++k) drop_[order_[k]] = true;
+      i = j;
+    }
+    if (!repeats) return n;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < n; ++r) {
+      if (drop_[r]) continue;
+      if (w != r) v[w] = std::move(v[r]);
+      ++w;
+    }
+    SortByKey(v, w);
+    return w;
+  }
+
+  // order_: the indices of v sorted by key, then by place.
+  void SortByKey(const JsonValue* v, std::size_t n) {
+    order_.resize(n);
+    for (std::uint32_t i = 0; i < n; ++i) order_[i] = i;
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+      if (KeyBefore(v[a].key, v[b].key)) return true;
+      if (KeyBefore(v[b].key, v[a].key)) return false;
+      return a < b;
+    });
+  }
+
+  JsonTree* tree_;
+  std::vector<JsonValue> stack_;     // open containers and the values waiting in them
+  std::vector<std::size_t> frames_;  // where each open container's values start on the stack
+  std::string_view pendingKey_;
+  std::vector<std::uint32_t> order_;
+  std::vector<bool> drop_;
+};
+
+// The parse of JSON text straight into the tree builder. It gives up (returns false) at anything
+// it does not read in the plain way: malformed text, deep nesting, a stray byte, so that the
+// complete parser below says what is wrong, or reads the rare text this one leaves to it.
+class FastParser {
+ public:
+  FastParser(std::string_view text, TreeBuilder& builder)
+      : p_(text.data()), end_(text.data() + text.size()), builder_(&builder) {}
+
+  bool Run() {
+    if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3;  // byte order mark
+    SkipBlanks();
+    if (!Value()) return false;
+    SkipBlanks();
+    return p_ == end_;
+  }
+
+ private:
+  void SkipBlanks() {
+    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  }
+
+  bool Value() {
+    if (p_ == end_) return false;
+    switch (*p_) {
+      case '{':
+        return Object();
+      case '[':
+        return Array();
+      case '"': {
+        std::string_view text;
+        if (!String(text)) return false;
+        builder_->Plain(text, true);
+        return true;
+      }
+      case 't':
+        return Word("true");
+      case 'f':
+        return Word("false");
+      case 'n':
+        return Word("null");
+      default:
+        return Number();
+    }
+  }
+
+  bool Word(std::string_view word) {
+    if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
+      return false;
+    p_ += word.size();
+    builder_->Word(word);
+    return true;
+  }
+
+  bool Object() {
+    if (!builder_->Open(Kind::Object)) return false;
+    ++p_;
+    SkipBlanks();
+    if (p_ != end_ && *p_ == '}') {
+      ++p_;
+      builder_->Close();
+      return true;
+    }
+    for (;;) {
+      if (p_ == end_ || *p_ != '"') return false;
+      std::string_view key;
+      if (!String(key)) return false;
+      builder_->Key(key);
+      SkipBlanks();
+      if (p_ == end_ || *p_ != ':') return false;
+      ++p_;
+      SkipBlanks();
+      if (!Value()) return false;
+      SkipBlanks();
+      if (p_ == end_) return false;
+      if (*p_ == ',') {
+        ++p_;
+        SkipBlanks();
+        continue;
+      }
+      if (*p_ != '}') return false;
+      ++p_;
+      builder_->Close();
+      return true;
+    }
+  }
+
+  bool Array() {
+    if (!builder_->Open(Kind::Array)) return false;
+    ++p_;
+    SkipBlanks();
+    if (p_ != end_ && *p_ == ']') {
+      ++p_;
+      builder_->Close();
+      return true;
+    }
+    for (;;) {
+      if (!Value()) return false;
+      SkipBlanks();
+      if (p_ == end_) return false;
+      if (*p_ == ',') {
+        ++p_;
+        SkipBlanks();
+        continue;
+      }
+      if (*p_ != ']') return false;
+      ++p_;
+      builder_->Close();
+      return true;
+    }
+  }
+
+  // A quoted text at p_; `out` views the input when it has no escapes, else the decoded copy.
+  bool String(std::string_view& out) {
+    const char* start = ++p_;
+    while (p_ != end_) {
+      const unsigned char c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        out = std::string_view(start, static_cast<std::size_t>(p_ - start));
+        ++p_;
+        return true;
+      }
+      if (c == '\\' || c < 0x20 || c >= 0x80) break;
+      ++p_;
+    }
+    decoded_.assign(start, p_);
+    while (p_ != end_) {
+      const unsigned char c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        ++p_;
+        out = decoded_;
+        return true;
+      }
+      if (c < 0x20) return false;
+      if (c == '\\') {
+        if (!Escape()) return false;
+      } else if (c >= 0x80) {
+        if (!Utf8()) return false;
+      } else {
+        decoded_ += static_cast<char>(c);
+        ++p_;
+      }
+    }
+    return false;
+  }
+
+  bool Escape() {
+    if (end_ - p_ < 2) return false;
+    const char c = p_[1];
+    p_ += 2;
+    switch (c) {
+      case '"':
+      case '\\':
+      case '/':
+        decoded_ += c;
+        return true;
+      case 'b':
+        decoded_ += '\b';
+        return true;
+      case 'f':
+        decoded_ += '\f';
+        return true;
+      case 'n':
+        decoded_ += '\n';
+        return true;
+      case 'r':
+        decoded_ += '\r';
+        return true;
+      case 't':
+        decoded_ += '\t';
+        return true;
+      case 'u':
+        break;
+      default:
+        return false;
+    }
+    std::uint32_t code = 0;
+    if (!Hex4(code)) return false;
+    if (code >= 0xDC00 && code <= 0xDFFF) return false;  // a low surrogate alone
+    if (code >= 0xD800 && code <= 0xDBFF) {
+      std::uint32_t low = 0;
+      if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+      p_ += 2;
+      if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+      code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+    }
+    if (code < 0x80) {
+      decoded_ += static_cast<char>(code);
+    } else if (code < 0x800) {
+      decoded_ += static_cast<char>(0xC0 | (code >> 6));
+      decoded_ += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      decoded_ += static_cast<char>(0xE0 | (code >> 12));
+      decoded_ += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      decoded_ += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      decoded_ += static_cast<char>(0xF0 | (code >> 18));
+      decoded_ += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      decoded_ += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      decoded_ += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return true;
+  }
+
+  bool Hex4(std::uint32_t& code) {
+    if (end_ - p_ < 4) return false;
+    for (int i = 0; i < 4; ++i) {
+      const char c = *p_++;
+      code <<= 4;
+      if (c >= '0' && c <= '9') {
+        code |= static_cast<std::uint32_t>(c - '0');
+      } else if (c >= 'a' && c <= 'f') {
+        code |= static_cast<std::uint32_t>(c - 'a' + 10);
+      } else if (c >= 'A' && c <= 'F') {
+        code |= static_cast<std::uint32_t>(c - 'A' + 10);
+      } else {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // One well-formed UTF-8 character (no overlong forms, no surrogates, at most U+10FFFF).
+  bool Utf8() {
+    const auto byte = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
+    const auto tail = [&](std::ptrdiff_t i, unsigned lo = 0x80, unsigned hi = 0xBF) {
+      return i < end_ - p_ && byte(i) >= lo && byte(i) <= hi;
+    };
+    const unsigned c = byte(0);
+    std::ptrdiff_t n = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+      n = tail(1) ? 2 : 0;
+    } else if (c == 0xE0) {
+      n = tail(1, 0xA0) && tail(2) ? 3 : 0;
+    } else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) {
+      n = tail(1) && tail(2) ? 3 : 0;
+    } else if (c == 0xED) {
+      n = tail(1, 0x80, 0x9F) && tail(2) ? 3 : 0;
+    } else if (c == 0xF0) {
+      n = tail(1, 0x90) && tail(2) && tail(3) ? 4 : 0;
+    } else if (c >= 0xF1 && c <= 0xF3) {
+      n = tail(1) && tail(2) && tail(3) ? 4 : 0;
+    } else if (c == 0xF4) {
+      n = tail(1, 0x80, 0x8F) && tail(2) && tail(3) ? 4 : 0;
+    }
+    if (n == 0) return false;
+    decoded_.append(p_, static_cast<std::size_t>(n));
+    p_ += n;
+    return true;
+  }
+
+  // -? (0 | [1-9][0-9]*) (. [0-9]+)? ([eE] [+-]? [0-9]+)?, kept as written; a whole number reads
+  // as the integer it is, so "-0" is "0".
+  bool Number() {
+    const char* start = p_;
+    const auto digit = [&] { return p_ != end_ && *p_ >= '0' && *p_ <= '9'; };
+    if (p_ != end_ && *p_ == '-') ++p_;
+    if (!digit()) return false;
+    if (*p_ == '0') {
+      ++p_;
+    } else {
+      while (digit()) ++p_;
+    }
+    bool whole = true;
+    if (p_ != end_ && *p_ == '.') {
+      ++p_;
+      if (!digit()) return false;
+      while (digit()) ++p_;
+      whole = false;
+    }
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+      ++p_;
+      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (!digit()) return false;
+      while (digit()) ++p_;
+      whole = false;
+    }
+    const std::string_view text(start, static_cast<std::size_t>(p_ - start));
+    if (whole && text == "-0") {
+      builder_->Word("0");
+    } else {
+      builder_->Plain(text, false);
+    }
+    return true;
+  }
+
+  const char* p_;
+  const char* end_;
+  TreeBuilder* builder_;
+  std::string decoded_;
+};
+
+// Feeds nlohmann's SAX events into the tree builder, keeping plain values as their text.
+class NlohmannEvents {
+ public:
+  using json = nlohmann::json;
   // Numbers that stood in for ones too large for a double: the index among the text's numbers,
   // and the text written there.
   using StandIns = std::vector<std::pair<std::size_t, std::string>>;
 
-  TreeBuilder() = default;
-  explicit TreeBuilder(StandIns standIns) : standIns_(std::move(standIns)) {}
+  NlohmannEvents(TreeBuilder& builder, StandIns standIns)
+      : builder_(&builder), standIns_(std::move(standIns)) {}
 
+  bool null() { return PutWord("null"); }
+  bool boolean(bool value) { return PutWord(value ? "true" : "false"); }
   bool number_integer(json::number_integer_t value) { return PutNumber(std::to_string(value)); }
   bool number_unsigned(json::number_unsigned_t value) { return PutNumber(std::to_string(value)); }
   bool number_float(json::number_float_t, const json::string_t& text) { return PutNumber(text); }
   bool string(json::string_t& text) {
-    if (text.empty()) return true;  // dropped: reads as absent
-    return PutPlain(std::move(text), true);
+    builder_->Plain(text, true);
+    return true;
   }
   bool binary(json::binary_t&) { return true; }  // JSON text has none
 
@@ -154,9 +595,7 @@ class TreeBuilder {
   bool end_array() { return Close(); }
 
   bool key(json::string_t& key) {
-    Frame& frame = stack_.back();
-    frame.slot = frame.filler.Find(key);
-    frame.pendingKey = std::move(key);
+    builder_->Key(key);
     return true;
   }
 
@@ -167,73 +606,36 @@ class TreeBuilder {
   }
   // The parse stopped at a number too large for a double.
   bool NumberOverflow() const { return numberOverflow_; }
-
   const std::string& Error() const { return error_; }
-  bool RootIsContainer() const { return rootSet_ && root_.kind != Kind::Plain; }
-  JsonValue TakeRoot() { return std::move(root_); }
 
  private:
-  struct Frame {
-    explicit Frame(JsonValue& value) : filler(value) {}
-    ObjectFiller filler;
-    long slot = -1;
-    std::string pendingKey;
-  };
-
-  JsonValue* Put(JsonValue value) {
-    if (stack_.empty()) {
-      root_ = std::move(value);
-      rootSet_ = true;
-      return &root_;
-    }
-    Frame& frame = stack_.back();
-    JsonValue& parent = frame.filler.Object();
-    if (parent.kind == Kind::Array) {
-      parent.items.push_back(std::move(value));
-      return &parent.items.back();
-    }
-    return frame.filler.Put(frame.slot, std::move(frame.pendingKey), std::move(value));
-  }
-
   bool PutNumber(std::string text) {
     if (nextStandIn_ < standIns_.size() && standIns_[nextStandIn_].first == numbers_)
       text = std::move(standIns_[nextStandIn_++].second);
     ++numbers_;
-    return PutPlain(std::move(text), false);
+    builder_->Plain(text, false);
+    return true;
   }
 
-  bool PutPlain(std::string text, bool quoted) {
-    JsonValue value;
-    value.text = std::move(text);
-    value.quoted = quoted;
-    Put(std::move(value));
+  bool PutWord(std::string_view word) {
+    builder_->Word(word);
     return true;
   }
 
   bool Open(Kind kind) {
-    if (stack_.size() >= static_cast<std::size_t>(JsonNode::kMaxDepth)) {
-      error_ = "nested deeper than " + std::to_string(JsonNode::kMaxDepth) + " levels";
-      return false;
-    }
-    JsonValue value;
-    value.kind = kind;
-    value.items.reserve(4);
-    if (kind == Kind::Object) value.keys.reserve(4);
-    stack_.emplace_back(*Put(std::move(value)));
-    return true;
+    if (builder_->Open(kind)) return true;
+    error_ = "nested deeper than " + std::to_string(JsonNode::kMaxDepth) + " levels";
+    return false;
   }
 
   bool Close() {
-    stack_.back().filler.Finish();
-    stack_.pop_back();
+    builder_->Close();
     return true;
   }
 
   static constexpr int kNumberOverflow = 406;  // nlohmann's out_of_range error for such a number
 
-  JsonValue root_;
-  bool rootSet_ = false;
-  std::vector<Frame> stack_;
+  TreeBuilder* builder_;
   std::string error_;
   bool numberOverflow_ = false;
   StandIns standIns_;
@@ -244,8 +646,8 @@ class TreeBuilder {
 // Replaces each number of the text that a double cannot hold (1e400) by a small number of the
 // same length, so that a parse error later in the text keeps its position, and returns what
 // was there. Numbers are the runs outside quoted texts that start with a digit or a minus.
-TreeBuilder::StandIns StandInHugeNumbers(std::string& text) {
-  TreeBuilder::StandIns out;
+NlohmannEvents::StandIns StandInHugeNumbers(std::string& text) {
+  NlohmannEvents::StandIns out;
   std::size_t count = 0;
   for (std::size_t i = 0; i < text.size();) {
     const char c = text[i];
@@ -282,49 +684,57 @@ bool IsBlank(std::string_view text) {
 }
 
 std::string_view TrimBlanks(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r\n\f\v";
-  auto first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  auto last = text.find_last_not_of(kBlanks);
-  return text.substr(first, last - first + 1);
+  const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };  // \t \n \v \f \r
+  std::size_t first = 0, last = text.size();
+  while (first < last && blank(text[first])) ++first;
+  while (last > first && blank(text[last - 1])) --last;
+  return text.substr(first, last - first);
 }
 
+// Plain runs go in as blocks, the characters that need an escape one by one.
 void WriteEscaped(std::string_view text, std::string& out) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
-  for (char c : text) {
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const char* escape = nullptr;
     switch (c) {
       case '"':
-        out += "\\\"";
+        escape = "\\\"";
         break;
       case '\\':
-        out += "\\\\";
+        escape = "\\\\";
         break;
       case '\b':
-        out += "\\b";
+        escape = "\\b";
         break;
       case '\f':
-        out += "\\f";
+        escape = "\\f";
         break;
       case '\n':
-        out += "\\n";
+        escape = "\\n";
         break;
       case '\r':
-        out += "\\r";
+        escape = "\\r";
         break;
       case '\t':
-        out += "\\t";
+        escape = "\\t";
         break;
       default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += "\\u00";
-          out += kHex[(c >> 4) & 0xF];
-          out += kHex[c & 0xF];
-        } else {
-          out += c;
-        }
+        if (static_cast<unsigned char>(c) >= 0x20) continue;
+    }
+    out.append(text.data() + run, i - run);
+    run = i + 1;
+    if (escape != nullptr) {
+      out += escape;
+    } else {
+      out += "\\u00";
+      out += kHex[(c >> 4) & 0xF];
+      out += kHex[c & 0xF];
     }
   }
+  out.append(text.data() + run, text.size() - run);
   out += '"';
 }
 
@@ -347,20 +757,27 @@ void Write(const JsonValue& value, std::string& out, int indent, int depth) {
     case Kind::Array: {
       const bool object = value.kind == Kind::Object;
       out += object ? '{' : '[';
-      for (std::size_t i = 0; i < value.items.size(); ++i) {
+      for (std::uint32_t i = 0; i < value.count; ++i) {
         if (i > 0) out += ',';
         NewLine(out, indent, depth + 1);
         if (object) {
-          WriteEscaped(value.keys[i], out);
+          WriteEscaped(value.items[i].key, out);
           out += indent < 0 ? ":" : ": ";
         }
         Write(value.items[i], out, indent, depth + 1);
       }
-      if (!value.items.empty()) NewLine(out, indent, depth);
+      if (value.count > 0) NewLine(out, indent, depth);
       out += object ? '}' : ']';
       return;
     }
   }
+}
+
+// A node for the root of a finished tree; "no value at all" when the root is missing or plain.
+std::shared_ptr<const JsonValue> RootOf(const std::shared_ptr<JsonTree>& tree, TreeBuilder& builder) {
+  if (!builder.RootIsContainer()) return nullptr;
+  builder.TakeRoot();
+  return std::shared_ptr<const JsonValue>(tree, &tree->root);
 }
 
 }  // namespace
@@ -369,21 +786,37 @@ void Write(const JsonValue& value, std::string& out, int indent, int depth) {
 
 JsonNode JsonNode::Parse(std::string_view text) {
   if (IsBlank(text)) return None();
-  TreeBuilder builder;
-  const char* begin = text.data();
-  if (nlohmann::json::sax_parse(begin, begin + text.size(), &builder)) {
-    if (!builder.RootIsContainer()) return None();
-    return JsonNode(std::make_shared<const JsonValue>(builder.TakeRoot()));
+  {
+    auto tree = std::make_shared<JsonTree>();
+    TreeBuilder builder(*tree, text.size());
+    if (FastParser(text, builder).Run()) {
+      auto root = RootOf(tree, builder);
+      return root ? JsonNode(std::move(root)) : None();
+    }
   }
-  if (!builder.NumberOverflow()) throw JsonError("malformed JSON: " + builder.Error());
-  // A number too large for a double is a plain value like any other: it reads as its text.
-  std::string patched(text);
-  TreeBuilder again(StandInHugeNumbers(patched));
-  begin = patched.data();
-  if (!nlohmann::json::sax_parse(begin, begin + patched.size(), &again))
-    throw JsonError("malformed JSON: " + again.Error());
-  if (!again.RootIsContainer()) return None();
-  return JsonNode(std::make_shared<const JsonValue>(again.TakeRoot()));
+  // The complete parser: the message of a parse error, or a text the fast one leaves to it.
+  return ParseWithNlohmann(text);
+}
+
+JsonNode JsonNode::ParseWithNlohmann(std::string_view text) {
+  if (IsBlank(text)) return None();
+  auto tree = std::make_shared<JsonTree>();
+  TreeBuilder builder(*tree, text.size());
+  NlohmannEvents events(builder, {});
+  const char* begin = text.data();
+  if (!nlohmann::json::sax_parse(begin, begin + text.size(), &events)) {
+    if (!events.NumberOverflow()) throw JsonError("malformed JSON: " + events.Error());
+    // A number too large for a double is a plain value like any other: it reads as its text.
+    std::string patched(text);
+    tree = std::make_shared<JsonTree>();
+    builder = TreeBuilder(*tree, text.size());
+    NlohmannEvents again(builder, StandInHugeNumbers(patched));
+    begin = patched.data();
+    if (!nlohmann::json::sax_parse(begin, begin + patched.size(), &again))
+      throw JsonError("malformed JSON: " + again.Error());
+  }
+  auto root = RootOf(tree, builder);
+  return root ? JsonNode(std::move(root)) : None();
 }
 
 JsonNode JsonNode::None() {
@@ -392,18 +825,25 @@ JsonNode JsonNode::None() {
   return node;
 }
 
+namespace {
+
+// A tree of one plain value.
+std::shared_ptr<const JsonValue> PlainTree(std::string_view text, bool quoted) {
+  auto tree = std::make_shared<JsonTree>();
+  tree->root.text = tree->chars.Append(text);
+  tree->root.quoted = quoted;
+  return std::shared_ptr<const JsonValue>(tree, &tree->root);
+}
+
+}  // namespace
+
 JsonNode JsonNode::MakeRaw(std::string text) {
-  auto value = std::make_shared<JsonValue>();
-  value->text = std::move(text);
-  return JsonNode(std::move(value));
+  return JsonNode(PlainTree(text, false));
 }
 
 JsonNode JsonNode::MakeText(std::string_view text) {
   if (text.empty()) return JsonNode();  // "" reads as absent
-  auto value = std::make_shared<JsonValue>();
-  value->text = std::string(text);
-  value->quoted = true;
-  return JsonNode(std::move(value));
+  return JsonNode(PlainTree(text, true));
 }
 
 JsonNode JsonNode::MakeNumber(double number) {
@@ -419,22 +859,31 @@ JsonNode JsonNode::MakeBool(bool value) {
 }
 
 JsonNode JsonNode::MakeObject(std::initializer_list<std::pair<std::string_view, JsonNode>> members) {
-  std::vector<std::pair<std::string, JsonNode>> list;
-  list.reserve(members.size());
-  for (const auto& [key, node] : members) list.emplace_back(std::string(key), node);
-  return MakeObject(list);
+  auto tree = std::make_shared<JsonTree>();
+  TreeBuilder builder(*tree);
+  builder.Open(Kind::Object);
+  for (const auto& [key, node] : members) {
+    if (node.value_ == nullptr) continue;  // absent
+    builder.Key(key);
+    builder.Copy(*node.value_);
+  }
+  builder.Close();
+  builder.TakeRoot();
+  return JsonNode(std::shared_ptr<const JsonValue>(tree, &tree->root));
 }
 
 JsonNode JsonNode::MakeObject(const std::vector<std::pair<std::string, JsonNode>>& members) {
-  auto object = std::make_shared<JsonValue>();
-  object->kind = Kind::Object;
-  ObjectFiller filler(*object);
+  auto tree = std::make_shared<JsonTree>();
+  TreeBuilder builder(*tree);
+  builder.Open(Kind::Object);
   for (const auto& [key, node] : members) {
     if (node.value_ == nullptr) continue;  // absent
-    filler.Put(filler.Find(key), key, *node.value_);
+    builder.Key(key);
+    builder.Copy(*node.value_);
   }
-  filler.Finish();
-  return JsonNode(std::move(object));
+  builder.Close();
+  builder.TakeRoot();
+  return JsonNode(std::shared_ptr<const JsonValue>(tree, &tree->root));
 }
 
 JsonNode JsonNode::MakeArray(std::initializer_list<JsonNode> elements) {
@@ -442,11 +891,14 @@ JsonNode JsonNode::MakeArray(std::initializer_list<JsonNode> elements) {
 }
 
 JsonNode JsonNode::MakeArray(const std::vector<JsonNode>& elements) {
-  auto array = std::make_shared<JsonValue>();
-  array->kind = Kind::Array;
+  auto tree = std::make_shared<JsonTree>();
+  TreeBuilder builder(*tree);
+  builder.Open(Kind::Array);
   for (const auto& node : elements)
-    if (node.value_ != nullptr) array->items.push_back(*node.value_);
-  return JsonNode(std::move(array));
+    if (node.value_ != nullptr) builder.Copy(*node.value_);
+  builder.Close();
+  builder.TakeRoot();
+  return JsonNode(std::shared_ptr<const JsonValue>(tree, &tree->root));
 }
 
 // --- Lookups ---
@@ -454,7 +906,8 @@ JsonNode JsonNode::MakeArray(const std::vector<JsonNode>& elements) {
 void JsonNode::CheckLookup(std::string_view what) const {
   if (none_) throw JsonError("lookup of " + std::string(what) + " in a text without JSON value");
   if (value_ && value_->kind == Kind::Plain)
-    throw JsonError("lookup of " + std::string(what) + " in the plain value \"" + value_->text + "\"");
+    throw JsonError("lookup of " + std::string(what) + " in the plain value \"" + std::string(value_->text) +
+                    "\"");
 }
 
 JsonNode JsonNode::operator[](std::string_view key) const {
@@ -467,39 +920,44 @@ JsonNode JsonNode::operator[](std::string_view key) const {
 
 JsonNode JsonNode::operator[](int index) const {
   if (none_ || (value_ && value_->kind == Kind::Plain)) CheckLookup("index " + std::to_string(index));
-  if (!value_ || index < 0 || static_cast<std::size_t>(index) >= value_->items.size()) return JsonNode();
-  return JsonNode(std::shared_ptr<const JsonValue>(value_, &value_->items[static_cast<std::size_t>(index)]));
+  if (!value_ || index < 0 || static_cast<std::uint32_t>(index) >= value_->count) return JsonNode();
+  return JsonNode(std::shared_ptr<const JsonValue>(value_, &value_->items[index]));
 }
 
 int JsonNode::Count() const {
   if (!value_ || value_->kind == Kind::Plain) return 0;
-  return static_cast<int>(value_->items.size());
+  return static_cast<int>(value_->count);
 }
 
 std::vector<std::string> JsonNode::Keys() const {
-  if (!value_) return {};
-  return value_->keys;
+  std::vector<std::string> keys;
+  if (!value_ || value_->kind != Kind::Object) return keys;
+  keys.reserve(value_->count);
+  for (std::uint32_t i = 0; i < value_->count; ++i) keys.emplace_back(value_->items[i].key);
+  return keys;
 }
 
 std::string_view JsonNode::KeyAt(int index) const {
-  if (!value_ || index < 0 || static_cast<std::size_t>(index) >= value_->keys.size()) return {};
-  return value_->keys[static_cast<std::size_t>(index)];
+  if (!value_ || value_->kind != Kind::Object || index < 0 ||
+      static_cast<std::uint32_t>(index) >= value_->count)
+    return {};
+  return value_->items[index].key;
 }
 
 std::vector<JsonMember> JsonNode::Members() const {
   std::vector<JsonMember> members;
   if (!value_ || value_->kind != Kind::Object) return members;
-  members.reserve(value_->keys.size());
-  for (std::size_t i = 0; i < value_->keys.size(); ++i)
+  members.reserve(value_->count);
+  for (std::uint32_t i = 0; i < value_->count; ++i)
     members.push_back(
-        {value_->keys[i], JsonNode(std::shared_ptr<const JsonValue>(value_, &value_->items[i]))});
+        {value_->items[i].key, JsonNode(std::shared_ptr<const JsonValue>(value_, &value_->items[i]))});
   return members;
 }
 
 // --- Reading ---
 
-const std::string& JsonNode::Text() const {
-  if (!value_ || value_->kind != Kind::Plain) return EmptyText();
+std::string_view JsonNode::Text() const {
+  if (!value_ || value_->kind != Kind::Plain) return {};
   return value_->text;
 }
 

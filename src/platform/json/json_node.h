@@ -45,6 +45,9 @@ class JsonNode {
   // not JSON) and on nesting deeper than kMaxDepth.
   static JsonNode Parse(std::string_view text);
   static constexpr int kMaxDepth = 512;
+  // The same reading through nlohmann's parser alone, which words Parse's error messages; for
+  // comparing the two in tests and benchmarks.
+  static JsonNode ParseWithNlohmann(std::string_view text);
 
   // Building nodes in code. The same rules apply: absent children and "" texts are dropped,
   // a repeated key keeps the last value at its first place.
@@ -76,8 +79,9 @@ class JsonNode {
   // Key/value pairs of an object in text order; empty for anything else.
   std::vector<JsonMember> Members() const;
 
-  // Text of a plain value as written (without the quotes); "" for everything else.
-  const std::string& Text() const;
+  // Text of a plain value as written (without the quotes); "" for everything else. It stays
+  // valid while any node of its tree lives.
+  std::string_view Text() const;
   // The text read as a signed decimal integer, 0 when it is not one.
   int AsInt() const;
   // The text read as a decimal number, 0 when it is not one.
