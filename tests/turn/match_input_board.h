@@ -26,6 +26,7 @@
 #include "platform/engine/input.h"
 #include "support/headless.h"
 #include "support/spawner_board.h"
+#include "support/touch_drag.h"
 #include "turn/game_play_controller.h"
 #include "turn/input_control_match3.h"
 #include "turn/input_processor_match3.h"
@@ -94,12 +95,7 @@ class PlayBoard {
   }
   // Press on from, slide through the edge between the cells, and lift on to.
   void Drag(Cell from, Cell to) {
-    const nw::Vec3 a = At(from)->gameObject()->position();
-    const nw::Vec3 b = At(to)->gameObject()->position();
-    Touch(nw::TouchPhase::Began, ScreenOf(a));
-    Touch(nw::TouchPhase::Moved, ScreenOf(nw::Vec3::Lerp(a, b, 0.3f)));
-    Touch(nw::TouchPhase::Moved, ScreenOf(nw::Vec3::Lerp(a, b, 0.8f)));
-    Touch(nw::TouchPhase::Ended, ScreenOf(b));
+    nw::test::DragTouch(*camera, At(from), At(to), [this](nw::TouchPhase) { h.Frames(1); }, {0.3f, 0.8f});
   }
 
   // Starts processing as the mode set-up does at level start: the board drops, then cascades.

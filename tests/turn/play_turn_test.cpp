@@ -27,6 +27,7 @@
 #include "support/board_settle.h"
 #include "support/headless.h"
 #include "support/level_text.h"
+#include "support/touch_drag.h"
 #include "turn/game_play_controller.h"
 #include "turn/map_condition_checker.h"
 #include "turn/map_controller.h"
@@ -86,12 +87,7 @@ class TurnPlay : public ::testing::Test {
   }
   // Press on `from`, drag onto `to` (the swap starts in this second frame), lift.
   void Drag(const Grid* from, const Grid* to) {
-    nw::Input::InjectTouch(nw::TouchPhase::Began, ScreenOf(from));
-    Step();
-    nw::Input::InjectTouch(nw::TouchPhase::Moved, ScreenOf(to));
-    Step();
-    nw::Input::InjectTouch(nw::TouchPhase::Ended, ScreenOf(to));
-    Step();
+    nw::test::DragTouch(*nw::Camera::main(), from, to, [this](nw::TouchPhase) { Step(); });
   }
 
   // The swap the game's hint shows.

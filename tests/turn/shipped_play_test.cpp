@@ -22,6 +22,7 @@
 #include "support/board_settle.h"
 #include "support/board_text.h"
 #include "support/headless.h"
+#include "support/touch_drag.h"
 #include "turn/game_play_controller.h"
 #include "turn/map_condition_checker.h"
 #include "turn/map_controller.h"
@@ -66,16 +67,11 @@ class ShippedPlay {
   // after every frame from the one the swap starts in.
   void Drag(
       const Grid* from, const Grid* to, const std::function<void()>& each = [] {}) {
-    const auto screen = [](const Grid* g) {
-      return nw::Camera::main()->WorldToScreenPoint(g->gameObject()->position());
-    };
-    nw::Input::InjectTouch(nw::TouchPhase::Began, screen(from));
-    h.Frames(1, kFrame);
-    nw::Input::InjectTouch(nw::TouchPhase::Moved, screen(to));
-    h.Frames(1, kFrame);
-    each();
-    nw::Input::InjectTouch(nw::TouchPhase::Ended, screen(to));
-    for (int i = 0; i < 31; ++i) {
+    nw::test::DragTouch(*nw::Camera::main(), from, to, [&](nw::TouchPhase phase) {
+      h.Frames(1, kFrame);
+      if (phase != nw::TouchPhase::Began) each();
+    });
+    for (int i = 0; i < 30; ++i) {
       h.Frames(1, kFrame);
       each();
     }
