@@ -14,6 +14,7 @@
 #include "board/grid.h"
 #include "frontend/scenes/game_play_scene.h"
 #include "level/level_file.h"
+#include "platform/audio/audio_device.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
@@ -105,6 +106,10 @@ class Level {
 
   Run& run_;
   bool timing_ = false;
+  // A run of the game has one engine and one sound device; the built-in device would carry the
+  // voices of earlier levels, whose clock started again.
+  nw::SilentAudioDevice audio_;
+  nw::AudioDeviceScope audioScope_{audio_};
   nw::Engine engine_;
   GamePlayController* gp_ = nullptr;
   MapController* mc_ = nullptr;

@@ -50,6 +50,9 @@ bool SilentAudioDevice::Ended(const Voice& v) const {
 }
 
 void SilentAudioDevice::Prune() {
+  // Every query checks for the end itself, so ended voices may wait: a pass over the voices when
+  // their number has doubled keeps a start cheap however many are sounding.
+  if (order_.size() < pruneAt_) return;
   std::erase_if(order_, [&](VoiceId id) {
     auto it = voices_.find(id);
     if (it == voices_.end()) return true;
@@ -57,16 +60,19 @@ void SilentAudioDevice::Prune() {
     voices_.erase(it);
     return true;
   });
+  pruneAt_ = std::max<size_t>(64, 2 * order_.size());
 }
 
 VoiceId SilentAudioDevice::Start(const AudioClip& clip, bool loop, float volume) {
   if (clip.empty()) return 0;
   Prune();
   VoiceId id = next_++;
-  voices_[id] = Voice{clip.name(), clip.length(), loop, std::clamp(volume, 0.f, 1.f), Now()};
+  const float v = std::clamp(volume, 0.f, 1.f);
+  const double now = Now();
+  voices_[id] = Voice{clip.name(), clip.length(), loop, v, now};
   order_.push_back(id);
-  if (started_.size() >= kStartedKept) started_.erase(started_.begin());
-  started_.push_back({clip.name(), loop, std::clamp(volume, 0.f, 1.f), Now()});
+  if (started_.size() >= kStartedKept) started_.pop_front();
+  started_.push_back({clip.name(), loop, v, now});
   return id;
 }
 

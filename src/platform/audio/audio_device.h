@@ -1,7 +1,9 @@
 #pragma once
 // What actually plays sounds. Audio sources call the current device; the SDL back-end installs
 // one over SDL2_mixer, and without it a silent device keeps track of what would be sounding.
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -59,7 +61,7 @@ class SilentAudioDevice : public AudioDevice {
   float Position(VoiceId voice) const override;
 
   // Every start, oldest first (the most recent 1000).
-  const std::vector<Started>& started() const { return started_; }
+  const std::deque<Started>& started() const { return started_; }
   void ClearStarted() { started_.clear(); }
   // Clip names of the active voices that are audible (not paused, volume above 0), in start order.
   std::vector<std::string> Audible() const;
@@ -82,7 +84,8 @@ class SilentAudioDevice : public AudioDevice {
   std::function<double()> clock_;
   std::unordered_map<VoiceId, Voice> voices_;
   std::vector<VoiceId> order_;
-  std::vector<Started> started_;
+  size_t pruneAt_ = 64;  // ended voices are dropped once this many are kept
+  std::deque<Started> started_;
   VoiceId next_ = 1;
 };
 
