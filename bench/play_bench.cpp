@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +37,16 @@ const std::vector<std::string>& ShippedLevels() {
   return levels;
 }
 
+// The thread's CPU time in microseconds: a frame's own work, without the time other programs of a
+// loaded machine took the core.
+double ThreadCpuUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+}
+
 struct Run {
+  bool cpuClock = false;  // frames timed by ThreadCpuUs instead of the wall clock
   double heaviestFrameUs = 0;
   double turnUs = 0;
   int turns = 0;
@@ -65,6 +75,12 @@ class Level {
 
  private:
   void Step() {
+    if (run_.cpuClock) {
+      const double t0 = ThreadCpuUs();
+      engine_.Step(kFrame);
+      if (timing_) run_.heaviestFrameUs = std::max(run_.heaviestFrameUs, ThreadCpuUs() - t0);
+      return;
+    }
     const auto t0 = Clock::now();
     engine_.Step(kFrame);
     const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
@@ -117,7 +133,7 @@ class Level {
 
 // Level 4 (30 moves) and level 3 (25 moves), every move played. The time of an iteration is the
 // whole level, build included.
-void BM_PlayShippedLevel(benchmark::State& state) {
+void PlayShippedLevel(benchmark::State& state, bool cpuClock) {
   const int number = int(state.range(0));
   const int moves = int(state.range(1));
   std::vector<double> heaviest;
@@ -125,6 +141,7 @@ void BM_PlayShippedLevel(benchmark::State& state) {
   long turns = 0;
   for (auto _ : state) {
     Run run;
+    run.cpuClock = cpuClock;
     {
       Level level(number, 21, run);
       level.Play(moves);
@@ -139,6 +156,21 @@ void BM_PlayShippedLevel(benchmark::State& state) {
   state.counters["turn_us"] = turns ? turnUs / double(turns) : 0;
   state.counters["turns"] = benchmark::Counter(double(turns), benchmark::Counter::kAvgIterations);
 }
+void BM_PlayShippedLevel(benchmark::State& state) {
+  PlayShippedLevel(state, false);
+}
 BENCHMARK(BM_PlayShippedLevel)->Args({4, 30})->Args({3, 25})->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The same levels with each frame timed in the thread's CPU time, so that the heaviest frame is
+// the game's work even when the machine is busy. The clock's reads slow the whole run a little:
+// take the level's time from BM_PlayShippedLevel.
+void BM_PlayShippedLevelFrameCpu(benchmark::State& state) {
+  PlayShippedLevel(state, true);
+}
+BENCHMARK(BM_PlayShippedLevelFrameCpu)
+    ->Args({4, 30})
+    ->Args({3, 25})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 }  // namespace

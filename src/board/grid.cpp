@@ -191,10 +191,6 @@ void Grid::SetGridPosition(const GridPosition& position) {
   gridPosition = position;
 }
 
-Tile* Grid::GetTile() const {
-  return tile.Get();
-}
-
 void Grid::SetTile(Tile* newTile, bool setInCenter) {
   if (newTile != tile.Get()) ++movement_;
   tile = newTile;
@@ -260,12 +256,6 @@ void Grid::SetDynamicRender(nw::SpriteRenderer* render, bool enabled) {
 }
 
 // ---- neighbours ----
-
-Grid* Grid::GetGridInDir(Direction dir) const {
-  int d = static_cast<int>(dir);
-  if (d < 0 || d >= DIR_NUM || d >= static_cast<int>(connectedList.size())) return nullptr;
-  return connectedList[static_cast<size_t>(d)].Get();
-}
 
 bool Grid::HasGridInDir(Direction dir) const {
   return IsReal(GetGridInDir(dir));

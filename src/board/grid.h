@@ -96,7 +96,7 @@ class Grid : public nw::Component {
                    GridData::GridDynamicType gDynamicType);
   void SetGridData(const GridData& data);
   void SetGridPosition(const GridPosition& position);
-  Tile* GetTile() const;
+  Tile* GetTile() const { return tile.Get(); }
   void SetTile(Tile* newTile, bool setInCenter);
   void SetDynamicComponent(nw::GameObject* component);
 
@@ -109,8 +109,12 @@ class Grid : public nw::Component {
   void SetDynamicRender(nw::SpriteRenderer* render, bool enabled);
 
   // ---- neighbours ----
-  Grid* GetGridInDir(Direction dir) const;  // none outside 0..9 or at the board's edge
-  bool HasGridInDir(Direction dir) const;   // a neighbour that is not a hole
+  // None outside 0..9 or at the board's edge.
+  Grid* GetGridInDir(Direction dir) const {
+    const auto d = static_cast<size_t>(dir);
+    return d < size_t(DIR_NUM) && d < connectedList.size() ? connectedList[d].Get() : nullptr;
+  }
+  bool HasGridInDir(Direction dir) const;  // a neighbour that is not a hole
   Direction GetDirOfGrid(const Grid* grid) const;
   bool CheckIsAdjacent(const Grid* grid) const;
   void AddToConnectedList(Grid* grid);

@@ -11,9 +11,10 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* p) : h_(static_cast<nw::Component*>(p)) {}  // NOLINT: implicit, like a pointer
+  Ref(T* p) : h_(p) {}  // NOLINT: implicit, like a pointer
 
-  T* Get() const { return static_cast<T*>(h_.Get()); }
+  // Needs no definition of T: a cell's piece and neighbours are read inline.
+  T* Get() const { return h_.Get(); }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return h_.Get() != nullptr; }
@@ -29,5 +30,5 @@ class Ref {
   }
 
  private:
-  nw::Handle<nw::Component> h_;
+  nw::Handle<T> h_;
 };

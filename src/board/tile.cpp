@@ -189,19 +189,8 @@ void Tile::SetTileActive(bool enableb) {
 
 // ---- comparisons ----
 
-bool Tile::CheckSameColor(const Tile* tdata1, const Tile* tdata2) {
-  return tdata1 && tdata2 && tdata1->isColored && tdata2->isColored &&
-         tdata1->tileData.tileColor == tdata2->tileData.tileColor;
-}
-
 bool Tile::CheckSameColor(const Tile* tdata1, const Tile* tdata2, const Tile* tdata3) {
   return CheckSameColor(tdata1, tdata2) && CheckSameColor(tdata1, tdata3);
-}
-
-bool Tile::CheckSameHit(const Tile* tile1, const Tile* tile2) {
-  if (!tile1 || !tile2 || !tile1->isHit || !tile2->isHit) return false;
-  if (tile1->isColored) return CheckSameColor(tile1, tile2);
-  return tile1->tileData.tileType == tile2->tileData.tileType;
 }
 
 bool Tile::CheckSameHit(const Tile* tile1, const Tile* tile2, const Tile* tile3) {

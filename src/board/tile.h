@@ -66,9 +66,16 @@ class Tile : public nw::Component {
   void SetTileActive(bool enableb);
 
   // ---- comparisons (missing pieces answer false) ----
-  static bool CheckSameColor(const Tile* tdata1, const Tile* tdata2);
+  static bool CheckSameColor(const Tile* tdata1, const Tile* tdata2) {
+    return tdata1 && tdata2 && tdata1->isColored && tdata2->isColored &&
+           tdata1->tileData.tileColor == tdata2->tileData.tileColor;
+  }
   static bool CheckSameColor(const Tile* tdata1, const Tile* tdata2, const Tile* tdata3);
-  static bool CheckSameHit(const Tile* tile1, const Tile* tile2);
+  static bool CheckSameHit(const Tile* tile1, const Tile* tile2) {
+    if (!tile1 || !tile2 || !tile1->isHit || !tile2->isHit) return false;
+    if (tile1->isColored) return CheckSameColor(tile1, tile2);
+    return tile1->tileData.tileType == tile2->tileData.tileType;
+  }
   static bool CheckSameHit(const Tile* tile1, const Tile* tile2, const Tile* tile3);
   static bool CheckSameHit(const Tile* tile1, const Tile* tile2, const Tile* tile3, const Tile* tile4);
 

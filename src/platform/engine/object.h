@@ -69,7 +69,6 @@ class Handle {
  private:
   template <class U>
   friend class Handle;
-  using Base = std::conditional_t<std::is_base_of_v<GameObject, T>, GameObject, Component>;
   T* ptr_ = nullptr;
   std::uint32_t slot_ = 0;
   std::uint32_t gen_ = 0;
@@ -300,8 +299,10 @@ class CloneMap {
 
 // ---- templates ----
 
+// Only making a handle needs T complete; holding and reading one does not.
 template <class T>
 Handle<T>::Handle(T* p) {
+  using Base = std::conditional_t<std::is_base_of_v<GameObject, T>, GameObject, Component>;
   const Base* b = p;
   if (!p || b->destroyed_) return;  // destroyed stays destroyed
   ptr_ = p;

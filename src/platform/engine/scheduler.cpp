@@ -1,6 +1,7 @@
 #include "platform/engine/scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -192,10 +193,13 @@ void Scheduler::Update(double time, double unscaledTime, std::uint64_t frame) {
   std::uint64_t limit = nextOrder_;
   for (Queue* q : {&scaled_, &unscaled_}) {
     double now = (q == &scaled_ ? time : unscaledTime) + kTimeEpsilon;
+    // The search goes on after the last call run: what lies before it was run or is waiting.
+    Key from{-std::numeric_limits<double>::infinity(), 0};
     for (;;) {
-      auto it = q->begin();
+      auto it = q->lower_bound(from);
       while (it != q->end() && it->first.first <= now && it->first.second >= limit) ++it;
       if (it == q->end() || it->first.first > now) break;
+      from = it->first;
       Call call = std::move(it->second);
       index_.erase(call.id);
       q->erase(it);

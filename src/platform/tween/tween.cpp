@@ -57,9 +57,10 @@ TweenRef OnPath(GameObject* obj, std::vector<Vec3>&& points, float duration, Pat
   t.hasTarget = true;
   t.pathType = type;
   t.duration = d;
-  t.points = std::move(points);
-  // Room for the start point and the length table, so that starting allocates nothing.
-  t.points.reserve(t.points.size() + 1);
+  // Into the slot's own list, which a released path tween leaves with room; room for the start
+  // point and the length table too, so that starting allocates nothing.
+  t.points.reserve(points.size() + 1);
+  t.points.assign(points.begin(), points.end());
   t.lengths.reserve(t.points.size() * (type == PathType::CatmullRom ? 16 : 1) + 1);
   return m.ref;
 }

@@ -2,8 +2,8 @@
 // Inside the tween manager: the tween records and the code that plays them. Not for game code.
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,7 +49,8 @@ struct SeqItem {
   bool settled = false;  // this pass: the tween is at its end (backwards: start), or the call ran
 };
 
-struct Tween {
+// The plain part of a tween record, put back to these values when the slot is released.
+struct TweenState {
   std::uint64_t id = 0;  // 0: a free slot
   TweenKind kind = TweenKind::Call;
   bool dead = false;
@@ -72,23 +73,51 @@ struct Tween {
   int loops = 1;                   // -1: endless
   std::uint32_t parent = kNoSlot;  // the sequence playing it
   double delay = 0;
-  double duration = 0;  // one loop; a speed until start when speedBased
-  double elapsed = 0;   // own clock since creation, delay included
+  double duration = 0;     // one loop; a speed until start when speedBased
+  double elapsed = 0;      // own clock since creation, delay included
+  long long seqPass = -1;  // sequence: the loop it last played
   Handle<GameObject> target;
   Handle<Component> component;
   Handle<GameObject> link;  // Target(obj)
-  Color* color = nullptr;
-  std::array<float, 4> given{};  // the value passed at creation
   std::array<float, 4> start{}, end{};
+  std::array<float, 4> given{};  // the value passed at creation
+  Color* color = nullptr;
   float fromValue = 0;
+};
+
+// A tween record: what a frame reads first, then what only some kinds use. A released record
+// keeps the room of its lists for the next tween in its slot.
+struct Tween : TweenState {
+  std::vector<SeqItem> items;  // sequence
+  std::function<void()> onComplete;
   std::vector<Vec3> points;    // path: the start point first once started
   std::vector<float> lengths;  // path: arc length at each sample
   std::function<float()> getter;
   std::function<void(float)> setter;
-  std::function<void()> onComplete, onUpdate, onKill;
+  std::function<void()> onUpdate, onKill;
   std::string tag;
-  std::vector<SeqItem> items;  // sequence
-  long long seqPass = -1;      // sequence: the loop it last played
+};
+
+// Tween records in blocks that never move, so that a record stays where it is while callbacks
+// add tweens, and neighbouring slots sit side by side in memory.
+class TweenSlots {
+ public:
+  size_t size() const { return size_; }
+  Tween& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+  const Tween& operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+  Tween& emplace_back() {
+    if (size_ % kBlock == 0) blocks_.push_back(std::make_unique<Tween[]>(kBlock));
+    return (*this)[size_++];
+  }
+  void swap(TweenSlots& o) noexcept {
+    blocks_.swap(o.blocks_);
+    std::swap(size_, o.size_);
+  }
+
+ private:
+  static constexpr size_t kBlock = 64;
+  std::vector<std::unique_ptr<Tween[]>> blocks_;
+  size_t size_ = 0;
 };
 
 class TweenCore : public std::enable_shared_from_this<TweenCore>, private SlotOwner {
@@ -153,10 +182,11 @@ class TweenCore : public std::enable_shared_from_this<TweenCore>, private SlotOw
   };
 
   TweenManager* owner_;
-  std::deque<Tween> slots_;           // stable addresses: callbacks may add tweens while one runs
+  TweenSlots slots_;                  // stable addresses: callbacks may add tweens while one runs
   std::vector<std::uint32_t> order_;  // live slots in creation order
   std::vector<std::uint32_t> free_;
-  int busy_ = 0;  // inside Update or a kill: slots are not released
+  std::vector<std::vector<SeqItem>> spareItems_;  // emptied item lists of released sequences
+  int busy_ = 0;                                  // inside Update or a kill: slots are not released
 };
 
 }  // namespace nw::detail

@@ -69,7 +69,7 @@ TweenCore::Made TweenCore::Add(TweenKind kind, nw::Ease ease, bool skipFirst) {
     slot = std::uint32_t(slots_.size());
     slots_.emplace_back();
   }
-  Tween& tw = slots_[slot];  // a fresh record: released slots are reset
+  Tween& tw = slots_[slot];  // a fresh record: released slots are reset, their lists kept empty
   tw.kind = kind;
   tw.ease = ease;
   tw.id = ++g_nextId;
@@ -500,7 +500,14 @@ void TweenCore::AddToSequence(const TweenRef& seqRef, SeqItem item, const TweenR
     item.slot = child->slot_;
     item.id = child->id_;
   }
-  if (seq->items.empty()) seq->items.reserve(8);
+  if (seq->items.capacity() == 0) {
+    if (!core.spareItems_.empty()) {
+      seq->items = std::move(core.spareItems_.back());
+      core.spareItems_.pop_back();
+    } else {
+      seq->items.reserve(8);
+    }
+  }
   seq->items.push_back(std::move(item));
 }
 
@@ -602,6 +609,7 @@ struct Callbacks {
   std::function<void()> onComplete, onUpdate, onKill;
   std::vector<SeqItem> items;
 };
+constexpr size_t kSpareItemLists = 64;
 }  // namespace
 
 void TweenCore::Compact() {
@@ -616,9 +624,18 @@ void TweenCore::Compact() {
     Tween& tw = slots_[s];
     Callbacks gone{std::move(tw.getter),   std::move(tw.setter), std::move(tw.onComplete),
                    std::move(tw.onUpdate), std::move(tw.onKill), std::move(tw.items)};
-    std::destroy_at(&tw);
-    std::construct_at(&tw);
+    static_cast<TweenState&>(tw) = TweenState{};
+    tw.getter = nullptr;
+    tw.setter = nullptr;
+    tw.onComplete = tw.onUpdate = tw.onKill = nullptr;
+    tw.items.clear();
+    tw.points.clear();
+    tw.lengths.clear();
+    tw.tag.clear();
     free_.push_back(s);
+    gone.items.clear();
+    if (gone.items.capacity() > 0 && spareItems_.size() < kSpareItemLists)
+      spareItems_.push_back(std::move(gone.items));
   }
   order_.resize(w);
 }
@@ -628,10 +645,11 @@ void TweenCore::Clear() {
     for (std::uint32_t s : order_) slots_[s].dead = true;
     return;
   }
-  std::deque<Tween> old;
+  TweenSlots old;
   old.swap(slots_);
   order_.clear();
   free_.clear();
+  spareItems_.clear();
 }
 
 }  // namespace detail
