@@ -137,6 +137,28 @@ TEST_F(Engines, CallsDueTogetherRunInSchedulingOrder) {
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
 }
 
+// Calls made or cancelled by a running call: a new one waits for the next frame even when due
+// now, and the calls due later in this frame still run in their order.
+TEST_F(Engines, CallsScheduledWhileCallsRunWaitForTheNextFrame) {
+  std::vector<std::string> log;
+  auto& s = h.engine().scheduler();
+  auto at = [&](std::string what) { log.push_back(what + "@" + std::to_string(Time::frameCount())); };
+  TimerId cancelled = 0;
+  s.DelayedCall(0.1f, [&] {
+    at("a");
+    s.DelayedCall(0, [&] { at("a-now"); });
+    s.DelayedCall(0, [&] { at("a-now2"); });
+    s.Cancel(cancelled);
+  });
+  cancelled = s.DelayedCall(0.1f, [&] { at("cancelled"); });
+  s.DelayedCall(0.1f, [&] {
+    at("b");
+    s.DelayedCall(0, [&] { at("b-now"); });
+  });
+  h.Frames(7);  // 0.117 s
+  EXPECT_EQ(log, (std::vector<std::string>{"a@6", "b@6", "a-now@7", "a-now2@7", "b-now@7"}));
+}
+
 TEST_F(Engines, TimeScaleZeroStopsScaledTimeOnly) {
   int scaled = 0, unscaled = 0;
   h.engine().scheduler().DelayedCall(0.5f, [&] { ++scaled; });

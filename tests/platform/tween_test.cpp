@@ -643,6 +643,32 @@ TEST_F(TweenSequences, APlayingTweenCannotJoinASequence) {
   EXPECT_FLOAT_EQ(obj->position().x, 1);  // still played on its own
 }
 
+// Released records are reused: a path or sequence made in the slot of an ended one plays only
+// its own points and items.
+TEST_F(TweenSequences, TweensMadeInReleasedSlotsKeepNothingOfTheOldOnes) {
+  auto* other = GameObject::Create("other");
+  std::vector<std::string> log;
+  for (int round = 0; round < 3; ++round) {
+    obj->SetLocalPosition({0, 0, 0});
+    other->SetLocalPosition({0, 0, 0});
+    log.clear();
+    const float far = float(round + 1);
+    auto seq = tween::Sequence();
+    seq.Append(tween::PathLocal(obj, {{far, 0, 0}, {far, far, 0}, {0, far, 0}}, 0.3f, PathType::Steps))
+        .AppendCallback([&log, round] { log.push_back("seq" + std::to_string(round)); });
+    if (round == 0) seq.AppendCallback([&log] { log.push_back("only in the first"); });
+    tween::PathLocal(other, {{0, -far, 0}}, 0.1f, PathType::Linear);
+    h.Frames(25);
+    EXPECT_TRUE(NearlyEqual(obj->localPosition(), {0, far, 0})) << round;
+    EXPECT_TRUE(NearlyEqual(other->localPosition(), {0, -far, 0})) << round;
+    const std::vector<std::string> want = round == 0
+                                              ? std::vector<std::string>{"seq0", "only in the first"}
+                                              : std::vector<std::string>{"seq" + std::to_string(round)};
+    EXPECT_EQ(log, want);
+    EXPECT_EQ(tweens().Count(), 0u);
+  }
+}
+
 TEST_F(TweenCallbacks, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
   LogCapture logs;
   auto* other = GameObject::Create("other");
