@@ -66,11 +66,21 @@ GameObject* Panel(PopupManager* stack, const char* name, const std::string& titl
   return obj;
 }
 
+// A popup under the stack: its panel with the title and the close button, the rest filled in by
+// `fill`, inactive until shown.
+template <class P>
+P* MakePopup(PopupManager* stack, const char* name, const char* titleKey, nw::Vec2 size,
+             void (*fill)(GameObject*, P*)) {
+  P* popup = nullptr;
+  GameObject* obj = Panel(stack, name, Term(titleKey), size, popup);
+  fill(obj, popup);
+  obj->SetActive(false);
+  return popup;
+}
+
 // ---- shop ----
 
-PopupControllerShop* MakeShop(PopupManager* stack) {
-  PopupControllerShop* popup = nullptr;
-  GameObject* obj = Panel(stack, "PopupShop", Term("shop"), {400, 560}, popup);
+void FillShop(GameObject* obj, PopupControllerShop* popup) {
   GameObject* listObj = GameObject::Create("Items", obj);
   auto* list = listObj->AddComponent<ShopController>();
   struct Row {
@@ -109,13 +119,9 @@ PopupControllerShop* MakeShop(PopupManager* stack) {
                         ->gameObject();
   Button(obj, "BuyCoins", Term("buy_coins"), {95, -210, 0}, {170, 64}, popup,
          [](PopupControllerShop& p) { p.BuyCoins(); });
-  obj->SetActive(false);
-  return popup;
 }
 
-PopupNotEnoughCoinController* MakeNotEnough(PopupManager* stack) {
-  PopupNotEnoughCoinController* popup = nullptr;
-  GameObject* obj = Panel(stack, "PopupNotEnoughCoin", Term("not_enough_coins"), {400, 360}, popup);
+void FillNotEnough(GameObject* obj, PopupNotEnoughCoinController* popup) {
   Sprite(obj, "CoinIcon", "coin_icon", {90, 90}, {0, 60, 0}, 2);
   popup->msgGetFree = Text(obj, "MsgGetFree", Term("not_enough_get_free"), 24, {0, -10, 0})->gameObject();
   popup->msgNotGetFree = Text(obj, "MsgNotGetFree", Term("not_enough_buy"), 24, {0, -10, 0})->gameObject();
@@ -129,13 +135,9 @@ PopupNotEnoughCoinController* MakeNotEnough(PopupManager* stack) {
       Button(obj, "Back", Term("back"), {0, -100, 0}, {160, 64}, popup, [](PopupNotEnoughCoinController& p) {
         p.Close();
       })->gameObject();
-  obj->SetActive(false);
-  return popup;
 }
 
-PopupBuyCoinsController* MakeBuyCoins(PopupManager* stack) {
-  PopupBuyCoinsController* popup = nullptr;
-  GameObject* obj = Panel(stack, "PopupBuyCoins", Term("buy_coins"), {400, 560}, popup);
+void FillBuyCoins(GameObject* obj, PopupBuyCoinsController*) {
   GameObject* packs = GameObject::Create("Packs", obj);
   auto* handler = packs->AddComponent<GetCoinHandler>();
   const std::pair<const char*, int> kPacks[] = {{IAPController::GETCOIN25, IAPController::COIN25},
@@ -165,15 +167,11 @@ PopupBuyCoinsController* MakeBuyCoins(PopupManager* stack) {
     handler->itemButtonList.push_back(pack);
     ++i;
   }
-  obj->SetActive(false);
-  return popup;
 }
 
 // ---- free coins ----
 
-PopupControllerGetCoin* MakeGetCoin(PopupManager* stack) {
-  PopupControllerGetCoin* popup = nullptr;
-  GameObject* obj = Panel(stack, "PopupGetCoin", Term("free_coins"), {400, 560}, popup);
+void FillGetCoin(GameObject* obj, PopupControllerGetCoin* popup) {
   GameObject* rateRow = GameObject::Create("RateRow", obj);
   rateRow->SetLocalPosition({0, 150, 0});
   Sprite(rateRow, "Bg", "shop_row", {340, 100}, {0, 0, 0});
@@ -205,15 +203,11 @@ PopupControllerGetCoin* MakeGetCoin(PopupManager* stack) {
   list->ListParent = offers;
   list->rowSpacing = 105;
   popup->installAppController = list;
-  obj->SetActive(false);
-  return popup;
 }
 
 // ---- daily gift ----
 
-PopupDailyGiftController* MakeDailyGift(PopupManager* stack) {
-  PopupDailyGiftController* popup = nullptr;
-  GameObject* obj = Panel(stack, "PopupDailyGift", Term("daily_gift"), {440, 600}, popup);
+void FillDailyGift(GameObject* obj, PopupDailyGiftController* popup) {
   GameObject* days = GameObject::Create("Days", obj);
   days->SetLocalPosition({0, 160, 0});
   std::vector<Ref<GiftItem>> gifts;
@@ -263,8 +257,6 @@ PopupDailyGiftController* MakeDailyGift(PopupManager* stack) {
   };
   Text(obj, "RemindLabel", Term("daily_remind"), 22, {30, -218, 0});
   popup->notifyCheckbox = toggle;
-  obj->SetActive(false);
-  return popup;
 }
 
 PopupDailyTaskCompleteController* MakeTaskComplete(PopupManager* stack) {
@@ -289,11 +281,12 @@ PopupDailyTaskCompleteController* MakeTaskComplete(PopupManager* stack) {
 
 void AddTo(PopupManager* stack) {
   if (!stack) return;
-  stack->popupShop = MakeShop(stack);
-  stack->popupNotEnoughCoinController = MakeNotEnough(stack);
-  stack->popupBuyCoin = MakeBuyCoins(stack);
-  stack->popupGetCoin = MakeGetCoin(stack);
-  stack->dialyGiftController = MakeDailyGift(stack);
+  stack->popupShop = MakePopup(stack, "PopupShop", "shop", {400, 560}, FillShop);
+  stack->popupNotEnoughCoinController =
+      MakePopup(stack, "PopupNotEnoughCoin", "not_enough_coins", {400, 360}, FillNotEnough);
+  stack->popupBuyCoin = MakePopup(stack, "PopupBuyCoins", "buy_coins", {400, 560}, FillBuyCoins);
+  stack->popupGetCoin = MakePopup(stack, "PopupGetCoin", "free_coins", {400, 560}, FillGetCoin);
+  stack->dialyGiftController = MakePopup(stack, "PopupDailyGift", "daily_gift", {440, 600}, FillDailyGift);
   stack->popupDailyTaskCompleteController = MakeTaskComplete(stack);
 }
 
