@@ -44,7 +44,10 @@ bool LevelFile::IsWholeFile(std::string_view text) {
   }
 }
 
-std::vector<std::string> LevelFile::SplitLevels(std::string_view text) {
+namespace {
+
+// The "level" array of a whole level file, each entry checked to be an object.
+nw::JsonNode LevelArray(std::string_view text) {
   nw::JsonNode root;
   try {
     root = nw::JsonNode::Parse(text);
@@ -54,20 +57,34 @@ std::vector<std::string> LevelFile::SplitLevels(std::string_view text) {
   if (!root.IsObject()) throw LevelReadError("level file: not a JSON object");
   const nw::JsonNode data = root["data"];
   if (!data.IsObject()) throw LevelReadError("level file: no \"data\" object");
-  const nw::JsonNode levels = data["level"];
+  nw::JsonNode levels = data["level"];
   if (!levels.IsArray()) throw LevelReadError("level file: no \"level\" array in \"data\"");
   const int count = levels.Count();
   if (count > CutDataMap::kLevelCount)
     throw LevelReadError(
         fmt::format("level file: {} levels, but the game holds at most {}", count, CutDataMap::kLevelCount));
+  for (int i = 0; i < count; ++i)
+    if (!levels[i].IsObject())
+      throw LevelReadError(fmt::format("level file: level {} is not an object", i + 1));
+  return levels;
+}
+
+}  // namespace
+
+std::vector<std::string> LevelFile::SplitLevels(std::string_view text) {
+  const nw::JsonNode levels = LevelArray(text);
+  const int count = levels.Count();
   std::vector<std::string> texts;
   texts.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    const nw::JsonNode level = levels[i];
-    if (!level.IsObject()) throw LevelReadError(fmt::format("level file: level {} is not an object", i + 1));
-    texts.push_back(level.ToString());
-  }
+  for (int i = 0; i < count; ++i) texts.push_back(levels[i].ToString());
   return texts;
+}
+
+std::string LevelFile::PickLevel(std::string_view text, int number, int& count) {
+  const nw::JsonNode levels = LevelArray(text);
+  count = levels.Count();
+  if (number < 1 || number > count) return {};
+  return levels[number - 1].ToString();
 }
 
 int LevelFile::LoadFromText(CutDataMap& store, std::string_view text) {

@@ -29,6 +29,12 @@ class LevelFile {
   // entry that is not an object, or more levels than the store holds.
   static std::vector<std::string> SplitLevels(std::string_view text);
 
+  // Level `number` (counted from 1) of a whole level file, written back to compact text as
+  // SplitLevels gives it, without writing back the others. Throws LevelReadError as
+  // SplitLevels; `count` is the number of levels the file holds, and the text is empty when
+  // that is fewer than `number`.
+  static std::string PickLevel(std::string_view text, int number, int& count);
+
   // Fills the store from a whole level file: level n in entry n - 1; entries past the file's
   // levels are left as they are. Throws LevelReadError (the store is then unchanged).
   static int LoadFromText(CutDataMap& store, std::string_view text);

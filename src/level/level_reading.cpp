@@ -10,7 +10,8 @@
 
 namespace {
 
-using nw::JsonNode;
+// The steps walk views: the level node given to ReadLevelObject keeps the tree alive.
+using nw::JsonView;
 
 // Where the read stands, for the message of an error.
 struct Place {
@@ -25,24 +26,24 @@ struct Place {
 
 // Calls f(key, value) for each member of an object in text order; nothing for anything else.
 template <class F>
-void ForEachMember(const JsonNode& object, F&& f) {
+void ForEachMember(const JsonView& object, F&& f) {
   if (!object.IsObject()) return;
   const int count = object.Count();
   for (int i = 0; i < count; ++i) f(object.KeyAt(i), object[i]);
 }
 
 // A spawn table into a new list (the level's or a spawner's own).
-void ReadSpawnTable(const JsonNode& table, LevelList<P_SpawnTableRef>& list) {
+void ReadSpawnTable(const JsonView& table, LevelList<P_SpawnTableRef>& list) {
   const int count = table.Count();
   if (count < 1) return;
   list.emplace();
   list->reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    const JsonNode entry = table[i];
+    const JsonView entry = table[i];
     auto record = std::make_shared<P_SpawnTable>();
     record->Type_SpawnTable(std::string(entry["type"].Text()));
     record->Value_SpawnTable(entry["percent"].AsFloat());
-    ForEachMember(entry, [&](std::string_view key, const JsonNode& value) {
+    ForEachMember(entry, [&](std::string_view key, const JsonView& value) {
       if (key == "data") {
         record->Data(value.AsInt());
       } else if (key == "color") {
@@ -54,13 +55,13 @@ void ReadSpawnTable(const JsonNode& table, LevelList<P_SpawnTableRef>& list) {
 }
 
 // A forced spawn queue into a new list.
-void ReadForcedQueue(const JsonNode& queue, LevelList<P_ForcedSpawnQueueRef>& list) {
+void ReadForcedQueue(const JsonView& queue, LevelList<P_ForcedSpawnQueueRef>& list) {
   const int count = queue.Count();
   if (count < 1) return;
   list.emplace();
   list->reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    const JsonNode entry = queue[i];
+    const JsonView entry = queue[i];
     auto record = std::make_shared<P_ForcedSpawnQueue>();
     record->Type_ForcedSpawnQueue(std::string(entry["type"].Text()));
     record->Value_ForcedSpawnQueue(std::string(entry["color"].Text()));
@@ -69,17 +70,17 @@ void ReadForcedQueue(const JsonNode& queue, LevelList<P_ForcedSpawnQueueRef>& li
 }
 
 // Colour weights into a new list.
-void ReadColors(const JsonNode& colors, LevelList<P_Color>& list) {
+void ReadColors(const JsonView& colors, LevelList<P_Color>& list) {
   if (colors.Count() < 1) return;
   list.emplace();
-  ForEachMember(colors, [&](std::string_view key, const JsonNode& value) {
+  ForEachMember(colors, [&](std::string_view key, const JsonView& value) {
     list->emplace_back(std::string(key), value.AsFloat());
   });
 }
 
 // An ice, cracker or honey layer into a new list; a cracker layer adds each cell's data to
 // CRACK as it goes.
-void ReadStrengthLayer(const JsonNode& layer, LevelList<P_Object>& list, Place& place, bool addToCrack) {
+void ReadStrengthLayer(const JsonView& layer, LevelList<P_Object>& list, Place& place, bool addToCrack) {
   if (layer.Count() < 1) return;
   list.emplace();
   for (const auto& [key, cell] : layer.Members()) {
@@ -97,7 +98,7 @@ void ReadStrengthLayer(const JsonNode& layer, LevelList<P_Object>& list, Place& 
   place.cell = {};
 }
 
-void ReadSteps(const JsonNode& level, Place& place) {
+void ReadSteps(const JsonView& level, Place& place) {
   // Size and title.
   place.part = "width";
   Contance::width = level["width"].AsInt();
@@ -115,10 +116,10 @@ void ReadSteps(const JsonNode& level, Place& place) {
   // Each entry replaces the whole boss record, so the last one counts.
   place.part = "bossScripts";
   {
-    const JsonNode scripts = level["bossScripts"];
+    const JsonView scripts = level["bossScripts"];
     const int count = scripts.Count();
     for (int i = 0; i < count; ++i) {
-      const JsonNode entry = scripts[i];
+      const JsonView entry = scripts[i];
       const int quantity = entry["quantity"].AsInt();
       const int data = entry["data"].AsInt();
       std::string objectType(entry["object_type"].Text());
@@ -135,7 +136,7 @@ void ReadSteps(const JsonNode& level, Place& place) {
   place.part = "objects";
   {
     Contance::LIST_OBJECT.emplace();
-    const JsonNode objects = level["objects"];
+    const JsonView objects = level["objects"];
     auto& list = *Contance::LIST_OBJECT;
     list.reserve(static_cast<std::size_t>(objects.Count()));
     for (const auto& [key, cell] : objects.Members()) {
@@ -144,7 +145,7 @@ void ReadSteps(const JsonNode& level, Place& place) {
       P_Object record;
       record.row_Object = index.row;
       record.col_Object = index.col;
-      ForEachMember(cell, [&](std::string_view field, const JsonNode& value) {
+      ForEachMember(cell, [&](std::string_view field, const JsonView& value) {
         if (field == "type") {
           record.type_Object = value.Text();
         } else if (field == "data") {
@@ -162,7 +163,7 @@ void ReadSteps(const JsonNode& level, Place& place) {
 
   place.part = "scores";
   {
-    const JsonNode scores = level["scores"];
+    const JsonView scores = level["scores"];
     const int count = scores.Count();
     if (!Contance::SCORES) Contance::SCORES.emplace();
     auto& thresholds = *Contance::SCORES;
@@ -183,12 +184,12 @@ void ReadSteps(const JsonNode& level, Place& place) {
   place.part = "goals";
   {
     Contance::LIST_GOAL_OBJECT.emplace();
-    const JsonNode goals = level["goals"];
+    const JsonView goals = level["goals"];
     const int count = goals.Count();
     for (int i = 0; i < count; ++i) {
-      const JsonNode entry = goals[i];
+      const JsonView entry = goals[i];
       P_Goal_Object record;
-      ForEachMember(entry, [&](std::string_view field, const JsonNode& value) {
+      ForEachMember(entry, [&](std::string_view field, const JsonView& value) {
         if (field == "type") {
           record.type_Goal_Object = value.Text();
         } else if (field == "object_type") {
@@ -212,12 +213,12 @@ void ReadSteps(const JsonNode& level, Place& place) {
 
   place.part = "data";
   {
-    const JsonNode links = level["data"];
+    const JsonView links = level["data"];
     const int count = links.Count();
     if (count >= 1) {
       Contance::LIST_CONVEYOR_BELT.emplace();
       for (int i = 0; i < count; ++i) {
-        const JsonNode entry = links[i];
+        const JsonView entry = links[i];
         P_Conveyor_Belt record;
         record.type_Conveyor_Belt = entry["type"].Text();
         record.to_column = entry["to_column"].AsInt();
@@ -232,7 +233,7 @@ void ReadSteps(const JsonNode& level, Place& place) {
   // Every layer is looked up from the level object again.
   place.part = "layers \"2\"";
   {
-    const JsonNode layer = level["layers"]["2"];
+    const JsonView layer = level["layers"]["2"];
     if (layer.Count() >= 1) {
       Contance::LIST_OBJECT_CONVEYOR.emplace();
       for (const auto& [key, cell] : layer.Members()) {
@@ -251,7 +252,7 @@ void ReadSteps(const JsonNode& level, Place& place) {
 
   place.part = "layers \"4\"";
   {
-    const JsonNode layer = level["layers"]["4"];
+    const JsonView layer = level["layers"]["4"];
     if (layer.Count() >= 1) {
       Contance::LIST_POPSICLE.emplace();
       for (const auto& [key, cell] : layer.Members()) {
@@ -277,7 +278,7 @@ void ReadSteps(const JsonNode& level, Place& place) {
 
   place.part = "layers \"11\"";
   {
-    const JsonNode layer = level["layers"]["11"];
+    const JsonView layer = level["layers"]["11"];
     if (layer.Count() >= 1) {
       Contance::LIST_OBJECT_COLOR_CHANGER.emplace();
       for (const auto& [key, cell] : layer.Members()) {
@@ -299,7 +300,7 @@ void ReadSteps(const JsonNode& level, Place& place) {
 
   place.part = "layers \"16\"";
   {
-    const JsonNode layer = level["layers"]["16"];
+    const JsonView layer = level["layers"]["16"];
     if (layer.Count() >= 1) {
       Contance::LIST_INDEX_BLOCKER.emplace();
       for (const auto& member : layer.Members()) {
@@ -312,7 +313,7 @@ void ReadSteps(const JsonNode& level, Place& place) {
 
   place.part = "layers \"18\"";
   {
-    const JsonNode layer = level["layers"]["18"];
+    const JsonView layer = level["layers"]["18"];
     if (layer.Count() >= 1) {
       Contance::LIST_OBJECT_18.emplace();
       Contance::LIST_PORTAL_INFO_18.emplace();
@@ -325,7 +326,7 @@ void ReadSteps(const JsonNode& level, Place& place) {
           record->row = index.row;
           record->column = index.col;
           record->type = type;
-          const JsonNode data = cell["data"];
+          const JsonView data = cell["data"];
           if (data["name"].Text() != "empty") {
             ReadForcedQueue(data["forced_spawn_queue"], record->listForcedSpawn);
             ReadSpawnTable(data["spawn_table"], record->listSpawnTable);
@@ -350,9 +351,9 @@ void ReadSteps(const JsonNode& level, Place& place) {
 
 nw::JsonNode LevelReading::ParseText(std::optional<std::string_view> json, std::string_view what) {
   if (!json) throw LevelReadError(fmt::format("{}: no text", what));
-  JsonNode root;
+  nw::JsonNode root;
   try {
-    root = JsonNode::Parse(*json);
+    root = nw::JsonNode::Parse(*json);
   } catch (const nw::JsonError& e) {
     throw LevelReadError(fmt::format("{}: {}", what, e.what()));
   }
@@ -363,7 +364,7 @@ nw::JsonNode LevelReading::ParseText(std::optional<std::string_view> json, std::
 void LevelReading::ReadLevelObject(const nw::JsonNode& level) {
   Place place;
   try {
-    ReadSteps(level, place);
+    ReadSteps(level.View(), place);
   } catch (const nw::JsonError& e) {
     throw LevelReadError(fmt::format("{}: {}", place.Describe(), e.what()));
   } catch (const LevelReadError& e) {
@@ -380,11 +381,11 @@ Index LevelReading::ParseCellKey(std::string_view key) {
   const std::string_view columnPart = key.substr(0, first);
   std::string_view rowPart = key.substr(first + 1);
   rowPart = rowPart.substr(0, rowPart.find('_'));
-  const auto column = JsonNode::ParseWholeNumber(columnPart);
+  const auto column = nw::JsonNode::ParseWholeNumber(columnPart);
   if (!column)
     throw LevelReadError(
         fmt::format("cell key \"{}\": column \"{}\" is not a whole number", key, columnPart));
-  const auto row = JsonNode::ParseWholeNumber(rowPart);
+  const auto row = nw::JsonNode::ParseWholeNumber(rowPart);
   if (!row)
     throw LevelReadError(fmt::format("cell key \"{}\": row \"{}\" is not a whole number", key, rowPart));
   return Index(*row, *column);

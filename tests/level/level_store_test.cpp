@@ -86,7 +86,30 @@ TEST(LevelFileErrors, MalformedFilesAreRefused) {
       EXPECT_NE(std::string(e.what()).find(row.message), std::string::npos) << row.name << ": " << e.what();
     }
     EXPECT_FALSE(store.listLevel[0].has_value()) << row.name;
+    // Picking one level refuses the same files with the same words.
+    int count = 0;
+    try {
+      LevelFile::PickLevel(row.text, 1, count);
+      ADD_FAILURE() << row.name << ": no error from PickLevel";
+    } catch (const LevelReadError& e) {
+      EXPECT_NE(std::string(e.what()).find(row.message), std::string::npos) << row.name << ": " << e.what();
+    }
   }
+}
+
+TEST(LevelFile, PickLevelGivesTheTextSplitLevelsGives) {
+  const std::string file =
+      R"({"data":{"level":[{"width":1,"width":2},"",{"title":"Level 2","colors":{"red":""}}]}})";
+  const std::vector<std::string> all = LevelFile::SplitLevels(file);
+  ASSERT_EQ(all.size(), 2u);
+  for (int n = 1; n <= 2; ++n) {
+    int count = 0;
+    EXPECT_EQ(LevelFile::PickLevel(file, n, count), all[static_cast<std::size_t>(n - 1)]);
+    EXPECT_EQ(count, 2);
+  }
+  int count = 0;
+  EXPECT_EQ(LevelFile::PickLevel(file, 3, count), "");
+  EXPECT_EQ(count, 2);
 }
 
 TEST(LevelFileErrors, MissingFileIsNamed) {

@@ -279,7 +279,8 @@ std::string Join(const std::vector<std::string>& keys) {
   return out;
 }
 
-JsonNode Walk(JsonNode node, const std::vector<Step>& path) {
+template <class Node>
+Node Walk(Node node, const std::vector<Step>& path) {
   for (const auto& step : path) {
     if (const auto* key = std::get_if<std::string>(&step)) {
       node = node[*key];
@@ -314,6 +315,27 @@ void CheckRow(const Row& row, const JsonNode& root) {
   EXPECT_EQ(Join(node.Keys()), row.keys);
 }
 
+// A view of the tree reads and looks up as its node does.
+void CheckView(const Row& row, const JsonNode& root) {
+  if (row.outcome == Outcome::LookupError) {
+    EXPECT_THROW(Walk(root.View(), row.path), JsonError);
+    return;
+  }
+  const JsonNode node = Walk(root, row.path);
+  const nw::JsonView view = Walk(root.View(), row.path);
+  EXPECT_EQ(view.IsAbsent(), node.IsAbsent());
+  EXPECT_EQ(view.IsNone(), node.IsNone());
+  EXPECT_EQ(view.IsObject(), node.IsObject());
+  EXPECT_EQ(view.IsArray(), node.IsArray());
+  EXPECT_EQ(view.IsQuoted(), node.IsQuoted());
+  EXPECT_EQ(view.Text(), node.Text());
+  EXPECT_EQ(view.AsInt(), node.AsInt());
+  EXPECT_EQ(view.Count(), node.Count());
+  std::string keys;
+  for (const auto& member : view.Members()) keys += (keys.empty() ? "" : ",") + std::string(member.key);
+  EXPECT_EQ(keys, row.keys);
+}
+
 class JsonNodeRules : public testing::TestWithParam<Row> {};
 
 TEST_P(JsonNodeRules, Reads) {
@@ -324,6 +346,7 @@ TEST_P(JsonNodeRules, Reads) {
   }
   const JsonNode root = JsonNode::Parse(row.json);
   CheckRow(row, root);
+  CheckView(row, root);
   // The writer keeps everything the rules read, compact and pretty.
   for (int indent : {-1, 2}) {
     SCOPED_TRACE("written back with indent " + std::to_string(indent));

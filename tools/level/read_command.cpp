@@ -56,20 +56,18 @@ int RunRead(const std::vector<std::string>& args) {
 
   std::string levelText;
   if (number) {
-    std::vector<std::string> levels;
+    int count = 0;
     try {
-      levels = LevelFile::SplitLevels(text);
+      levelText = LevelFile::PickLevel(text, *number, count);
     } catch (const LevelReadError& e) {
       if (int status = CheckWholeFile("read", path, text); status >= 0) return status;
       std::fprintf(stderr, "read: %s: %s\n", path.c_str(), e.what());
       return kExitFailed;
     }
-    if (static_cast<std::size_t>(*number) > levels.size()) {
-      std::fprintf(stderr, "read: %s holds %zu levels, there is no level %d\n", path.c_str(), levels.size(),
-                   *number);
+    if (*number > count) {
+      std::fprintf(stderr, "read: %s holds %d levels, there is no level %d\n", path.c_str(), count, *number);
       return kExitUsage;
     }
-    levelText = std::move(levels[static_cast<std::size_t>(*number - 1)]);
   } else {
     if (LevelFile::IsWholeFile(text)) {
       std::fprintf(stderr, "read: %s is a whole level file; give the level number N\n", path.c_str());

@@ -1,6 +1,7 @@
 #include "platform/json/json_node.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -111,6 +112,7 @@ namespace detail {
 // A whole tree: its root and the blocks holding every other node, text and index.
 struct JsonTree {
   JsonValue root;
+  std::string source;  // the parsed text; keys and texts without escapes are views into it
   BlockStore<JsonValue> values;
   CharStore chars;
   BlockStore<std::uint32_t> indices;
@@ -153,13 +155,16 @@ class TreeBuilder {
     }
   }
 
-  void Key(std::string_view key) { pendingKey_ = tree_->chars.Append(key); }
+  // `inTree`: the text lives in the tree already (its source), so it is not copied.
+  void Key(std::string_view key, bool inTree = false) {
+    pendingKey_ = inTree ? key : tree_->chars.Append(key);
+  }
 
-  void Plain(std::string_view text, bool quoted) {
+  void Plain(std::string_view text, bool quoted, bool inTree = false) {
     if (quoted && text.empty()) return;  // dropped: reads as absent
     JsonValue& value = Push();
     value.quoted = quoted;
-    value.text = tree_->chars.Append(text);
+    value.text = inTree ? text : tree_->chars.Append(text);
   }
   // A text that lives as long as the program ("true", "null", ...): not copied.
   void Word(std::string_view word) {
@@ -257,22 +262,38 @@ class TreeBuilder {
     return w;
   }
 
-  // order_: the indices of v sorted by key, then by place.
+  // order_: the indices of v sorted by key, then by place. The first eight bytes of each key,
+  // as one number, decide most comparisons.
   void SortByKey(const JsonValue* v, std::size_t n) {
-    order_.resize(n);
-    for (std::uint32_t i = 0; i < n; ++i) order_[i] = i;
-    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
-      if (KeyBefore(v[a].key, v[b].key)) return true;
-      if (KeyBefore(v[b].key, v[a].key)) return false;
-      return a < b;
+    sortKeys_.resize(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+      std::uint64_t prefix = 0;
+      const std::string_view key = v[i].key;
+      for (std::size_t b = 0; b < 8; ++b)
+        prefix = (prefix << 8) | (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
+      sortKeys_[i] = {prefix, i};
+    }
+    std::sort(sortKeys_.begin(), sortKeys_.end(), [&](const SortKey& a, const SortKey& b) {
+      if (a.prefix != b.prefix) return a.prefix < b.prefix;
+      if (KeyBefore(v[a.index].key, v[b.index].key)) return true;
+      if (KeyBefore(v[b.index].key, v[a.index].key)) return false;
+      return a.index < b.index;
     });
+    order_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) order_[i] = sortKeys_[i].index;
   }
+
+  struct SortKey {
+    std::uint64_t prefix;
+    std::uint32_t index;
+  };
 
   JsonTree* tree_;
   std::vector<JsonValue> stack_;     // open containers and the values waiting in them
   std::vector<std::size_t> frames_;  // where each open container's values start on the stack
   std::string_view pendingKey_;
   std::vector<std::uint32_t> order_;
+  std::vector<SortKey> sortKeys_;
   std::vector<bool> drop_;
 };
 
@@ -293,8 +314,11 @@ class FastParser {
   }
 
  private:
+  // The loops run on locals: p_ written through a char pointer would be stored at every step.
   void SkipBlanks() {
-    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    const char* p = p_;
+    while (p != end_ && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    p_ = p;
   }
 
   bool Value() {
@@ -306,8 +330,9 @@ class FastParser {
         return Array();
       case '"': {
         std::string_view text;
-        if (!String(text)) return false;
-        builder_->Plain(text, true);
+        bool inTree = false;
+        if (!String(text, inTree)) return false;
+        builder_->Plain(text, true, inTree);
         return true;
       }
       case 't':
@@ -341,8 +366,9 @@ class FastParser {
     for (;;) {
       if (p_ == end_ || *p_ != '"') return false;
       std::string_view key;
-      if (!String(key)) return false;
-      builder_->Key(key);
+      bool inTree = false;
+      if (!String(key, inTree)) return false;
+      builder_->Key(key, inTree);
       SkipBlanks();
       if (p_ == end_ || *p_ != ':') return false;
       ++p_;
@@ -387,18 +413,27 @@ class FastParser {
     }
   }
 
-  // A quoted text at p_; `out` views the input when it has no escapes, else the decoded copy.
-  bool String(std::string_view& out) {
+  // A quoted text at p_; `out` views the input (inTree) when it has no escapes, else the
+  // decoded copy.
+  bool String(std::string_view& out, bool& inTree) {
     const char* start = ++p_;
-    while (p_ != end_) {
+    for (;;) {
+      const char* p = p_;
+      while (p != end_ && !kSpecial[static_cast<unsigned char>(*p)]) ++p;
+      p_ = p;
+      if (p_ == end_) return false;
       const unsigned char c = static_cast<unsigned char>(*p_);
       if (c == '"') {
         out = std::string_view(start, static_cast<std::size_t>(p_ - start));
+        inTree = true;
         ++p_;
         return true;
       }
-      if (c == '\\' || c < 0x20 || c >= 0x80) break;
-      ++p_;
+      if (c != 0x5C && c < 0x80) return false;  // a control character
+      if (c == 0x5C) break;
+      const std::ptrdiff_t n = Utf8Length();
+      if (n == 0) return false;
+      p_ += n;
     }
     decoded_.assign(start, p_);
     while (p_ != end_) {
@@ -406,13 +441,17 @@ class FastParser {
       if (c == '"') {
         ++p_;
         out = decoded_;
+        inTree = false;
         return true;
       }
       if (c < 0x20) return false;
       if (c == '\\') {
         if (!Escape()) return false;
       } else if (c >= 0x80) {
-        if (!Utf8()) return false;
+        const std::ptrdiff_t n = Utf8Length();
+        if (n == 0) return false;
+        decoded_.append(p_, static_cast<std::size_t>(n));
+        p_ += n;
       } else {
         decoded_ += static_cast<char>(c);
         ++p_;
@@ -420,6 +459,15 @@ class FastParser {
     }
     return false;
   }
+
+  // Bytes a quoted text cannot simply run through: the quote, the backslash, control characters
+  // and the bytes of UTF-8 characters beyond ASCII.
+  static constexpr auto kSpecial = [] {
+    std::array<bool, 256> special{};
+    for (int c = 0; c < 256; ++c)
+      special[static_cast<std::size_t>(c)] = c < 0x20 || c == '"' || c == '\\' || c >= 0x80;
+    return special;
+  }();
 
   bool Escape() {
     if (end_ - p_ < 2) return false;
@@ -497,8 +545,9 @@ class FastParser {
     return true;
   }
 
-  // One well-formed UTF-8 character (no overlong forms, no surrogates, at most U+10FFFF).
-  bool Utf8() {
+  // The length of the well-formed UTF-8 character at p_ (no overlong forms, no surrogates, at most
+  // U+10FFFF); 0 when there is none.
+  std::ptrdiff_t Utf8Length() const {
     const auto byte = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
     const auto tail = [&](std::ptrdiff_t i, unsigned lo = 0x80, unsigned hi = 0xBF) {
       return i < end_ - p_ && byte(i) >= lo && byte(i) <= hi;
@@ -520,43 +569,43 @@ class FastParser {
     } else if (c == 0xF4) {
       n = tail(1, 0x80, 0x8F) && tail(2) && tail(3) ? 4 : 0;
     }
-    if (n == 0) return false;
-    decoded_.append(p_, static_cast<std::size_t>(n));
-    p_ += n;
-    return true;
+    return n;
   }
 
   // -? (0 | [1-9][0-9]*) (. [0-9]+)? ([eE] [+-]? [0-9]+)?, kept as written; a whole number reads
   // as the integer it is, so "-0" is "0".
   bool Number() {
     const char* start = p_;
-    const auto digit = [&] { return p_ != end_ && *p_ >= '0' && *p_ <= '9'; };
-    if (p_ != end_ && *p_ == '-') ++p_;
+    const char* p = p_;
+    const char* const end = end_;
+    const auto digit = [&] { return p != end && *p >= '0' && *p <= '9'; };
+    if (p != end && *p == '-') ++p;
     if (!digit()) return false;
-    if (*p_ == '0') {
-      ++p_;
+    if (*p == '0') {
+      ++p;
     } else {
-      while (digit()) ++p_;
+      while (digit()) ++p;
     }
     bool whole = true;
-    if (p_ != end_ && *p_ == '.') {
-      ++p_;
+    if (p != end && *p == '.') {
+      ++p;
       if (!digit()) return false;
-      while (digit()) ++p_;
+      while (digit()) ++p;
       whole = false;
     }
-    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
-      ++p_;
-      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+      ++p;
+      if (p != end && (*p == '+' || *p == '-')) ++p;
       if (!digit()) return false;
-      while (digit()) ++p_;
+      while (digit()) ++p;
       whole = false;
     }
-    const std::string_view text(start, static_cast<std::size_t>(p_ - start));
+    p_ = p;
+    const std::string_view text(start, static_cast<std::size_t>(p - start));
     if (whole && text == "-0") {
       builder_->Word("0");
     } else {
-      builder_->Plain(text, false);
+      builder_->Plain(text, false, true);
     }
     return true;
   }
@@ -788,8 +837,9 @@ JsonNode JsonNode::Parse(std::string_view text) {
   if (IsBlank(text)) return None();
   {
     auto tree = std::make_shared<JsonTree>();
+    tree->source.assign(text);
     TreeBuilder builder(*tree, text.size());
-    if (FastParser(text, builder).Run()) {
+    if (FastParser(tree->source, builder).Run()) {
       auto root = RootOf(tree, builder);
       return root ? JsonNode(std::move(root)) : None();
     }
@@ -901,32 +951,92 @@ JsonNode JsonNode::MakeArray(const std::vector<JsonNode>& elements) {
   return JsonNode(std::shared_ptr<const JsonValue>(tree, &tree->root));
 }
 
-// --- Lookups ---
+// --- Lookups and reading ---
 
-void JsonNode::CheckLookup(std::string_view what) const {
+void JsonView::CheckLookup(std::string_view what) const {
   if (none_) throw JsonError("lookup of " + std::string(what) + " in a text without JSON value");
   if (value_ && value_->kind == Kind::Plain)
     throw JsonError("lookup of " + std::string(what) + " in the plain value \"" + std::string(value_->text) +
                     "\"");
 }
 
-JsonNode JsonNode::operator[](std::string_view key) const {
+JsonView JsonView::operator[](std::string_view key) const {
   if (none_ || (value_ && value_->kind == Kind::Plain)) CheckLookup("key \"" + std::string(key) + "\"");
-  if (!value_ || value_->kind != Kind::Object) return JsonNode();
-  const JsonValue* member = FindMember(*value_, key);
-  if (!member) return JsonNode();
-  return JsonNode(std::shared_ptr<const JsonValue>(value_, member));
+  if (!value_ || value_->kind != Kind::Object) return {};
+  return JsonView(FindMember(*value_, key), false);
+}
+
+JsonView JsonView::operator[](int index) const {
+  if (none_ || (value_ && value_->kind == Kind::Plain)) CheckLookup("index " + std::to_string(index));
+  if (!value_ || index < 0 || static_cast<std::uint32_t>(index) >= value_->count) return {};
+  return JsonView(&value_->items[index], false);
+}
+
+int JsonView::Count() const {
+  if (!value_ || value_->kind == Kind::Plain) return 0;
+  return static_cast<int>(value_->count);
+}
+
+std::string_view JsonView::KeyAt(int index) const {
+  if (!value_ || value_->kind != Kind::Object || index < 0 ||
+      static_cast<std::uint32_t>(index) >= value_->count)
+    return {};
+  return value_->items[index].key;
+}
+
+std::vector<JsonViewMember> JsonView::Members() const {
+  std::vector<JsonViewMember> members;
+  if (!value_ || value_->kind != Kind::Object) return members;
+  members.reserve(value_->count);
+  for (std::uint32_t i = 0; i < value_->count; ++i)
+    members.push_back({value_->items[i].key, JsonView(&value_->items[i], false)});
+  return members;
+}
+
+std::string_view JsonView::Text() const {
+  if (!value_ || value_->kind != Kind::Plain) return {};
+  return value_->text;
+}
+
+int JsonView::AsInt() const {
+  if (!value_ || value_->kind != Kind::Plain) return 0;
+  return JsonNode::ParseWholeNumber(value_->text).value_or(0);
+}
+
+double JsonView::AsDouble() const {
+  if (!value_ || value_->kind != Kind::Plain) return 0.0;
+  return JsonNode::ParseDecimal(value_->text).value_or(0.0);
+}
+
+bool JsonView::IsObject() const {
+  return value_ && value_->kind == Kind::Object;
+}
+bool JsonView::IsArray() const {
+  return value_ && value_->kind == Kind::Array;
+}
+bool JsonView::IsPlain() const {
+  return value_ && value_->kind == Kind::Plain;
+}
+bool JsonView::IsQuoted() const {
+  return value_ && value_->kind == Kind::Plain && value_->quoted;
+}
+
+// A JsonNode reads through its view and shares its tree with the nodes it looks up.
+
+JsonNode JsonNode::operator[](std::string_view key) const {
+  const JsonView member = View()[key];
+  if (!member.value_) return JsonNode();
+  return JsonNode(std::shared_ptr<const JsonValue>(value_, member.value_));
 }
 
 JsonNode JsonNode::operator[](int index) const {
-  if (none_ || (value_ && value_->kind == Kind::Plain)) CheckLookup("index " + std::to_string(index));
-  if (!value_ || index < 0 || static_cast<std::uint32_t>(index) >= value_->count) return JsonNode();
-  return JsonNode(std::shared_ptr<const JsonValue>(value_, &value_->items[index]));
+  const JsonView element = View()[index];
+  if (!element.value_) return JsonNode();
+  return JsonNode(std::shared_ptr<const JsonValue>(value_, element.value_));
 }
 
 int JsonNode::Count() const {
-  if (!value_ || value_->kind == Kind::Plain) return 0;
-  return static_cast<int>(value_->count);
+  return View().Count();
 }
 
 std::vector<std::string> JsonNode::Keys() const {
@@ -938,10 +1048,7 @@ std::vector<std::string> JsonNode::Keys() const {
 }
 
 std::string_view JsonNode::KeyAt(int index) const {
-  if (!value_ || value_->kind != Kind::Object || index < 0 ||
-      static_cast<std::uint32_t>(index) >= value_->count)
-    return {};
-  return value_->items[index].key;
+  return View().KeyAt(index);
 }
 
 std::vector<JsonMember> JsonNode::Members() const {
@@ -954,34 +1061,29 @@ std::vector<JsonMember> JsonNode::Members() const {
   return members;
 }
 
-// --- Reading ---
-
 std::string_view JsonNode::Text() const {
-  if (!value_ || value_->kind != Kind::Plain) return {};
-  return value_->text;
+  return View().Text();
 }
 
 int JsonNode::AsInt() const {
-  if (!value_ || value_->kind != Kind::Plain) return 0;
-  return ParseWholeNumber(value_->text).value_or(0);
+  return View().AsInt();
 }
 
 double JsonNode::AsDouble() const {
-  if (!value_ || value_->kind != Kind::Plain) return 0.0;
-  return ParseDecimal(value_->text).value_or(0.0);
+  return View().AsDouble();
 }
 
 bool JsonNode::IsObject() const {
-  return value_ && value_->kind == Kind::Object;
+  return View().IsObject();
 }
 bool JsonNode::IsArray() const {
-  return value_ && value_->kind == Kind::Array;
+  return View().IsArray();
 }
 bool JsonNode::IsPlain() const {
-  return value_ && value_->kind == Kind::Plain;
+  return View().IsPlain();
 }
 bool JsonNode::IsQuoted() const {
-  return value_ && value_->kind == Kind::Plain && value_->quoted;
+  return View().IsQuoted();
 }
 
 std::string JsonNode::ToString(int indent) const {

@@ -35,6 +35,38 @@ struct JsonValue;
 }
 
 struct JsonMember;
+struct JsonViewMember;
+
+// A node that does not keep its tree alive, for walking a tree while a JsonNode of it lives:
+// copies cost no reference count. It reads and looks up exactly as JsonNode does.
+class JsonView {
+ public:
+  JsonView() = default;  // absent
+
+  JsonView operator[](std::string_view key) const;
+  JsonView operator[](int index) const;
+  int Count() const;
+  std::string_view KeyAt(int index) const;
+  std::vector<JsonViewMember> Members() const;
+  std::string_view Text() const;
+  int AsInt() const;
+  double AsDouble() const;
+  float AsFloat() const { return static_cast<float>(AsDouble()); }
+  bool IsAbsent() const { return value_ == nullptr && !none_; }
+  bool IsNone() const { return none_; }
+  bool IsObject() const;
+  bool IsArray() const;
+  bool IsPlain() const;
+  bool IsQuoted() const;
+
+ private:
+  friend class JsonNode;
+  JsonView(const detail::JsonValue* value, bool none) : value_(value), none_(none) {}
+  void CheckLookup(std::string_view what) const;
+
+  const detail::JsonValue* value_ = nullptr;
+  bool none_ = false;
+};
 
 class JsonNode {
  public:
@@ -88,6 +120,9 @@ class JsonNode {
   double AsDouble() const;
   float AsFloat() const { return static_cast<float>(AsDouble()); }
 
+  // This node without its share of the tree.
+  JsonView View() const { return JsonView(value_.get(), none_); }
+
   bool IsAbsent() const { return value_ == nullptr && !none_; }
   // The result of parsing a blank text or one without any object or array.
   bool IsNone() const { return none_; }
@@ -111,7 +146,6 @@ class JsonNode {
   explicit JsonNode(std::shared_ptr<const detail::JsonValue> value) : value_(std::move(value)) {}
   static JsonNode MakeRaw(std::string text);
   static JsonNode None();
-  void CheckLookup(std::string_view what) const;
 
   std::shared_ptr<const detail::JsonValue> value_;
   bool none_ = false;
@@ -121,6 +155,11 @@ class JsonNode {
 struct JsonMember {
   std::string_view key;
   JsonNode value;
+};
+
+struct JsonViewMember {
+  std::string_view key;
+  JsonView value;
 };
 
 }  // namespace nw
