@@ -61,7 +61,9 @@ std::string TempDataDir() {
 }
 
 // One frame of the game's board through the real window: events, engine step, draw, present.
-void BM_SdlGameFrame(benchmark::State& state) {
+// From frame 31 on the level's opening plays (its target panel over a dimmed board) for about
+// 2.5 s of game time; with `settleSeconds` the board is first played on to its quiet state.
+void SdlGameFrame(benchmark::State& state, double settleSeconds) {
   HeadlessEnv();
   nw::Log::SetConsoleQuiet(true);
   nw::Random::Seed(3);
@@ -85,6 +87,7 @@ void BM_SdlGameFrame(benchmark::State& state) {
     double firstMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
     for (int i = 0; i < 30; ++i) app.Frame();  // past the board's build and first textures
+    for (int i = 0; i < int(settleSeconds * 60); ++i) app.StepFrame(1.0 / 60);
     for (auto _ : state) app.Frame();
     state.counters["first_ms"] = firstMs;
     state.counters["sprites"] = app.sceneRenderer().stats().sprites;
@@ -92,7 +95,16 @@ void BM_SdlGameFrame(benchmark::State& state) {
   }
   Contance::ResetAllForTests();
 }
+
+void BM_SdlGameFrame(benchmark::State& state) {
+  SdlGameFrame(state, 0);
+}
 BENCHMARK(BM_SdlGameFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_SdlGameFrameSettled(benchmark::State& state) {
+  SdlGameFrame(state, 4);
+}
+BENCHMARK(BM_SdlGameFrameSettled)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The game run for 5 s on level 3 as a separate process; peak memory in MB.
 void BM_SdlGamePeakMemory(benchmark::State& state) {

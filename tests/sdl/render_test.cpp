@@ -362,4 +362,88 @@ TEST_F(Drawing, AClipAreaCutsItsLayerInItsSubtree) {
   }
 }
 
+// Software drawing copies, blends and turns sprites and texts itself; every pixel must come out as
+// SDL's own calls draw it: see-through edges, tints, fades, a clip, the view's edge, and the first
+// frame, whose sprites are drawn from textures of nearby sizes that SDL scales.
+TEST_F(Drawing, ShortcutsInSoftwareDrawTheSamePixelsAsSdl) {
+  assets.Write("sprites/glow.svg",
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">"
+               "<defs><radialGradient id=\"g\" gradientUnits=\"userSpaceOnUse\" cx=\"32\" cy=\"32\" r=\"32\">"
+               "<stop offset=\"0%\" stop-color=\"#fff3b0\" stop-opacity=\"0.9\"/>"
+               "<stop offset=\"100%\" stop-color=\"#ff6030\" stop-opacity=\"0\"/></radialGradient></defs>"
+               "<path d=\"M32 2 L40 30 L62 32 L40 36 L32 62 L26 36 L2 32 L26 28 Z\" fill=\"url(#g)\"/>"
+               "<circle cx=\"20\" cy=\"44\" r=\"9\" fill=\"#2050e0\" fill-opacity=\"0.7\"/></svg>");
+  struct Piece {
+    Vec3 at;
+    Vec2 size;
+    float degrees;
+    Color color;
+    const char* sprite = "glow";
+  };
+  const Piece pieces[] = {
+      {{-1.5f, 3, 0}, {1.6f, 1.6f}, 17.3f, Color::white()},
+      {{1.2f, 3, 0}, {1.3f, 2.1f}, -33.f, Color{1, 1, 1, 0.6f}},
+      {{-1.2f, 0.5f, 0}, {2.2f, 1.1f}, 123.4f, Color{0.2f, 0.9f, 0.4f, 1}},
+      {{1.5f, 0.5f, 0}, {1.5f, 1.5f}, 200.1f, Color{1, 0.5f, 0.5f, 0.35f}},
+      {{0, -1.5f, 0}, {1.7f, 1.7f}, 0.4f, Color::white()},
+      {{-2.2f, -3, 0}, {2, 2}, 271.5f, Color::white()},                 // over the view's left edge
+      {{2.3f, -4.6f, 0}, {1.9f, 1.2f}, -359.2f, Color{1, 1, 1, 0.8f}},  // over its bottom corner
+      {{0.3f, 1.8f, 0}, {1.4f, 1.4f}, 45, Color::white()},              // inside the clip below
+      {{0.5f, -3, 0}, {1.2f, 1.2f}, 90, Color::white()},                // quarter turns stay with SDL
+      {{-0.8f, -0.6f, 0}, {1.3f, 0.9f}, 0, Color::white()},             // not turned
+      {{0.9f, -0.4f, 0}, {1.1f, 1.1f}, 0, Color{0.3f, 0.3f, 1, 0.7f}},
+      {{2.1f, 1.9f, 0}, {1.2f, 0.7f}, 0, Color::white(), "halves"},  // opaque, over the right edge
+      {{0, 0, 0}, {5.3f, 10.3f}, 0, Color{0, 0, 0, 0.4f}, "white"},  // a dim over everything
+  };
+  auto draw = [&](bool shortcuts) {
+    Start(
+        [&] {
+          Sprite("halves", {0, 0, 0}, {5, 10});  // a backdrop to blend over
+          auto* clipped = GameObject::Create("clipped");
+          clipped->SetLocalPosition({0.3f, 1.8f, 0});
+          auto* clip = clipped->AddComponent<ClipArea>();
+          clip->size = {1, 0.8f};
+          int order = 1;
+          for (const Piece& p : pieces) {
+            GameObject* parent = p.degrees == 45 ? clipped : nullptr;
+            SpriteRenderer* s = Sprite(p.sprite, parent ? Vec3{0, 0, 0} : p.at, p.size, parent);
+            s->color = p.color;
+            s->sortingOrder = order++;
+            s->gameObject()->SetLocalRotation(p.degrees);
+          }
+          for (float y : {-4.2f, 4.1f}) {
+            auto* label = GameObject::Create("label");
+            label->SetLocalPosition({0.1f, y, 0});
+            auto* t = label->AddComponent<TextRenderer>();
+            t->text = "Score 1234";
+            t->fontSize = 0.6f;
+            t->color = y < 0 ? Color{1, 1, 0, 1} : Color::white();
+          }
+        },
+        200, 400, {{0, 0, -10}, 5, Color{0.1f, 0.1f, 0.2f, 1}});
+    app.sceneRenderer().softwareShortcuts = shortcuts;
+    std::vector<sdl::Image> shots{Frame()};
+    Frame();  // sizes settle
+    shots.push_back(Frame());
+    const sdl::SceneRenderer::Stats stats = app.sceneRenderer().stats();
+    app.Shutdown();
+    return std::make_pair(shots, stats);
+  };
+  const auto [fast, fastStats] = draw(true);
+  const auto [slow, slowStats] = draw(false);
+  EXPECT_EQ(fastStats.turnedHere, 8);
+  EXPECT_GT(fastStats.blitsHere, 10);
+  EXPECT_EQ(slowStats.turnedHere + slowStats.blitsHere, 0);
+  for (size_t shot = 0; shot < fast.size(); ++shot) {
+    SCOPED_TRACE(shot == 0 ? "first frame" : "settled");
+    ASSERT_EQ(fast[shot].pixels.size(), slow[shot].pixels.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < fast[shot].pixels.size(); ++i)
+      differ += fast[shot].pixels[i] != slow[shot].pixels[i];
+    EXPECT_EQ(differ, 0u);
+  }
+  // Not a blank picture: the first glow's centre (world -1.5, 3) is not the backdrop's red.
+  EXPECT_FALSE(Near(RgbOf(fast[1].At(40, 80)), RgbOf(fast[1].At(4, 80)), 8));
+}
+
 }  // namespace

@@ -20,9 +20,11 @@ struct Multi {
   }
 };
 
+Multi* g_multi = nullptr;  // made by the first request: libcurl and its TLS start only then
+
 Multi& TheMulti() {
-  static Multi* m = new Multi();  // never destroyed: requests may outlive static destruction order
-  return *m;
+  if (!g_multi) g_multi = new Multi();  // never destroyed: requests may outlive static destruction order
+  return *g_multi;
 }
 
 bool StartsWithNoCase(const std::string& s, std::string_view prefix) {
@@ -169,7 +171,8 @@ WebRequest::~WebRequest() {
 }
 
 void WebRequests::Poll() {
-  Multi& m = TheMulti();
+  if (!g_multi) return;
+  Multi& m = *g_multi;
   if (m.active.empty() || !m.handle) return;
   int running = 0;
   curl_multi_perform(m.handle, &running);
@@ -195,11 +198,12 @@ void WebRequests::Poll() {
 }
 
 std::size_t WebRequests::InFlight() {
-  return TheMulti().active.size();
+  return g_multi ? g_multi->active.size() : 0;
 }
 
 void WebRequests::AbortAll() {
-  std::vector<WebRequest*> all = TheMulti().active;
+  if (!g_multi) return;
+  std::vector<WebRequest*> all = g_multi->active;
   for (WebRequest* r : all) r->Abort();
 }
 

@@ -11,6 +11,13 @@
 #include <fstream>
 #include <sstream>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "platform/audio/asset_dir.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
@@ -18,14 +25,15 @@
 #include "platform/engine/render.h"
 #include "platform/engine/scene.h"
 #include "platform/net/image.h"
+#include "platform/sdl/soft_blit.h"
 
 namespace nw::sdl {
 namespace {
 
 constexpr int kMaxTexture = 4096;
 constexpr int kMaxFontPoints = 512;
-constexpr std::uint64_t kPurgeEvery = 60;   // frames
-constexpr std::uint64_t kKeepUnused = 300;  // frames an unused texture stays cached
+constexpr std::uint64_t kPurgeEvery = 30;  // frames
+constexpr std::uint64_t kKeepUnused = 60;  // frames an unused texture stays cached
 
 int SizeBucket(float px) {
   int n = int(std::ceil(px / float(kSpriteSizeStep))) * kSpriteSizeStep;
@@ -87,7 +95,11 @@ bool ReadFile(const std::filesystem::path& p, std::string& out) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+              SDL_strcasecmp(info.name, "software") == 0;
+}
 
 SceneRenderer::~SceneRenderer() {
   DropCaches();
@@ -96,13 +108,16 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::DropCaches() {
   for (auto& [name, sizes] : sprites_)
-    for (Cached& c : sizes.textures) DestroySprite(c.texture);
-  for (auto& [key, c] : texts_) SDL_DestroyTexture(c.texture);
+    for (Cached& c : sizes.textures) DestroyTexture(c.texture);
+  for (auto& [key, c] : texts_) DestroyTexture(c.texture);
   for (auto& [key, p] : pictures_)
     if (p.texture) SDL_DestroyTexture(p.texture);
   sprites_.clear();
   texts_.clear();
   pictures_.clear();
+  if (turned_) SDL_DestroyTexture(turned_);
+  turned_ = nullptr;
+  turnedW_ = turnedH_ = 0;
   svgFiles_.clear();
   missing_.clear();
 }
@@ -154,6 +169,7 @@ void SceneRenderer::ApplyClip(const ClipArea* clip, const Item& item, float ppu,
   clipSet_ = clip;
   if (!clip) {
     SDL_RenderSetClipRect(renderer_, nullptr);
+    sdlClipOn_ = false;
     return;
   }
   const GameObject* obj = clip->gameObject();
@@ -168,6 +184,8 @@ void SceneRenderer::ApplyClip(const ClipArea* clip, const Item& item, float ppu,
   // An empty rectangle would clip nothing in SDL: keep one pixel outside the view instead.
   if (r.w == 0 || r.h == 0) r = SDL_Rect{-2, -2, 1, 1};
   SDL_RenderSetClipRect(renderer_, &r);
+  sdlClipOn_ = true;
+  sdlClip_ = r;
 }
 
 void SceneRenderer::CollectItems(Engine& engine) {
@@ -201,7 +219,8 @@ void SceneRenderer::CollectItems(Engine& engine) {
 
 void SceneRenderer::Draw(Engine& engine) {
   ++frame_;
-  stats_.sprites = stats_.texts = 0;
+  stats_.sprites = stats_.texts = stats_.turnedHere = stats_.blitsHere = 0;
+  frame_surface_ = nullptr;
   // The back-end's viewport is the game's view (the whole target when none is set).
   SDL_Rect view{0, 0, 0, 0};
   SDL_RenderGetViewport(renderer_, &view);
@@ -230,6 +249,8 @@ void SceneRenderer::Draw(Engine& engine) {
   float ppu = float(height_) / (2.f * cam->orthographicSize);
   Vec2 camPos = cam->gameObject()->position().xy();
   clipSet_ = nullptr;
+  sdlClipOn_ = false;
+  FindFrame();
   for (const Item& item : items_) {
     ApplyClip(item.clip, item, ppu, camPos);
     if (item.text) {
@@ -240,6 +261,7 @@ void SceneRenderer::Draw(Engine& engine) {
   }
   if (clipSet_) SDL_RenderSetClipRect(renderer_, nullptr);
   clipSet_ = nullptr;
+  sdlClipOn_ = false;
   if (frame_ % kPurgeEvery == 0) Purge();
   stats_.spriteTextures = SpriteTextureCount();
   stats_.textTextures = texts_.size();
@@ -293,7 +315,7 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& s, float ppu, Vec2 camPos) 
     const SDL_Rect in{opaque->second.x, opaque->second.y, opaque->second.w, opaque->second.h};
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     SDL_Rect to{x0 + in.x, y0 + in.y, in.w, in.h};
-    SDL_RenderCopy(renderer_, tex, &in, &to);
+    if (!BlitHere(tex, in, to)) SDL_RenderCopy(renderer_, tex, &in, &to);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     const SDL_Rect edges[] = {{0, 0, iw, in.y},
                               {0, in.y + in.h, iw, ih - in.y - in.h},
@@ -302,14 +324,18 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& s, float ppu, Vec2 camPos) 
     for (const SDL_Rect& e : edges) {
       if (e.w <= 0 || e.h <= 0) continue;
       to = {x0 + e.x, y0 + e.y, e.w, e.h};
-      SDL_RenderCopy(renderer_, tex, &e, &to);
+      if (!BlitHere(tex, e, to)) SDL_RenderCopy(renderer_, tex, &e, &to);
     }
   } else if (plain) {
-    SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+    // At its own size it is copied as SDL would; else SDL scales it.
+    int w0 = 0, h0 = 0;
+    const bool own = SDL_QueryTexture(tex, nullptr, nullptr, &w0, &h0) == 0 && w0 == iw && h0 == ih;
+    if (!own || !BlitHere(tex, SDL_Rect{0, 0, iw, ih}, dst)) SDL_RenderCopy(renderer_, tex, nullptr, &dst);
   } else {
     // The engine turns counter-clockwise with y up; SDL turns clockwise with y down.
-    SDL_RenderCopyEx(renderer_, tex, nullptr, &dst, Finite(rot) ? -double(rot) : 0.0, nullptr,
-                     SDL_RendererFlip(flip));
+    const double degrees = Finite(rot) ? -double(rot) : 0.0;
+    if (flip != SDL_FLIP_NONE || !DrawTurned(tex, dst, degrees))
+      SDL_RenderCopyEx(renderer_, tex, nullptr, &dst, degrees, nullptr, SDL_RendererFlip(flip));
   }
   ++stats_.sprites;
 }
@@ -351,16 +377,155 @@ SDL_Texture* SceneRenderer::SpriteTexture(const std::string& name, int width, in
     bucket->lastUsed = frame_;
     return bucket->texture;
   }
+  if (steady) {
+    // Settled at a size: the sizes it passed through on the way, not drawn this frame, go first.
+    std::erase_if(sizes.textures, [&](const Cached& c) {
+      if (c.lastUsed >= frame_) return false;
+      DestroyTexture(c.texture);
+      return true;
+    });
+  }
   const int rw = steady ? width : bw, rh = steady ? height : bh;
   SDL_Texture* tex = Rasterize(name, rw, rh);
   if (!tex) {
-    for (Cached& c : sizes.textures) DestroySprite(c.texture);
+    for (Cached& c : sizes.textures) DestroyTexture(c.texture);
     sprites_.erase(entry);
     missing_.insert(name);
     return nullptr;
   }
   sizes.textures.push_back(Cached{tex, rw, rh, 0, frame_});
   return tex;
+}
+
+SDL_Texture* SceneRenderer::NewTexture(SDL_Surface* surface) {
+  const Uint32 f = surface->format->format;
+  if (!software_ || (f != SDL_PIXELFORMAT_ABGR8888 && f != SDL_PIXELFORMAT_ARGB8888))
+    return SDL_CreateTextureFromSurface(renderer_, surface);
+  // The format SDL_CreateTextureFromSurface picks for these pictures in software, made streaming
+  // so that its pixels can be read.
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, surface->format->format, SDL_TEXTUREACCESS_STREAMING,
+                                       surface->w, surface->h);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (tex && (SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0 ||
+              SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0)) {
+    SDL_DestroyTexture(tex);
+    return SDL_CreateTextureFromSurface(renderer_, surface);
+  }
+  if (!tex) return SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_UnlockTexture(tex);  // the software renderer's pixels stay where they are
+  pixelsOf_[tex] = PictureView{static_cast<const std::uint32_t*>(pixels), surface->w, surface->h, pitch};
+  return tex;
+}
+
+void SceneRenderer::FindFrame() {
+  frame_surface_ = nullptr;
+  if (!software_ || !softwareShortcuts || SDL_GetRenderTarget(renderer_)) return;
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  int lw = 0, lh = 0;
+  SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
+  if (sx != 1.f || sy != 1.f || lw || lh) return;
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface)) return;
+  SDL_RenderGetViewport(renderer_, &view_);
+  frame_surface_ = surface;
+}
+
+bool SceneRenderer::BlitHere(SDL_Texture* tex, const SDL_Rect& part, const SDL_Rect& to) {
+  if (!frame_surface_) return false;
+  auto picture = pixelsOf_.find(tex);
+  if (picture == pixelsOf_.end()) return false;
+  Uint32 format = 0;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  BlitJob job;
+  if (SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) != 0 ||
+      SDL_GetTextureBlendMode(tex, &blend) != 0 || SDL_GetTextureColorMod(tex, &job.r, &job.g, &job.b) != 0 ||
+      SDL_GetTextureAlphaMod(tex, &job.a) != 0)
+    return false;
+  if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_NONE) return false;
+  job.blend = blend == SDL_BLENDMODE_BLEND;
+  return BlitPicture(picture->second, format, job, part, to);
+}
+
+bool SceneRenderer::BlitPicture(const PictureView& pic, Uint32 format, BlitJob job, const SDL_Rect& part,
+                                const SDL_Rect& to) {
+  if (!frame_surface_ || part.w != to.w || part.h != to.h) return false;
+  if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) return false;
+  if (part.x < 0 || part.y < 0 || part.x + part.w > pic.width || part.y + part.h > pic.height) return false;
+  job.order = format == SDL_PIXELFORMAT_ABGR8888 ? PictureOrder::Abgr : PictureOrder::Argb;
+  if (!job.blend && ((job.r & job.g & job.b) != 255 || job.a != 255)) return false;
+
+  // Where SDL would draw: inside the view, its clip rectangle and the window.
+  SDL_Rect clip = view_;
+  if (sdlClipOn_) {
+    const SDL_Rect c{sdlClip_.x + view_.x, sdlClip_.y + view_.y, sdlClip_.w, sdlClip_.h};
+    if (!SDL_IntersectRect(&view_, &c, &clip)) return true;  // clipped away
+  }
+  const SDL_Rect window{0, 0, frame_surface_->w, frame_surface_->h};
+  if (!SDL_IntersectRect(&clip, &window, &clip)) return true;
+  const SDL_Rect place{to.x + view_.x, to.y + view_.y, to.w, to.h};
+  SDL_Rect cut;
+  if (!SDL_IntersectRect(&place, &clip, &cut)) return true;
+
+  SDL_RenderFlush(renderer_);  // what SDL still has to draw goes under this
+  job.src = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(pic.pixels) +
+                                                   std::ptrdiff_t(part.y + cut.y - place.y) * pic.pitch) +
+            (part.x + cut.x - place.x);
+  job.srcPitch = pic.pitch;
+  job.dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame_surface_->pixels) +
+                                             std::ptrdiff_t(cut.y) * frame_surface_->pitch) +
+            cut.x;
+  job.dstPitch = frame_surface_->pitch;
+  job.width = cut.w;
+  job.height = cut.h;
+  if (!SoftBlit(job)) return false;
+  ++stats_.blitsHere;
+  return true;
+}
+
+bool SceneRenderer::DrawTurned(SDL_Texture* tex, const SDL_Rect& dst, double degrees) {
+  if (!softwareShortcuts) return false;
+  auto picture = pixelsOf_.find(tex);
+  if (picture == pixelsOf_.end() || picture->second.width != dst.w || picture->second.height != dst.h)
+    return false;
+  // Left to SDL when the unturned place is out of the view (it may then skip the call).
+  if (dst.x >= width_ || dst.y >= height_ || dst.x + dst.w <= 0 || dst.y + dst.h <= 0) return false;
+  Uint32 format = 0;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  if (SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) != 0 ||
+      SDL_GetTextureBlendMode(tex, &blend) != 0 || blend != SDL_BLENDMODE_BLEND)
+    return false;
+  SDL_Rect at;
+  if (!TurnPicture(picture->second, degrees, turnedPixels_, at)) return false;
+  const SDL_Rect part{0, 0, at.w, at.h};
+  const SDL_Rect to{dst.x + at.x, dst.y + at.y, at.w, at.h};
+  BlitJob job;
+  SDL_GetTextureColorMod(tex, &job.r, &job.g, &job.b);
+  SDL_GetTextureAlphaMod(tex, &job.a);
+  if (BlitPicture(PictureView{turnedPixels_.data(), at.w, at.h, at.w * 4}, format, job, part, to)) {
+    ++stats_.turnedHere;
+    return true;
+  }
+  if (!turned_ || turnedFormat_ != format || turnedW_ < at.w || turnedH_ < at.h) {
+    if (turned_) SDL_DestroyTexture(turned_);
+    turnedW_ = std::max(turnedW_, at.w);
+    turnedH_ = std::max(turnedH_, at.h);
+    turnedFormat_ = format;
+    turned_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, turnedW_, turnedH_);
+    if (!turned_) {
+      turnedW_ = turnedH_ = 0;
+      return false;
+    }
+    SDL_SetTextureBlendMode(turned_, SDL_BLENDMODE_BLEND);
+  }
+  if (SDL_UpdateTexture(turned_, &part, turnedPixels_.data(), at.w * 4) != 0) return false;
+  SDL_SetTextureColorMod(turned_, job.r, job.g, job.b);
+  SDL_SetTextureAlphaMod(turned_, job.a);
+  SDL_RenderCopy(renderer_, turned_, &part, &to);
+  ++stats_.turnedHere;
+  return true;
 }
 
 SDL_Texture* SceneRenderer::Rasterize(const std::string& name, int width, int height) {
@@ -392,7 +557,7 @@ SDL_Texture* SceneRenderer::Rasterize(const std::string& name, int width, int he
       SDL_FreeSurface(sized);
     }
   }
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_Texture* tex = NewTexture(surface);
   const SDL_Rect inside = tex ? OpaqueInside(surface) : SDL_Rect{};
   SDL_FreeSurface(surface);
   if (tex && inside.w > 0) opaque_[tex] = {inside.x, inside.y, inside.w, inside.h};
@@ -441,10 +606,10 @@ TTF_Font* SceneRenderer::Font(bool bold, int ptSize) {
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   std::string& path = fontPath_[bold ? 1 : 0];
   if (path.empty()) path = FindFont(bold);
-  // The file is read once; each size opens on its bytes.
-  std::string& bytes = fontBytes_[bold ? 1 : 0];
-  if (bytes.empty() && !path.empty()) ReadFile(path, bytes);
-  SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  // The file is opened once; each size opens on its bytes.
+  FontFile& file = fontFiles_[bold ? 1 : 0];
+  if (!file.data && !path.empty()) file.Load(path);
+  SDL_RWops* rw = file.data ? SDL_RWFromConstMem(file.data, int(file.size)) : nullptr;
   TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, ptSize) : nullptr;
   if (!font) {
     if (!fontMissingLogged_)
@@ -458,7 +623,7 @@ TTF_Font* SceneRenderer::Font(bool bold, int ptSize) {
   if (fonts_.size() >= 48) {
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
     fonts_.clear();
-    for (auto& [k, c] : texts_) SDL_DestroyTexture(c.texture);
+    for (auto& [k, c] : texts_) DestroyTexture(c.texture);
     texts_.clear();
   }
   fonts_[key] = font;
@@ -495,8 +660,7 @@ const SceneRenderer::Cached* SceneRenderer::TextTexture(const std::string& text,
   }
   if (!surface) return nullptr;  // nothing to draw (blank text)
   SDL_Texture* tex = nullptr;
-  if (surface->w <= kMaxTexture * 2 && surface->h <= kMaxTexture * 2)
-    tex = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (surface->w <= kMaxTexture * 2 && surface->h <= kMaxTexture * 2) tex = NewTexture(surface);
   Cached c{tex, surface->w, surface->h, TTF_FontHeight(font), frame_};
   SDL_FreeSurface(surface);
   if (!tex) return nullptr;
@@ -542,7 +706,8 @@ void SceneRenderer::DrawText(const TextRenderer& t, float ppu, Vec2 camPos) {
     SDL_Rect at{int(std::lround(left)), int(std::lround(ay - h / 2)), int(std::lround(w)),
                 int(std::lround(h))};
     if (at.w > 0 && at.h > 0) {
-      SDL_RenderCopy(renderer_, c->texture, nullptr, &at);
+      if (at.w != c->width || at.h != c->height || !BlitHere(c->texture, SDL_Rect{0, 0, at.w, at.h}, at))
+        SDL_RenderCopy(renderer_, c->texture, nullptr, &at);
       ++stats_.texts;
     }
     return;
@@ -553,8 +718,35 @@ void SceneRenderer::DrawText(const TextRenderer& t, float ppu, Vec2 camPos) {
   ++stats_.texts;
 }
 
-void SceneRenderer::DestroySprite(SDL_Texture* texture) {
+bool SceneRenderer::FontFile::Load(const std::string& path) {
+#if defined(__unix__) || defined(__APPLE__)
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size < (1 << 30)) {
+    void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p != MAP_FAILED) {
+      data = p;
+      size = size_t(st.st_size);
+    }
+  }
+  if (fd >= 0) close(fd);
+  if (data) return true;
+#endif
+  if (!ReadFile(path, bytes)) return false;
+  data = bytes.data();
+  size = bytes.size();
+  return true;
+}
+
+SceneRenderer::FontFile::~FontFile() {
+#if defined(__unix__) || defined(__APPLE__)
+  if (data && bytes.empty()) munmap(const_cast<void*>(data), size);
+#endif
+}
+
+void SceneRenderer::DestroyTexture(SDL_Texture* texture) {
   opaque_.erase(texture);
+  pixelsOf_.erase(texture);
   SDL_DestroyTexture(texture);
 }
 
@@ -564,7 +756,7 @@ void SceneRenderer::Purge() {
     auto& list = it->second.textures;
     std::erase_if(list, [&](Cached& c) {
       if (frame_ - c.lastUsed <= kKeepUnused) return false;
-      DestroySprite(c.texture);
+      DestroyTexture(c.texture);
       return true;
     });
     if (list.empty() && frame_ - it->second.lastFrame > kKeepUnused) {
@@ -583,7 +775,7 @@ void SceneRenderer::Purge() {
   }
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (frame_ - it->second.lastUsed > kKeepUnused) {
-      SDL_DestroyTexture(it->second.texture);
+      DestroyTexture(it->second.texture);
       it = texts_.erase(it);
     } else {
       ++it;

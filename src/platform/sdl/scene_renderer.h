@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/sdl/soft_blit.h"
+#include "platform/sdl/soft_turn.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace nw {
@@ -59,8 +62,15 @@ class SceneRenderer {
       true;
 #endif
 
+  // In software, sprites and texts blended and turned here instead of by SDL: the same pixels,
+  // faster. Off draws
+  // everything through SDL's own calls (tests compare the two).
+  bool softwareShortcuts = true;
+
   struct Stats {
     int sprites = 0, texts = 0;                   // drawn in the last Draw
+    int turnedHere = 0;                           // of the sprites, turned by the shortcut
+    int blitsHere = 0;                            // copies drawn by the shortcut
     size_t spriteTextures = 0, textTextures = 0;  // cached now
     size_t pictureTextures = 0;                   // cached now
   };
@@ -146,11 +156,41 @@ class SceneRenderer {
     int x, y, w, h;
   };
   std::unordered_map<SDL_Texture*, Area> opaque_;
-  void DestroySprite(SDL_Texture* texture);
+  void DestroyTexture(SDL_Texture* texture);
+  // Drawing in software: sprite textures keep their pixels readable, and a turned sprite is
+  // turned here into one reused texture instead of by SDL on every call.
+  bool software_ = false;
+  std::unordered_map<SDL_Texture*, PictureView> pixelsOf_;
+  SDL_Texture* NewTexture(SDL_Surface* surface);
+  // The window's pixels when drawing into them here is safe (software, no target, no scale).
+  void FindFrame();
+  bool BlitHere(SDL_Texture* tex, const SDL_Rect& part, const SDL_Rect& to);
+  bool BlitPicture(const PictureView& picture, std::uint32_t format, BlitJob job, const SDL_Rect& part,
+                   const SDL_Rect& to);
+  SDL_Surface* frame_surface_ = nullptr;
+  SDL_Rect view_{0, 0, 0, 0};
+  bool sdlClipOn_ = false;  // the clip rectangle SDL holds (relative to the view)
+  SDL_Rect sdlClip_{0, 0, 0, 0};
+  bool DrawTurned(SDL_Texture* tex, const SDL_Rect& dst, double degrees);
+  SDL_Texture* turned_ = nullptr;
+  std::uint32_t turnedFormat_ = 0;
+  int turnedW_ = 0, turnedH_ = 0;
+  std::vector<std::uint32_t> turnedPixels_;
   std::unordered_map<int, TTF_Font*> fonts_;  // (pt << 1) | bold
   float pointsPerPixel_[2] = {0, 0};
   std::string fontPath_[2];
-  std::string fontBytes_[2];
+  // The font files mapped read-only: only the parts a size reads are in memory.
+  struct FontFile {
+    const void* data = nullptr;
+    size_t size = 0;
+    std::string bytes;  // read instead when the file cannot be mapped
+    FontFile() = default;
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+    ~FontFile();
+    bool Load(const std::string& path);
+  };
+  FontFile fontFiles_[2];
   bool fontMissingLogged_ = false;
   bool noCameraLogged_ = false;
   const ClipArea* clipSet_ = nullptr;  // the clip SDL holds now

@@ -1,0 +1,227 @@
+#include "platform/sdl/soft_blit.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace nw::sdl {
+namespace {
+
+using u32 = std::uint32_t;
+
+// ABGR to the frame's order: red and blue trade places.
+inline u32 Swap(u32 v) {
+  return (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
+}
+
+// ARGB over the frame: each channel (s*a >> 8) + (d*(255-a) >> 8), the spare byte
+// (a*255 >> 8) + (d*(255-a) >> 8); full and empty alpha copy and skip.
+inline u32 BlendArgb(u32 s, u32 d) {
+  const u32 a = s >> 24;
+  if (a == 0) return d;
+  if (a == 255) return s;
+  const u32 na = 255 - a;
+  u32 out = 0;
+  for (int k = 0; k < 24; k += 8) out |= ((((s >> k) & 0xff) * a >> 8) + (((d >> k) & 0xff) * na >> 8)) << k;
+  return out | (((a * 255 >> 8) + ((d >> 24) * na >> 8)) << 24);
+}
+
+// ABGR (already swapped) over the frame: each channel d + ((s-d)*a >> 8), the spare byte
+// a + (d*(255-a) >> 8); full and empty alpha copy and skip.
+inline u32 BlendSwapped(u32 s, u32 d) {
+  const u32 a = s >> 24;
+  if (a == 0) return d;
+  if (a == 255) return s;
+  u32 out = 0;
+  for (int k = 0; k < 24; k += 8) {
+    const int sc = int((s >> k) & 0xff), dc = int((d >> k) & 0xff);
+    out |= (u32(dc + (((sc - dc) * int(a)) >> 8)) & 0xffu) << k;
+  }
+  return out | ((a + ((d >> 24) * (255 - a) >> 8)) << 24);
+}
+
+// With colour or alpha modulation (SDL's generic blit): the source modulated and premultiplied,
+// then added to the frame's share; the spare byte is cleared.
+inline u32 BlendModulated(u32 s, u32 d, const BlitJob& j, bool colour, bool alpha) {
+  u32 sr = (s >> 16) & 0xff, sg = (s >> 8) & 0xff, sb = s & 0xff, sa = s >> 24;
+  if (colour) {
+    sr = sr * j.r / 255;
+    sg = sg * j.g / 255;
+    sb = sb * j.b / 255;
+  }
+  if (alpha) sa = sa * j.a / 255;
+  if (sa < 255) {
+    sr = sr * sa / 255;
+    sg = sg * sa / 255;
+    sb = sb * sa / 255;
+  }
+  const u32 na = 255 - sa;
+  const u32 dr = sr + na * ((d >> 16) & 0xff) / 255, dg = sg + na * ((d >> 8) & 0xff) / 255,
+            db = sb + na * (d & 0xff) / 255;
+  return (dr << 16) | (dg << 8) | db;
+}
+
+#if defined(__SSE2__)
+// Four source pixels in the frame's order.
+inline __m128i Load(const u32* p, bool swap) {
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  if (!swap) return v;
+  const __m128i ga = _mm_set1_epi32(int(0xff00ff00u)), lo = _mm_set1_epi32(0xff);
+  return _mm_or_si128(_mm_and_si128(v, ga), _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), lo),
+                                                         _mm_slli_epi32(_mm_and_si128(v, lo), 16)));
+}
+
+// Each pixel's alpha in all four of its 16-bit lanes.
+inline __m128i Alphas(__m128i s16) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
+}
+
+// Lanes 3 and 7 (each pixel's spare byte).
+inline __m128i SpareLanes() {
+  return _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+}
+
+inline __m128i Select(__m128i mask, __m128i yes, __m128i no) {
+  return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+// Two pixels as 16-bit lanes, ARGB formula.
+inline __m128i HalfArgb(__m128i s, __m128i d) {
+  const __m128i a = Alphas(s);
+  const __m128i na = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  const __m128i sm = Select(SpareLanes(), _mm_set1_epi16(255), a);
+  return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, sm), 8), _mm_srli_epi16(_mm_mullo_epi16(d, na), 8));
+}
+
+// Two pixels as 16-bit lanes, swapped-ABGR formula.
+inline __m128i HalfSwapped(__m128i s, __m128i d) {
+  const __m128i a = Alphas(s);
+  const __m128i diff = _mm_sub_epi16(s, d);
+  const __m128i lo = _mm_mullo_epi16(diff, a), hi = _mm_mulhi_epi16(diff, a);
+  const __m128i step = _mm_or_si128(_mm_slli_epi16(hi, 8), _mm_srli_epi16(lo, 8));  // (diff*a) >> 8
+  const __m128i colour = _mm_add_epi16(d, step);
+  const __m128i na = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  const __m128i spare = _mm_add_epi16(a, _mm_srli_epi16(_mm_mullo_epi16(d, na), 8));
+  return Select(SpareLanes(), spare, colour);
+}
+
+inline __m128i Div255(__m128i x) {  // exact for x <= 65025
+  return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(int16_t(0x8081))), 7);
+}
+
+// Two pixels as 16-bit lanes, modulated: the source tinted, faded and premultiplied, then the
+// frame's share added; the spare lane cleared.
+inline __m128i HalfModulated(__m128i s, __m128i d, __m128i mod) {
+  const __m128i s1 = Div255(_mm_mullo_epi16(s, mod));
+  const __m128i a1 = Alphas(s1);
+  const __m128i s2 = Div255(_mm_mullo_epi16(s1, a1));
+  const __m128i na = _mm_sub_epi16(_mm_set1_epi16(255), a1);
+  const __m128i out = _mm_add_epi16(s2, Div255(_mm_mullo_epi16(na, d)));
+  return _mm_andnot_si128(SpareLanes(), out);
+}
+
+void ModulatedRowSimd(const u32* s, u32* d, int n, bool swap, const BlitJob& j) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i mod = _mm_set_epi16(j.a, j.r, j.g, j.b, j.a, j.r, j.g, j.b);
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    const __m128i sv = Load(s + x, swap);
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    const __m128i lo = HalfModulated(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), mod);
+    const __m128i hi = HalfModulated(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), mod);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(lo, hi));
+  }
+  const bool colour = (j.r & j.g & j.b) != 255, alpha = j.a != 255;
+  for (; x < n; ++x) d[x] = BlendModulated(swap ? Swap(s[x]) : s[x], d[x], j, colour, alpha);
+}
+
+void CopyRowSimd(const u32* s, u32* d, int n, bool swap) {
+  const __m128i rgb = _mm_set1_epi32(0x00ffffff), spare = _mm_set1_epi32(int(0xff000000u));
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    __m128i v = _mm_and_si128(Load(s + x, swap), rgb);
+    if (swap)
+      v = _mm_or_si128(v, _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x)), spare));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), v);
+  }
+  for (; x < n; ++x) d[x] = swap ? (d[x] & 0xff000000u) | (Swap(s[x]) & 0xffffffu) : s[x] & 0xffffffu;
+}
+
+template <bool kSwapped>
+void BlendRowSimd(const u32* s, u32* d, int n) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i amask = _mm_set1_epi32(int(0xff000000u));
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    const __m128i sv = Load(s + x, kSwapped);
+    const __m128i alpha = _mm_and_si128(sv, amask);
+    const __m128i none = _mm_cmpeq_epi32(alpha, zero), full = _mm_cmpeq_epi32(alpha, amask);
+    if (_mm_movemask_epi8(none) == 0xffff) continue;
+    if (_mm_movemask_epi8(full) == 0xffff) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), sv);
+      continue;
+    }
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    const __m128i slo = _mm_unpacklo_epi8(sv, zero), shi = _mm_unpackhi_epi8(sv, zero);
+    const __m128i dlo = _mm_unpacklo_epi8(dv, zero), dhi = _mm_unpackhi_epi8(dv, zero);
+    const __m128i mixed = kSwapped ? _mm_packus_epi16(HalfSwapped(slo, dlo), HalfSwapped(shi, dhi))
+                                   : _mm_packus_epi16(HalfArgb(slo, dlo), HalfArgb(shi, dhi));
+    const __m128i out = Select(none, dv, Select(full, sv, mixed));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), out);
+  }
+  for (; x < n; ++x) d[x] = kSwapped ? BlendSwapped(Swap(s[x]), d[x]) : BlendArgb(s[x], d[x]);
+}
+#endif
+
+template <bool kSwapped>
+void BlendRow(const u32* s, u32* d, int n) {
+#if defined(__SSE2__)
+  BlendRowSimd<kSwapped>(s, d, n);
+#else
+  for (int x = 0; x < n; ++x) d[x] = kSwapped ? BlendSwapped(Swap(s[x]), d[x]) : BlendArgb(s[x], d[x]);
+#endif
+}
+
+// A copy clears the spare byte, except SDL's reordering copy, which keeps the frame's.
+[[maybe_unused]] void CopyRow(const u32* s, u32* d, int n, bool swap) {
+  if (swap) {
+    for (int x = 0; x < n; ++x) d[x] = (d[x] & 0xff000000u) | (Swap(s[x]) & 0xffffffu);
+  } else {
+    for (int x = 0; x < n; ++x) d[x] = s[x] & 0xffffffu;
+  }
+}
+
+}  // namespace
+
+bool SoftBlit(const BlitJob& j) {
+  if (!j.src || !j.dst || j.width <= 0 || j.height <= 0) return true;
+  const bool colour = (j.r & j.g & j.b) != 255, alpha = j.a != 255;
+  const bool swap = j.order == PictureOrder::Abgr;
+  if (!j.blend && (colour || alpha)) return false;
+  for (int y = 0; y < j.height; ++y) {
+    const u32* s = reinterpret_cast<const u32*>(reinterpret_cast<const std::uint8_t*>(j.src) +
+                                                std::ptrdiff_t(y) * j.srcPitch);
+    u32* d = reinterpret_cast<u32*>(reinterpret_cast<std::uint8_t*>(j.dst) + std::ptrdiff_t(y) * j.dstPitch);
+    if (!j.blend) {
+#if defined(__SSE2__)
+      CopyRowSimd(s, d, j.width, swap);
+#else
+      CopyRow(s, d, j.width, swap);
+#endif
+    } else if (colour || alpha) {
+#if defined(__SSE2__)
+      ModulatedRowSimd(s, d, j.width, swap, j);
+#else
+      for (int x = 0; x < j.width; ++x)
+        d[x] = BlendModulated(swap ? Swap(s[x]) : s[x], d[x], j, colour, alpha);
+#endif
+    } else if (swap) {
+      BlendRow<true>(s, d, j.width);
+    } else {
+      BlendRow<false>(s, d, j.width);
+    }
+  }
+  return true;
+}
+
+}  // namespace nw::sdl

@@ -1,0 +1,75 @@
+#include "platform/sdl/soft_turn.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+namespace nw::sdl {
+
+bool TurnPicture(const PictureView& picture, double degrees, std::vector<std::uint32_t>& out,
+                 SDL_Rect& rect) {
+  const int w = picture.width, h = picture.height;
+  if (!picture.pixels || w <= 0 || h <= 0 || !std::isfinite(degrees)) return false;
+  if (double(int(degrees / 90)) == degrees / 90) return false;
+
+  // Bounds: the corner pixels' centres turned about the centre, rounded outwards.
+  const double rad = degrees * 0.017453292519943295;
+  const double sn = std::sin(rad), cs = std::cos(rad);
+  const float cxf = float(w) / 2.0f, cyf = float(h) / 2.0f;
+  const double cx = cxf, cy = cyf;
+  const double xs[2] = {0.5 - cx, double(w) - 0.5 - cx}, ys[2] = {0.5 - cy, double(h) - 0.5 - cy};
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  bool first = true;
+  for (double x : xs) {
+    for (double y : ys) {
+      const double tx = x * cs - y * sn + cx, ty = x * sn + y * cs + cy;
+      minX = first ? tx : std::min(minX, tx);
+      maxX = first ? tx : std::max(maxX, tx);
+      minY = first ? ty : std::min(minY, ty);
+      maxY = first ? ty : std::max(maxY, ty);
+      first = false;
+    }
+  }
+  rect.x = int(std::floor(minX));
+  rect.y = int(std::floor(minY));
+  rect.w = int(std::ceil(maxX)) - rect.x;
+  rect.h = int(std::ceil(maxY)) - rect.y;
+  if (rect.w <= 0 || rect.h <= 0) return false;
+
+  // Sampling in 16.16 fixed point, stepping back from each screen pixel into the picture.
+  const int isin = int(-sn * 65536.0), icos = int(cs * 65536.0);
+  const int fcx = int(cx * 65536.0), fcy = int(cy * 65536.0);
+  constexpr int kHalf = 1 << 15;
+  out.assign(size_t(rect.w) * size_t(rect.h), 0u);
+  const auto* base = reinterpret_cast<const std::uint8_t*>(picture.pixels);
+  std::uint32_t* to = out.data();
+  for (int y = 0; y < rect.h; ++y) {
+    const double srcX = double(rect.x) + 0.5 - cx, srcY = double(rect.y + y) + 0.5 - cy;
+    int sdx = int((icos * srcX - isin * srcY) + fcx - kHalf);
+    int sdy = int((isin * srcX + icos * srcY) + fcy - kHalf);
+    for (int x = 0; x < rect.w; ++x, ++to, sdx += icos, sdy += isin) {
+      const int dx = sdx >> 16, dy = sdy >> 16;
+      if (dx < 0 || dy < 0 || dx >= w - 1 || dy >= h - 1) continue;
+      const std::uint8_t* p00 = base + std::ptrdiff_t(picture.pitch) * dy + dx * 4;
+      const std::uint8_t* p10 = p00 + picture.pitch;
+      std::uint32_t q[4];
+      std::memcpy(&q[0], p00, 8);
+      std::memcpy(&q[2], p10, 8);
+      if ((q[0] | q[1] | q[2] | q[3]) == 0) continue;  // all see-through: stays 0
+      const int ex = sdx & 0xffff, ey = sdy & 0xffff;
+      std::uint32_t pixel = 0;
+      for (int k = 0; k < 32; k += 8) {
+        const int c00 = int((q[0] >> k) & 0xff), c01 = int((q[1] >> k) & 0xff);
+        const int c10 = int((q[2] >> k) & 0xff), c11 = int((q[3] >> k) & 0xff);
+        const int t1 = ((((c01 - c00) * ex) >> 16) + c00) & 0xff;
+        const int t2 = ((((c11 - c10) * ex) >> 16) + c10) & 0xff;
+        pixel |= (std::uint32_t((((t2 - t1) * ey) >> 16) + t1) & 0xffu) << k;
+      }
+      *to = pixel;
+    }
+  }
+  return true;
+}
+
+}  // namespace nw::sdl

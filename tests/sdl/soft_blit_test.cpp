@@ -1,0 +1,99 @@
+// Copies and blends done on the CPU give the pixels SDL's software renderer gives.
+#include "platform/sdl/soft_blit.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+TEST(SoftBlit, EveryModeMatchesSdlOnNoise) {
+  struct Case {
+    const char* name;
+    Uint32 format;
+    SDL_BlendMode blend;
+    Uint8 r, g, b, a;
+  };
+  const Case cases[] = {
+      {"text blended", SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND, 255, 255, 255, 255},
+      {"sprite blended", SDL_PIXELFORMAT_ABGR8888, SDL_BLENDMODE_BLEND, 255, 255, 255, 255},
+      {"text faded", SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND, 255, 255, 255, 153},
+      {"sprite faded", SDL_PIXELFORMAT_ABGR8888, SDL_BLENDMODE_BLEND, 255, 255, 255, 1},
+      {"sprite tinted", SDL_PIXELFORMAT_ABGR8888, SDL_BLENDMODE_BLEND, 200, 100, 0, 255},
+      {"sprite tinted and faded", SDL_PIXELFORMAT_ABGR8888, SDL_BLENDMODE_BLEND, 0, 0, 0, 158},
+      {"text tinted", SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND, 255, 254, 255, 255},
+      {"sprite copied", SDL_PIXELFORMAT_ABGR8888, SDL_BLENDMODE_NONE, 255, 255, 255, 255},
+      {"text copied", SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_NONE, 255, 255, 255, 255},
+  };
+  constexpr int kW = 67, kH = 23;  // odd widths: the tail of each row too
+  std::mt19937 rng(5);
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint32_t> src(kW * kH), before(kW * kH);
+    for (std::uint32_t& v : src) {
+      v = rng();
+      if (rng() % 4 == 0) v |= 0xff000000u;  // runs of full and empty alpha
+      if (rng() % 4 == 0) v &= 0x00ffffffu;
+    }
+    for (std::uint32_t& v : before) v = rng();
+    SDL_Texture* tex = SDL_CreateTexture(renderer, c.format, SDL_TEXTUREACCESS_STREAMING, kW, kH);
+    ASSERT_NE(tex, nullptr);
+    SDL_UpdateTexture(tex, nullptr, src.data(), kW * 4);
+    SDL_SetTextureBlendMode(tex, c.blend);
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    for (int y = 0; y < kH; ++y)
+      std::memcpy(static_cast<Uint8*>(frame->pixels) + y * frame->pitch, &before[size_t(y) * kW], kW * 4);
+    SDL_RenderCopy(renderer, tex, nullptr, nullptr);
+    SDL_RenderFlush(renderer);
+    SDL_DestroyTexture(tex);
+
+    std::vector<std::uint32_t> ours = before;
+    nw::sdl::BlitJob job;
+    job.src = src.data();
+    job.srcPitch = kW * 4;
+    job.dst = ours.data();
+    job.dstPitch = kW * 4;
+    job.width = kW;
+    job.height = kH;
+    job.order =
+        c.format == SDL_PIXELFORMAT_ABGR8888 ? nw::sdl::PictureOrder::Abgr : nw::sdl::PictureOrder::Argb;
+    job.blend = c.blend == SDL_BLENDMODE_BLEND;
+    job.r = c.r;
+    job.g = c.g;
+    job.b = c.b;
+    job.a = c.a;
+    ASSERT_TRUE(nw::sdl::SoftBlit(job));
+    int differ = 0;
+    for (int y = 0; y < kH; ++y) {
+      const auto* row =
+          reinterpret_cast<const std::uint32_t*>(static_cast<Uint8*>(frame->pixels) + y * frame->pitch);
+      for (int x = 0; x < kW; ++x) differ += row[x] != ours[size_t(y) * kW + size_t(x)];
+    }
+    EXPECT_EQ(differ, 0);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(frame);
+}
+
+TEST(SoftBlit, AModulatedCopyIsLeftToSdl) {
+  std::uint32_t src = 0xff102030u, dst = 0;
+  nw::sdl::BlitJob job;
+  job.src = &src;
+  job.srcPitch = 4;
+  job.dst = &dst;
+  job.dstPitch = 4;
+  job.width = job.height = 1;
+  job.blend = false;
+  job.a = 128;
+  EXPECT_FALSE(nw::sdl::SoftBlit(job));
+  EXPECT_EQ(dst, 0u);
+}
+
+}  // namespace
