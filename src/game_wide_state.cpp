@@ -80,6 +80,7 @@ void ResetGameWideState() {
   IAPController::Instance.Reset();
   IAPController::purchaseListener.Reset();
   GamePlayScene::SetLevelSource(nullptr);
+  GamePlayScene::SetRunSeed(std::nullopt);
   SizeScroll::isload = false;
   SizeScroll::selected = false;
   SizeScroll::playableLevels = SizeScroll::LEVEL_COUNT;

@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
   if (launch.verbose) nw::Log::SetVerbose(true);
   if (!launch.dataDir.empty()) setenv(nw::kDataDirEnv, launch.dataDir.c_str(), 1);
   if (launch.seed) nw::Random::Seed(*launch.seed);
+  // Each level's board follows the seed alone, not what the screens before it drew.
+  GamePlayScene::SetRunSeed(launch.seed);
   if (!launch.server.empty()) nw::ServerAddress::SetForRun(launch.server);
   // The local store's scripted answer and a clock run ahead, for trying the economy by hand.
   nw::PurchaseOutcome outcome;

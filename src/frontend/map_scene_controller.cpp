@@ -49,6 +49,23 @@ void MapSceneController::Start() {
   }
   LogData();
   CheckPopupDailyGift();
+  LayOutFooter();
+}
+
+void MapSceneController::LateUpdate() {
+  LayOutFooter();
+}
+
+void MapSceneController::LayOutFooter() {
+  std::vector<nw::GameObject*> shown;
+  for (const nw::Handle<nw::GameObject>& h : footerButtons)
+    if (nw::GameObject* b = h.Get(); b && b->activeSelf()) shown.push_back(b);
+  float x = -footerSpacing * (static_cast<float>(shown.size()) - 1.f) / 2.f;
+  for (nw::GameObject* b : shown) {
+    const nw::Vec3 at = b->position();
+    if (at.x != x) b->SetPosition({x, at.y, at.z});
+    x += footerSpacing;
+  }
 }
 
 void MapSceneController::LogData() {

@@ -31,6 +31,7 @@
 #include "turn/game_play_controller.h"
 #include "turn/map_condition_checker.h"
 #include "turn/map_controller.h"
+#include "tutorial/help_game.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ constexpr float kPauseSlide = 0.2f;
 constexpr float kAdWait = 0.5f;
 constexpr float kSceneWait = 0.2f;
 constexpr float kBurstLife = 0.56f;
+constexpr float kSosIn = 0.4f;
+constexpr float kSosShown = 1.5f;
+constexpr float kSosOut = 0.2f;
 constexpr const char* kRateCounter = "NUMBER_LEVEL_TO_RATE";
 constexpr const char* kTaskComplete = "QUANTITY_OF_TASK_COMPLETE";
 
@@ -58,6 +62,12 @@ std::string LevelTitle(int level) {
 
 void StoreTaskProgress() {
   nw::Prefs::SetInt(kTaskComplete, DailyGiftHandler::quantityOfTaskCompleted);
+}
+
+// An armed booster is put down; with none armed, board input is left as it is (the level's opening
+// keeps it off).
+void PutDownBooster() {
+  if (ComboController::boosterSelected) ComboController::DeSelectBooster();
 }
 
 // Slides obj to `to` after the usual short delay.
@@ -131,14 +141,17 @@ void PopupGame::SetPanel(bool on) {
 // ---- pause ----
 
 void PopupGame::ButtonPause() {
-  // Also refused while paused or lost: the pause button stays on screen under every dialog.
-  if (Contance::LOAD_TARGET || Contance::GAME_WIN || Contance::CHECK_HELP || leaving_) return;
+  // The target panel may be paused: it freezes with the time scale and plays on after Continue.
+  // A lesson is refused once it has started. Also refused while paused or lost: the pause button
+  // stays on screen under every dialog.
+  if (Contance::GAME_WIN || (Contance::CHECK_HELP && HelpGame::started) || leaving_) return;
   if (Contance::GAME_PAUSE || Contance::GAME_LOSE) return;
   if (PopupManager* stack = PopupManager::poupManager.Get())
     if (stack->IsShowingPopup()) return;
   Click();
-  ComboController::DeSelectBooster();
+  PutDownBooster();
   Contance::GAME_PAUSE = true;
+  inputBeforePause_ = false;
   SetPanel(true);
   nw::GameObject* dialog = dialogPause.Get();
   if (!dialog) return TimeScalePause();
@@ -160,13 +173,15 @@ void PopupGame::ButtonPause() {
 void PopupGame::TimeScalePause() {
   if (!Contance::GAME_PAUSE) return;
   nw::Time::SetTimeScale(0);
+  const GamePlayController* gp = GamePlayController::Get();
+  inputBeforePause_ = gp && gp->isReceivingInput;
   SetInput(false);
 }
 
 void PopupGame::Button_Continue() {
   if (!Contance::GAME_PAUSE) return;
   Click();
-  ComboController::DeSelectBooster();
+  PutDownBooster();
   nw::Time::SetTimeScale(1);
   nw::GameObject* dialog = dialogPause.Get();
   if (!dialog) return FinishMove();
@@ -180,7 +195,10 @@ void PopupGame::Button_Continue() {
 
 void PopupGame::FinishMove() {
   SetPanel(false);
-  SetInput(true);
+  // Input comes back as it was: a pause during the level's opening leaves it to the opening.
+  const GamePlayController* gp = GamePlayController::Get();
+  SetInput(inputBeforePause_ || (gp && gp->isReceivingInput));
+  inputBeforePause_ = false;
   Contance::GAME_PAUSE = false;
   if (nw::GameObject* dialog = dialogPause.Get()) {
     dialog->SetLocalPosition(nw::Vec3(0, 8.f, 0));
@@ -458,6 +476,36 @@ void PopupGame::Lose() {
     SlideIn(d, nw::Vec3(0, 0, 0), kSlideIn, nw::Ease::OutBack);
   }
   StoreTaskProgress();
+}
+
+// ---- rescue banner ----
+
+void PopupGame::SOS() {
+  nw::GameObject* banner = frameSOS.Get();
+  if (!banner || sosShowing_) return;
+  sosShowing_ = true;
+  SetInput(false);
+  SetPanel(true);
+  banner->SetActive(true);
+  nw::Handle<PopupGame> self(this);
+  nw::Handle<nw::GameObject> h(banner);
+  nw::tween::Move(banner, nw::Vec3(0, 0, 0), kSosIn).OnComplete([self, h] {
+    nw::Engine::Current().scheduler().DelayedCall(
+        kSosShown,
+        [self, h] {
+          nw::GameObject* b = h.Get();
+          if (!b) return;
+          nw::tween::Move(b, nw::Vec3(0, -10.f, 0), kSosOut).OnComplete([self, h] {
+            if (nw::GameObject* gone = h.Get()) nw::GameObject::Destroy(gone);
+            PopupGame* p = self.Get();
+            if (!p) return;
+            p->sosShowing_ = false;
+            p->SetPanel(false);
+            SetInput(true);
+          });
+        },
+        h.Get());
+  });
 }
 
 // ---- leaving the level ----

@@ -28,7 +28,7 @@ class PopupGame : public nw::Component {
 
   // Dialogs (hidden at start) and their parts.
   nw::Handle<nw::GameObject> panelPopup, dialogPause, dialogWin, dialogLose, dialogRate, dialogOutOfMove,
-      loadingScene;
+      frameSOS, loadingScene;
   nw::Handle<nw::TextRenderer> level_PopupLose, txtSuccessLose, move, title, score, bestScore;
   nw::Handle<nw::GameObject> star1, star2, star3, effectStar;
   bool tgSound = false, tgMusic = false;  // the pause dialog's switches
@@ -63,6 +63,9 @@ class PopupGame : public nw::Component {
   void Btn_No_Rate();
   void Button_Yes_Rate() {}
   void Button_No_Rate() {}
+  // The rescue banner, once: board input off under the panel, in for 0.4 s, shown 1.5 s, out in
+  // 0.2 s; then it is destroyed and the board is given back.
+  void SOS();
 
   // The remote rate condition; a text that is not a whole number reads as the default.
   static int RateCondition(const std::string& text);
@@ -86,5 +89,7 @@ class PopupGame : public nw::Component {
   void LeaveLevel(const char* scene, bool withAd, std::function<void()> then);
 
   bool leaving_ = false;
+  bool sosShowing_ = false;
+  bool inputBeforePause_ = false;  // board input when the pause froze the time
   nw::Event<bool>::Id focusHandler_ = 0;
 };

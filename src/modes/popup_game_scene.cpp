@@ -16,6 +16,8 @@ constexpr nw::Vec2 kButtonSize{3.f, 1.f};
 constexpr nw::Vec2 kSmallButton{2.2f, 0.9f};
 constexpr nw::Vec3 kParked{0, 10.f, 0};
 constexpr nw::Color kInk{0.35f, 0.12f, 0.02f, 1};
+constexpr nw::Color kCream{1.f, 0.97f, 0.88f, 1};
+constexpr nw::Vec2 kSosBannerSize{8.6f, 2.6f};
 constexpr const char* kLayer = "Popup";
 // The pause button: the top-right corner, above the score.
 constexpr nw::Vec3 kPauseButtonPlace{4.05f, 7.85f, 0};
@@ -153,6 +155,13 @@ void Build(PopupGame& popup, nw::TextRenderer* moves) {
   Button(rate, "Btn_Yes_Rate", "Rate", {0, 0, 0}, call(&PopupGame::Btn_Yes_Rate));
   Button(rate, "Btn_No_Rate", "Later", {0, -1.6f, 0}, call(&PopupGame::Btn_No_Rate));
   popup.dialogRate = rate;
+
+  nw::GameObject* sos = nw::GameObject::Create("FrameSOS", root);
+  sos->SetLocalPosition(kParked);
+  Sprite(sos, "sos_banner", 11, kSosBannerSize);
+  Text(sos, "Text", "Rescue!", 0.7f, {0, 0, 0})->color = kCream;
+  sos->SetActive(false);
+  popup.frameSOS = sos;
 }
 
 }  // namespace PopupGameScene

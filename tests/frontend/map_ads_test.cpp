@@ -2,7 +2,9 @@
 // fetched once and again after a failure, the download, and the back key, headless.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/level_ads_controller.h"
@@ -61,6 +63,53 @@ INSTANTIATE_TEST_SUITE_P(Map, MapAdsButton,
                                          PairCase{"NoPicture", "https://example.org/app", "", false},
                                          PairCase{"NoAddress", "", "https://example.org/a.png", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The footer's row: the buttons shown sit side by side, centred, with no gap where the free-coins
+// button (offline, or nothing to offer) or the advertisement button is hidden.
+struct FooterCase {
+  const char* name;
+  bool online, offers, ad;
+  std::vector<std::pair<const char*, float>> shown;  // left to right, with their x
+};
+class MapFooter : public MapAds, public testing::WithParamInterface<FooterCase> {};
+
+TEST_P(MapFooter, LaysOutTheShownButtonsWithoutAGap) {
+  const FooterCase& c = GetParam();
+  nw::DeviceServices::Instance().reachabilityOverride =
+      c.online ? nw::NetworkReachability::ReachableViaLocalAreaNetwork
+               : nw::NetworkReachability::NotReachable;
+  lib = ZelLib::CreateInstance();
+  if (c.offers) lib->rewardInfo.rate_reward = {.url = "https://example.org/rate", .coin = 10};
+  if (c.ad) lib->dataInfo.levelAds = LevelAds{"https://example.org/app", "https://example.org/a.png"};
+  OpenMap();
+  const std::pair<const char*, nw::GameObject*> buttons[] = {
+      {"Shop", FindPath("EconomyButtons/Shop")},
+      {"FreeCoins", FindPath("EconomyButtons/FreeCoins")},
+      {"DailyGift", FindPath("EconomyButtons/DailyGift")},
+      {"LevelAds", Part("LevelAdsButton")}};
+  std::vector<std::pair<std::string, float>> seen, want;
+  for (const auto& [name, obj] : buttons) {
+    ASSERT_NE(obj, nullptr) << name;
+    if (obj->activeInHierarchy()) seen.emplace_back(name, std::round(obj->position().x));
+  }
+  for (const auto& [name, x] : c.shown) want.emplace_back(name, x);
+  EXPECT_EQ(seen, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Map, MapFooter,
+    testing::Values(
+        FooterCase{"Offline", false, true, false, {{"Shop", -60}, {"DailyGift", 60}}},
+        FooterCase{"NothingToOffer", true, false, false, {{"Shop", -60}, {"DailyGift", 60}}},
+        FooterCase{"Offers", true, true, false, {{"Shop", -120}, {"FreeCoins", 0}, {"DailyGift", 120}}},
+        FooterCase{
+            "AdWithoutOffers", true, false, true, {{"Shop", -120}, {"DailyGift", 0}, {"LevelAds", 120}}},
+        FooterCase{"All",
+                   true,
+                   true,
+                   true,
+                   {{"Shop", -180}, {"FreeCoins", -60}, {"DailyGift", 60}, {"LevelAds", 180}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MapAds, OpeningFetchesThePictureOnceAndDownloadOpensTheStore) {
   nw::test::LocalServer server;

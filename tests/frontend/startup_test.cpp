@@ -6,17 +6,29 @@
 #include <string>
 #include <vector>
 
+#include "board/grid.h"
+#include "board/tile.h"
 #include "frontend/currency_manager.h"
+#include "frontend/daily_gift_handler.h"
 #include "frontend/inventory_manager.h"
 #include "frontend/language_setting.h"
 #include "frontend/loading_effect.h"
 #include "frontend/loading_scene.h"
 #include "frontend/scenes/home_scene.h"
 #include "frontend/scenes/map_level_scene.h"
+#include "game_wide_state.h"
+#include "modes/character_script.h"
+#include "modes/load_mode_game.h"
+#include "pieces/effect_controller.h"
+#include "platform/clip/skeleton.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/log.h"
+#include "platform/engine/random.h"
 #include "platform/engine/render.h"
+#include "services/zel_lib.h"
 #include "tests/frontend/frontend_fixture.h"
+#include "turn/game_play_controller.h"
+#include "turn/map_controller.h"
 
 namespace {
 
@@ -284,3 +296,67 @@ TEST_F(FrontEnd, TheDeveloperStartOpensTheLevelAtOnceWithThePersistentObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the level shows when it lets the player in: each cell's piece kind and colour, bottom row
+// first, and who the customers holding a seat are.
+std::string OpeningBoard() {
+  const GamePlayScene::Objects o = GamePlayScene::Find();
+  if (!o.mapController || !o.gamePlayController || !o.gamePlayController->isReceivingInput) return "";
+  std::string out;
+  for (const Ref<Grid>& r : o.mapController->gridList) {
+    const Tile* t = r ? r->GetTile() : nullptr;
+    out += t ? std::string(ToString(t->tileData.tileType)) + "/" + ToString(t->tileData.tileColor) : "-";
+    out += " ";
+  }
+  const LoadModeGame* mode = o.effectController ? o.effectController->loadModeGame.Get() : nullptr;
+  if (mode)
+    for (const Ref<CharacterScript>& c : mode->listGoalCurrent)
+      if (const nw::SkeletonAnimation* clips = c ? c->skeAnimation.Get() : nullptr)
+        for (const nw::SkeletonPart& part : clips->skeleton()->parts)
+          if (part.sprite.rfind("customer_head", 0) == 0)
+            out += "\n" + part.sprite + " for " + c->gameObject()->name();
+  return out;
+}
+
+// A run of the game as `nectarwhirl --seed 7` makes it, over the settings in store: the first
+// scene, the home screen, Play.
+std::string LevelOneOfARun(nw::MemoryPrefs& store) {
+  ResetGameWideState();
+  nw::test::Headless h;
+  nw::PrefsScope scope(store);
+  nw::Random::Seed(7);
+  GamePlayScene::SetRunSeed(7);
+  scene_list::RegisterGameScenes();
+  ZelLib::CreateInstance();
+  FirstScene::nextScene = "Home";
+  FirstScene::openAtOnce = false;
+  if (!nw::SceneManager::LoadScene(0)) return "";
+  const auto active = [](const char* name) {
+    const nw::Scene* s = nw::SceneManager::GetActiveScene();
+    return s && s->name() == name;
+  };
+  if (!h.Until([&] { return active("Home"); }, 5)) return "";
+  h.Seconds(1);
+  nw::GameObject* home = nw::SceneManager::GetActiveScene()->FindRoot("HomeController");
+  nw::GameObject* play = home ? home->FindChild("Play") : nullptr;
+  if (!play) return "";
+  play->GetComponent<UiButton>()->Click();
+  h.Until([&] { return active(GamePlayScene::NAME) && !OpeningBoard().empty(); }, 20);
+  h.Frames(1);
+  return OpeningBoard();
+}
+
+}  // namespace
+
+// One seed, one board: a first run draws the daily task and more before the level, a later run
+// finds them stored; level 1 is the same board in both.
+TEST(RunSeed, LevelOneIsOneBoardOnAFirstRunAndOnALaterOne) {
+  nw::MemoryPrefs store;
+  const std::string first = LevelOneOfARun(store);
+  ASSERT_FALSE(first.empty());
+  ASSERT_TRUE(store.HasKey(DailyGiftHandler::COLOR_KEY)) << "the first run stored its daily task";
+  EXPECT_EQ(LevelOneOfARun(store), first);
+  ResetGameWideState();
+}

@@ -299,17 +299,80 @@ TEST_F(PopupGameTest, ThePauseButtonAndARegainedFocusPauseThePlay) {
   EXPECT_TRUE(Shown("DialogOutOfMove"));
 }
 
-TEST_F(PopupGameTest, PauseIsRefusedWhileTheTargetPanelPlaysOrAfterAWin) {
+// The back key while the target panel plays pauses at once; the panel waits frozen and plays the
+// rest of its 2.8 s after Continue, and the board lets the player in only when the opening says so.
+TEST_F(PopupGameTest, TheBackKeyPausesTheTargetPanelWhichPlaysOnAfterContinue) {
+  const double opened = nw::Time::timeAsDouble();
   Load(Level(kOneMove, 5));
   h.Seconds(0.5);
   ASSERT_TRUE(Contance::LOAD_TARGET);
-  Popup().ButtonPause();
+  nw::Input::InjectBackKey();
+  Step();
+  EXPECT_TRUE(Contance::GAME_PAUSE);
+  EXPECT_TRUE(Shown("DialogPause")) << "at once, over the panel";
+  h.Seconds(5);
+  EXPECT_EQ(nw::Time::timeScale(), 0.f);
+  EXPECT_TRUE(Contance::LOAD_TARGET) << "the panel waits while paused";
+  nw::GameObject* panel = nw::GameObject::Find("PanelTarget");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->activeInHierarchy());
+  EXPECT_FALSE(gp->isReceivingInput);
+
+  Tap("DialogPause/Button_Continue");
   h.Seconds(0.5);
-  EXPECT_FALSE(Contance::GAME_PAUSE);
+  EXPECT_FALSE(Contance::GAME_PAUSE || Shown("DialogPause"));
+  EXPECT_EQ(nw::Time::timeScale(), 1.f);
+  EXPECT_FALSE(gp->isReceivingInput) << "Continue does not open the board before the opening does";
+  ASSERT_TRUE(h.Until([] { return !Contance::LOAD_TARGET; }, 5));
+  EXPECT_NEAR(nw::Time::timeAsDouble() - opened, 2.8, 2 * kFrame) << "2.8 s of play time, the pause left out";
+  ASSERT_TRUE(Settle());
+  PlayMove(false);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(GameManager::MOVE, 4);
+}
+
+TEST_F(PopupGameTest, PauseIsRefusedAfterAWin) {
+  Load(Level(kOneMove, 5));
   ASSERT_TRUE(Settle());
   Contance::GAME_WIN = true;
   Popup().ButtonPause();
   EXPECT_FALSE(Contance::GAME_PAUSE);
+}
+
+// The rescue banner: the board is taken from the player under the panel, the banner comes down
+// to the middle in 0.4 s, stays 1.5 s and leaves in 0.2 s; then it is gone and the board is back.
+TEST_F(PopupGameTest, TheRescueBannerShowsForOneAndAHalfSecondsAndGivesTheBoardBack) {
+  Load(Level(kOneMove, 5));
+  ASSERT_TRUE(Settle());
+  nw::GameObject* banner = Part("FrameSOS");
+  ASSERT_NE(banner, nullptr);
+  EXPECT_FALSE(banner->activeInHierarchy());
+  ASSERT_NE(banner->FindChild("Text"), nullptr);
+  EXPECT_EQ(banner->FindChild("Text")->GetComponent<nw::TextRenderer>()->text, "Rescue!");
+  const double start = Now();
+  Popup().SOS();
+  EXPECT_TRUE(Shown("FrameSOS") && Shown("PanelPopup"));
+  EXPECT_FALSE(gp->isReceivingInput);
+  StepTo(start + FrameOf(0.2));
+  EXPECT_GT(banner->position().y, 1.f) << "still coming down";
+  StepTo(start + FrameOf(0.4));
+  EXPECT_NEAR(banner->position().y, 0.f, 1e-3f);
+  StepTo(start + FrameOf(1.9) - kFrame);
+  EXPECT_NEAR(banner->position().y, 0.f, 1e-3f) << "held for 1.5 s";
+  EXPECT_FALSE(gp->isReceivingInput);
+  Step(2);
+  EXPECT_LT(banner->position().y, 0.f) << "leaving";
+  StepTo(start + FrameOf(2.1) - kFrame);
+  EXPECT_NE(Part("FrameSOS"), nullptr);
+  Step(2);
+  EXPECT_EQ(Part("FrameSOS"), nullptr) << "destroyed";
+  EXPECT_FALSE(Shown("PanelPopup"));
+  EXPECT_TRUE(gp->isReceivingInput);
+  Popup().SOS();
+  EXPECT_TRUE(gp->isReceivingInput) << "shown once: a second call finds no banner";
+  PlayMove(false);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(GameManager::MOVE, 4);
 }
 
 // Next on the win dialog: a second tap while the advertisement shows does not skip a level.

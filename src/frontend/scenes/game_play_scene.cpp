@@ -1,5 +1,6 @@
 #include "frontend/scenes/game_play_scene.h"
 
+#include <optional>
 #include <utility>
 
 #include "board/border.h"
@@ -40,6 +41,7 @@
 #include "pieces/portal.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/log.h"
+#include "platform/engine/random.h"
 #include "platform/engine/render.h"
 #include "platform/engine/scene.h"
 #include "turn/game_play_controller.h"
@@ -121,7 +123,22 @@ GamePlayScene::LevelSource GamePlayScene::FileSource(std::string path) {
   return [path = std::move(path)](CutDataMap& store) { LevelFile::TryLoadStore(store, path); };
 }
 
+namespace {
+std::optional<std::uint32_t> runSeed;
+std::uint32_t levelsOpened = 0;
+}  // namespace
+
+void GamePlayScene::SetRunSeed(std::optional<std::uint32_t> seed) {
+  runSeed = seed;
+  levelsOpened = 0;
+}
+
+std::uint32_t GamePlayScene::LevelSeed(std::uint32_t seed, std::uint32_t opened) {
+  return seed + opened * 0x9E3779B9u;
+}
+
 void GamePlayScene::Build(nw::Scene&) {
+  if (runSeed) nw::Random::Seed(LevelSeed(*runSeed, levelsOpened++));
   // ---- board ----
   // The builder comes first: its Awake reads the level before any other component wakes, and its
   // Start builds the board before any other component starts.

@@ -33,7 +33,9 @@
 // In a test or a tool:  Contance::NUMBER_LEVEL = 1;
 //               GamePlayScene::Objects o = GamePlayScene::Open(GamePlayScene::TextsSource({text}));
 //               engine.Step(1.0 / 60);  // o.mapController->gridList ...
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,12 @@ class GamePlayScene {
 
   // The scene builder registered under "GamePlay".
   static void Build(nw::Scene& scene);
+
+  // With a run seed, every build of the scene seeds the random source again before anything in
+  // it draws: the first level opened in the run draws from the seed itself, the n-th from
+  // LevelSeed(seed, n), whatever the screens before drew. Setting it (or none) restarts the count.
+  static void SetRunSeed(std::optional<std::uint32_t> seed);
+  static std::uint32_t LevelSeed(std::uint32_t seed, std::uint32_t opened);
 
   // The main components of the active GamePlay scene; none where the scene lacks them.
   struct Objects {

@@ -199,7 +199,7 @@ void MakeLevelPopup(SizeScroll* map) {
   map->popupLoading = cover->gameObject();
 }
 
-void MakeLevelAds() {
+GameObject* MakeLevelAds() {
   GameObject* obj = GameObject::Create("LevelAds");
   auto* ads = obj->AddComponent<LevelAdsController>();
   UiButton* open = Button(
@@ -230,6 +230,7 @@ void MakeLevelAds() {
       "button_close", kPopupLayer, kPopupOrder + 23);
   popup->SetActive(false);
   ads->levelAds = popup;
+  return open->gameObject();
 }
 
 }  // namespace
@@ -311,7 +312,7 @@ void MapLevelScene::Build(nw::Scene&) {
   cover->gameObject()->SetActive(false);
   map->bgLoading = cover->gameObject();
 
-  MakeLevelAds();
+  GameObject* adsButton = MakeLevelAds();
 
   list->held = [] { return SizeScroll::selected || LevelAdsController::isPopupLevelAds; };
 
@@ -331,6 +332,9 @@ void MapLevelScene::Build(nw::Scene&) {
   footer.freeCoins->onClick = act(&MapSceneController::PopupGetCoin);
   footer.dailyGift->onClick = act(&MapSceneController::PopupDailyGift);
   headerController->getFreeCoinBtn = footer.freeCoins->gameObject();
+  for (UiButton* b : {footer.shop, footer.freeCoins, footer.dailyGift})
+    headerController->footerButtons.emplace_back(b->gameObject());
+  headerController->footerButtons.emplace_back(adsButton);
   economy_popups::AddTo(scene_parts::MakePopupManager());
   scene_parts::MakeLoadingHandler();
 }
