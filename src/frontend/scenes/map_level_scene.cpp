@@ -335,6 +335,7 @@ void MapLevelScene::Build(nw::Scene&) {
   for (UiButton* b : {footer.shop, footer.freeCoins, footer.dailyGift})
     headerController->footerButtons.emplace_back(b->gameObject());
   headerController->footerButtons.emplace_back(adsButton);
+  headerController->LayOutFooter();  // placed before the first frame, for a touch on it
   economy_popups::AddTo(scene_parts::MakePopupManager());
   scene_parts::MakeLoadingHandler();
 }
