@@ -410,6 +410,26 @@ TEST_F(TweenKill, KillAllOfAnObjectSparesOthersUnlessTheyAreItsChildren) {
   EXPECT_EQ(tween::KillAll(nullptr), 0u);
 }
 
+TEST_F(TweenKill, KillAllOfAnObjectReachesSequencesAndForgetsEndedTweens) {
+  auto* other = GameObject::Create("other");
+  auto seq = tween::Sequence();
+  seq.Append(tween::MoveY(other, 1, 0.2f)).Append(tween::MoveX(obj, 1, 0.2f));
+  EXPECT_TRUE(tween::IsTweening(obj));
+  EXPECT_EQ(tween::KillAll(obj), 1u);
+  EXPECT_FALSE(seq.IsActive());
+  // Ended tweens of other leave their slots to tweens of obj, which other's kill leaves alone.
+  tween::MoveX(other, 2, 0.1f);
+  tween::Fade(sprite, 0, 0.1f);
+  h.Frames(10);
+  TweenRef mine = tween::MoveX(obj, 3, 1);
+  TweenRef fade = tween::Fade(sprite, 1, 1);
+  EXPECT_FALSE(tween::IsTweening(other));
+  EXPECT_EQ(tween::KillAll(other), 0u);
+  EXPECT_TRUE(mine.IsActive());
+  EXPECT_TRUE(fade.IsActive());
+  EXPECT_EQ(tween::KillAll(obj), 2u);
+}
+
 TEST_F(TweenKill, HandlesStaySafeAfterTheEngineIsGone) {
   TweenRef t;
   {

@@ -32,6 +32,7 @@ TweenRef OnObject(GameObject* obj, TweenKind kind, std::array<float, 4> to, std:
   Tween& t = m.tween;
   t.target = obj;
   t.hasTarget = true;
+  TweenCore::Bind(m.ref, 0, obj);
   t.given = to;
   t.dims = dims;
   t.duration = d;
@@ -55,6 +56,7 @@ TweenRef OnPath(GameObject* obj, std::vector<Vec3>&& points, float duration, Pat
   Tween& t = m.tween;
   t.target = obj;
   t.hasTarget = true;
+  TweenCore::Bind(m.ref, 0, obj);
   t.pathType = type;
   t.duration = d;
   // Into the slot's own list, which a released path tween leaves with room; room for the start
@@ -76,6 +78,7 @@ TweenRef OnColor(Component* owner, Color* field, TweenKind kind, std::array<floa
   Tween& t = m.tween;
   t.component = owner;
   t.hasComponent = true;
+  TweenCore::Bind(m.ref, 0, owner->gameObject());
   t.color = field;
   t.given = to;
   t.dims = dims;

@@ -133,6 +133,10 @@ class TweenCore : public std::enable_shared_from_this<TweenCore>, private SlotOw
     TweenRef ref;
   };
   static Made Make(TweenKind kind);
+  // Records an object the new tween is bound to (0: target or component's object, 1: link).
+  static void Bind(const TweenRef& r, int which, const GameObject* obj) {
+    r.core_->bound_[r.slot_][which] = obj;
+  }
   static TweenSequence AsSequence(TweenRef r) { return TweenSequence(std::move(r)); }
 
   // Resolves a handle; nullptr when the tween is gone. With core, it also keeps the core alive.
@@ -144,6 +148,9 @@ class TweenCore : public std::enable_shared_from_this<TweenCore>, private SlotOw
   void Kill(Tween& tw, bool complete);  // a handle's kill
   size_t KillWhere(const std::function<bool(const Tween&)>& match, bool complete);
   bool AnyWhere(const std::function<bool(const Tween&)>& match) const;
+  // KillWhere and AnyWhere of the tweens bound to obj itself.
+  size_t KillBoundTo(const GameObject* obj, bool complete);
+  bool AnyBoundTo(const GameObject* obj) const;
   static void AddToSequence(const TweenRef& seq, SeqItem item, const TweenRef* child);
 
   TweenManager* owner() const { return owner_; }
@@ -169,6 +176,10 @@ class TweenCore : public std::enable_shared_from_this<TweenCore>, private SlotOw
   Vec3 PathPoint(const Tween& tw, float e) const;
   void BuildPath(Tween& tw, Vec3 startPoint);
   Made Add(TweenKind kind, nw::Ease ease, bool skipFirst);
+  void MarkDead(Tween& tw) {
+    if (!tw.dead) ++dying_;
+    tw.dead = true;
+  }
   void KillNow(Tween& tw, bool complete);
   void Finish(Tween& tw);
   void Drop(Tween& tw);
@@ -186,7 +197,13 @@ class TweenCore : public std::enable_shared_from_this<TweenCore>, private SlotOw
   std::vector<std::uint32_t> order_;  // live slots in creation order
   std::vector<std::uint32_t> free_;
   std::vector<std::vector<SeqItem>> spareItems_;  // emptied item lists of released sequences
-  int busy_ = 0;                                  // inside Update or a kill: slots are not released
+  // By slot: the tween plays inside a sequence, so the frame's pass skips it without reading it.
+  std::vector<std::uint8_t> inSequence_;
+  // By slot: the objects the tween is bound to (its target or its component's object, and the
+  // Target() link), so that a kill by object reads only the tweens bound to it.
+  std::vector<std::array<const GameObject*, 2>> bound_;
+  size_t dying_ = 0;  // tweens ended since the last compaction
+  int busy_ = 0;      // inside Update or a kill: slots are not released
 };
 
 }  // namespace nw::detail

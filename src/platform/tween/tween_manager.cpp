@@ -68,6 +68,8 @@ TweenCore::Made TweenCore::Add(TweenKind kind, nw::Ease ease, bool skipFirst) {
   } else {
     slot = std::uint32_t(slots_.size());
     slots_.emplace_back();
+    inSequence_.push_back(0);
+    bound_.push_back({});
   }
   Tween& tw = slots_[slot];  // a fresh record: released slots are reset, their lists kept empty
   tw.kind = kind;
@@ -108,7 +110,9 @@ void TweenCore::Update(double dt, double udt) {
     Busy busy(*this);
     size_t n = order_.size();  // tweens made by callbacks wait for the next stage
     for (size_t i = 0; i < n; ++i) {
-      Tween& tw = slots_[order_[i]];
+      const std::uint32_t slot = order_[i];
+      if (inSequence_[slot]) continue;  // played by its sequence
+      Tween& tw = slots_[slot];
       if (tw.dead || tw.parent != kNoSlot) continue;
       if (tw.paused) {
         tw.skipFirst = false;
@@ -497,6 +501,7 @@ void TweenCore::AddToSequence(const TweenRef& seqRef, SeqItem item, const TweenR
       return;
     }
     ch->parent = seqRef.slot_;
+    core.inSequence_[child->slot_] = 1;
     item.slot = child->slot_;
     item.id = child->id_;
   }
@@ -518,18 +523,18 @@ void TweenCore::EndChildren(Tween& tw) {
     if (!IsTweenItem(it.op)) continue;
     Tween& ch = slots_[it.slot];
     if (ch.id != it.id || ch.dead) continue;
-    ch.dead = true;
+    MarkDead(ch);
     EndChildren(ch);
   }
 }
 
 void TweenCore::Drop(Tween& tw) {
-  tw.dead = true;
+  MarkDead(tw);
   EndChildren(tw);
 }
 
 void TweenCore::Finish(Tween& tw) {
-  tw.dead = true;
+  MarkDead(tw);
   EndChildren(tw);
   if (tw.onComplete) GuardedCall("tween OnComplete", tw.onComplete);
   if (tw.onKill) GuardedCall("tween OnKill", tw.onKill);
@@ -543,7 +548,7 @@ void TweenCore::Kill(Tween& tw, bool complete) {
 void TweenCore::KillNow(Tween& tw, bool complete) {
   if (tw.dead) return;
   if (!complete) {
-    tw.dead = true;
+    MarkDead(tw);
     EndChildren(tw);
     if (tw.onKill) GuardedCall("tween OnKill", tw.onKill);
     return;
@@ -613,6 +618,8 @@ constexpr size_t kSpareItemLists = 64;
 }  // namespace
 
 void TweenCore::Compact() {
+  if (dying_ == 0) return;  // nothing to release
+  dying_ = 0;
   size_t w = 0;
   for (size_t r = 0; r < order_.size(); ++r) {
     std::uint32_t s = order_[r];
@@ -625,6 +632,8 @@ void TweenCore::Compact() {
     Callbacks gone{std::move(tw.getter),   std::move(tw.setter), std::move(tw.onComplete),
                    std::move(tw.onUpdate), std::move(tw.onKill), std::move(tw.items)};
     static_cast<TweenState&>(tw) = TweenState{};
+    inSequence_[s] = 0;
+    bound_[s] = {};
     tw.getter = nullptr;
     tw.setter = nullptr;
     tw.onComplete = tw.onUpdate = tw.onKill = nullptr;
@@ -642,7 +651,7 @@ void TweenCore::Compact() {
 
 void TweenCore::Clear() {
   if (busy_ > 0) {
-    for (std::uint32_t s : order_) slots_[s].dead = true;
+    for (std::uint32_t s : order_) MarkDead(slots_[s]);
     return;
   }
   TweenSlots old;
@@ -650,6 +659,9 @@ void TweenCore::Clear() {
   order_.clear();
   free_.clear();
   spareItems_.clear();
+  inSequence_.clear();
+  dying_ = 0;
+  bound_.clear();
 }
 
 }  // namespace detail
@@ -735,6 +747,7 @@ TweenRef& TweenRef::Target(GameObject* obj) {
   if (Tween* t = TweenCore::Find(*this)) {
     t->link = obj;
     t->hasLink = obj != nullptr;
+    TweenCore::Bind(*this, 1, obj);
   }
   return *this;
 }
@@ -841,8 +854,40 @@ bool Targets(const Tween& t, const GameObject* obj, bool children) {
 }
 }  // namespace
 
+namespace detail {
+
+size_t TweenCore::KillBoundTo(const GameObject* obj, bool complete) {
+  Busy busy(*this);
+  size_t killed = 0;
+  size_t n = order_.size();
+  for (size_t i = 0; i < n; ++i) {
+    const std::uint32_t s = order_[i];
+    const auto& b = bound_[s];
+    if (b[0] != obj && b[1] != obj) continue;  // a handle to another object cannot read as obj
+    Tween& tw = slots_[s];
+    if (tw.dead || !Targets(tw, obj, false)) continue;
+    Tween* root = &tw;
+    while (root->parent != kNoSlot) root = &slots_[root->parent];
+    if (root->dead) continue;
+    KillNow(*root, complete);
+    ++killed;
+  }
+  return killed;
+}
+
+bool TweenCore::AnyBoundTo(const GameObject* obj) const {
+  for (std::uint32_t s : order_) {
+    const auto& b = bound_[s];
+    if ((b[0] == obj || b[1] == obj) && !slots_[s].dead && Targets(slots_[s], obj, false)) return true;
+  }
+  return false;
+}
+
+}  // namespace detail
+
 size_t TweenManager::KillAll(const GameObject* obj, bool children, bool complete) {
   if (!obj) return 0;
+  if (!children) return core_->KillBoundTo(obj, complete);
   return core_->KillWhere([&](const Tween& t) { return Targets(t, obj, children); }, complete);
 }
 
@@ -853,7 +898,7 @@ size_t TweenManager::Kill(std::string_view id, bool complete) {
 
 bool TweenManager::IsTweening(const GameObject* obj) const {
   if (!obj) return false;
-  return core_->AnyWhere([&](const Tween& t) { return Targets(t, obj, false); });
+  return core_->AnyBoundTo(obj);
 }
 
 }  // namespace nw
