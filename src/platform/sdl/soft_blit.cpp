@@ -93,18 +93,6 @@ inline __m128i HalfArgb(__m128i s, __m128i d) {
   return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, sm), 8), _mm_srli_epi16(_mm_mullo_epi16(d, na), 8));
 }
 
-// Two pixels as 16-bit lanes, swapped-ABGR formula.
-inline __m128i HalfSwapped(__m128i s, __m128i d) {
-  const __m128i a = Alphas(s);
-  const __m128i diff = _mm_sub_epi16(s, d);
-  const __m128i lo = _mm_mullo_epi16(diff, a), hi = _mm_mulhi_epi16(diff, a);
-  const __m128i step = _mm_or_si128(_mm_slli_epi16(hi, 8), _mm_srli_epi16(lo, 8));  // (diff*a) >> 8
-  const __m128i colour = _mm_add_epi16(d, step);
-  const __m128i na = _mm_sub_epi16(_mm_set1_epi16(255), a);
-  const __m128i spare = _mm_add_epi16(a, _mm_srli_epi16(_mm_mullo_epi16(d, na), 8));
-  return Select(SpareLanes(), spare, colour);
-}
-
 inline __m128i Div255(__m128i x) {  // exact for x <= 65025
   return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(int16_t(0x8081))), 7);
 }
@@ -147,6 +135,24 @@ void CopyRowSimd(const u32* s, u32* d, int n, bool swap) {
   for (; x < n; ++x) d[x] = swap ? (d[x] & 0xff000000u) | (Swap(s[x]) & 0xffffffu) : s[x] & 0xffffffu;
 }
 
+// Four swapped-ABGR pixels over the frame without widening: blue and red, then green and the
+// spare byte, sit in 16-bit lanes, and (d*(256-a) + s*a) >> 8 never leaves its lane (the spare
+// byte's a + (d*(255-a) >> 8) is (a*256 + d*(255-a)) >> 8 alike).
+inline __m128i MixSwapped(__m128i sv, __m128i dv) {
+  const __m128i lanes = _mm_set1_epi32(0x00ff00ff);
+  const __m128i a32 = _mm_srli_epi32(sv, 24);
+  const __m128i a = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
+  const __m128i n256 = _mm_sub_epi16(_mm_set1_epi16(256), a);
+  const __m128i br = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(dv, lanes), n256),
+                                                  _mm_mullo_epi16(_mm_and_si128(sv, lanes), a)),
+                                    8);
+  const __m128i gMul = _mm_or_si128(a32, _mm_set1_epi32(256 << 16));  // [a, 256]
+  const __m128i dMul = _mm_sub_epi16(n256, _mm_set1_epi32(1 << 16));  // [256-a, 255-a]
+  const __m128i gx = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(dv, 8), lanes), dMul),
+                                   _mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(sv, 8), lanes), gMul));
+  return _mm_or_si128(br, _mm_andnot_si128(lanes, gx));  // gx >> 8 << 8: the high byte of each lane
+}
+
 template <bool kSwapped>
 void BlendRowSimd(const u32* s, u32* d, int n) {
   const __m128i zero = _mm_setzero_si128();
@@ -162,10 +168,14 @@ void BlendRowSimd(const u32* s, u32* d, int n) {
       continue;
     }
     const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
-    const __m128i slo = _mm_unpacklo_epi8(sv, zero), shi = _mm_unpackhi_epi8(sv, zero);
-    const __m128i dlo = _mm_unpacklo_epi8(dv, zero), dhi = _mm_unpackhi_epi8(dv, zero);
-    const __m128i mixed = kSwapped ? _mm_packus_epi16(HalfSwapped(slo, dlo), HalfSwapped(shi, dhi))
-                                   : _mm_packus_epi16(HalfArgb(slo, dlo), HalfArgb(shi, dhi));
+    __m128i mixed;
+    if constexpr (kSwapped) {
+      mixed = MixSwapped(sv, dv);
+    } else {
+      const __m128i slo = _mm_unpacklo_epi8(sv, zero), shi = _mm_unpackhi_epi8(sv, zero);
+      const __m128i dlo = _mm_unpacklo_epi8(dv, zero), dhi = _mm_unpackhi_epi8(dv, zero);
+      mixed = _mm_packus_epi16(HalfArgb(slo, dlo), HalfArgb(shi, dhi));
+    }
     const __m128i out = Select(none, dv, Select(full, sv, mixed));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), out);
   }
