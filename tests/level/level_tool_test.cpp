@@ -121,4 +121,19 @@ TEST(LevelTool, NotJsonAndSwapsOfCellsApart) {
   std::remove(broken.c_str());
 }
 
+// A board is printed at rest: the square's rocket flies across the whole board to the one other
+// red (8_7), and the board after the turn shows that piece already turned into a line breaker.
+TEST(LevelTool, PlayPrintsTheBoardOnceTheRocketHasLanded) {
+  const ToolRun run = RunTool("play " + kFixtures + "rocket_far.json --seed 5 --swap 2_1:1_1");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const size_t turn = run.out.find("turn 1: swap 2_1:1_1\n");
+  ASSERT_NE(turn, std::string::npos) << run.out;
+  const size_t top = run.out.find("\n 7 ", turn);
+  ASSERT_NE(top, std::string::npos) << run.out;
+  const std::string row = run.out.substr(top + 1, run.out.find('\n', top + 1) - top - 1);
+  const bool line = row.find("rowR*") != std::string::npos || row.find("colR*") != std::string::npos;
+  EXPECT_TRUE(line) << "top row after the turn: " << row;
+  EXPECT_NE(run.out.find("moves left 19, score 210"), std::string::npos) << run.out;
+}
+
 }  // namespace

@@ -108,10 +108,26 @@ bool PlaySession::EndShown() const {
   return p && (p->winShown || p->loseShown || p->outOfMoveShown);
 }
 
-// Quiet: playing, nothing processing, swapping or holding the flow.
+namespace {
+
+// A piece still changing into another: a rocket's target before the rocket lands, a piece
+// turning into its special. The flow does not wait for these.
+bool PieceChanging(const MapController& mc) {
+  for (const Ref<Grid>& r : mc.gridList) {
+    const Grid* g = r.Get();
+    const Tile* t = g ? g->GetTile() : nullptr;
+    if (t && t->isTransforming) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// At rest: playing, nothing processing, swapping or holding the flow, and no piece changing.
 bool PlaySession::Idle() const {
   return GameManager::gameState == GameManager::GameState::PLAYING && !mc_->isProcessing &&
-         !mc_->isSwapping && gp_->gameInterceptorCount <= 0 && !mc_->HasProcessingGrids();
+         !mc_->isSwapping && gp_->gameInterceptorCount <= 0 && !mc_->HasProcessingGrids() &&
+         !PieceChanging(*mc_);
 }
 
 // Steps until the level's opening has let the player in and the board is quiet for a few
