@@ -181,6 +181,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore>, private SlotOw
     tw.dead = true;
   }
   void KillNow(Tween& tw, bool complete);
+  bool KillRootOf(Tween& tw, bool complete);
   void Finish(Tween& tw);
   void Drop(Tween& tw);
   void EndChildren(Tween& tw);

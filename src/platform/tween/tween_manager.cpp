@@ -545,6 +545,15 @@ void TweenCore::Kill(Tween& tw, bool complete) {
   KillNow(tw, complete);
 }
 
+// Kills the outermost sequence holding tw (or tw itself); false when that one is already dead.
+bool TweenCore::KillRootOf(Tween& tw, bool complete) {
+  Tween* root = &tw;
+  while (root->parent != kNoSlot) root = &slots_[root->parent];
+  if (root->dead) return false;
+  KillNow(*root, complete);
+  return true;
+}
+
 void TweenCore::KillNow(Tween& tw, bool complete) {
   if (tw.dead) return;
   if (!complete) {
@@ -585,11 +594,7 @@ size_t TweenCore::KillWhere(const std::function<bool(const Tween&)>& match, bool
   for (size_t i = 0; i < n; ++i) {
     Tween& tw = slots_[order_[i]];
     if (tw.dead || !match(tw)) continue;
-    Tween* root = &tw;
-    while (root->parent != kNoSlot) root = &slots_[root->parent];
-    if (root->dead) continue;
-    KillNow(*root, complete);
-    ++killed;
+    if (KillRootOf(tw, complete)) ++killed;
   }
   return killed;
 }
@@ -866,11 +871,7 @@ size_t TweenCore::KillBoundTo(const GameObject* obj, bool complete) {
     if (b[0] != obj && b[1] != obj) continue;  // a handle to another object cannot read as obj
     Tween& tw = slots_[s];
     if (tw.dead || !Targets(tw, obj, false)) continue;
-    Tween* root = &tw;
-    while (root->parent != kNoSlot) root = &slots_[root->parent];
-    if (root->dead) continue;
-    KillNow(*root, complete);
-    ++killed;
+    if (KillRootOf(tw, complete)) ++killed;
   }
   return killed;
 }
