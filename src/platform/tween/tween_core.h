@@ -147,8 +147,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore>, private SlotOw
   size_t Count() const;
   void Kill(Tween& tw, bool complete);  // a handle's kill
   size_t KillWhere(const std::function<bool(const Tween&)>& match, bool complete);
-  bool AnyWhere(const std::function<bool(const Tween&)>& match) const;
-  // KillWhere and AnyWhere of the tweens bound to obj itself.
+  // KillWhere of the tweens bound to obj itself, and whether any is alive.
   size_t KillBoundTo(const GameObject* obj, bool complete);
   bool AnyBoundTo(const GameObject* obj) const;
   static void AddToSequence(const TweenRef& seq, SeqItem item, const TweenRef* child);

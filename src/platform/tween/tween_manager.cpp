@@ -599,12 +599,6 @@ size_t TweenCore::KillWhere(const std::function<bool(const Tween&)>& match, bool
   return killed;
 }
 
-bool TweenCore::AnyWhere(const std::function<bool(const Tween&)>& match) const {
-  for (std::uint32_t s : order_)
-    if (!slots_[s].dead && match(slots_[s])) return true;
-  return false;
-}
-
 size_t TweenCore::Count() const {
   size_t n = 0;
   for (std::uint32_t s : order_) n += !slots_[s].dead && slots_[s].parent == kNoSlot;
