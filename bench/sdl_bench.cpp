@@ -6,10 +6,13 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,8 +33,20 @@ void HeadlessEnv() {
   setenv("SDL_RENDER_DRIVER", "software", 0);
 }
 
-// Runs a program to its end; false when it could not start or did not exit 0.
-bool RunProgram(const std::vector<std::string>& args, rusage& usage) {
+// The child's peak resident size in kB so far (0 once it has exited). Read from /proc rather than
+// from wait4's ru_maxrss: posix_spawn starts the child on this process's memory, and the kernel
+// counts that high-water mark as the child's too.
+long PeakKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+// Runs a program to its end; false when it could not start or did not exit 0. With `peakKb`, the
+// child's peak resident size is sampled every 5 ms while it runs.
+bool RunProgram(const std::vector<std::string>& args, rusage& usage, long* peakKb = nullptr) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -44,6 +59,18 @@ bool RunProgram(const std::vector<std::string>& args, rusage& usage) {
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return false;
   int status = 0;
+  if (peakKb) {
+    *peakKb = 0;
+    siginfo_t info{};
+    while (true) {
+      *peakKb = std::max(*peakKb, PeakKb(pid));
+      info.si_pid = 0;
+      // WNOWAIT leaves the child to be reaped below, with its usage.
+      if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) != 0) return false;
+      if (info.si_pid == pid) break;
+      usleep(5000);
+    }
+  }
   if (wait4(pid, &status, 0, &usage) != pid) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -113,13 +140,14 @@ void BM_SdlGamePeakMemory(benchmark::State& state) {
   double peakMb = 0;
   for (auto _ : state) {
     rusage usage{};
+    long peakKb = 0;
     if (!RunProgram({Programs() + "/nectarwhirl", "--level", "3", "--seed", "3", "--quit-after", "5",
                      "--data-dir", dataDir},
-                    usage)) {
+                    usage, &peakKb)) {
       state.SkipWithError("the game did not run");
       break;
     }
-    peakMb = double(usage.ru_maxrss) / 1024.0;
+    peakMb = double(peakKb) / 1024.0;
   }
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);

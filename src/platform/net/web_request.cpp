@@ -1,19 +1,70 @@
 #include "platform/net/web_request.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <type_traits>
+
+#include "platform/engine/log.h"
 
 namespace nw {
 namespace {
 
+// libcurl is opened at the first request, not linked: it and its TLS, Kerberos and LDAP libraries
+// would otherwise be mapped and relocated at every start, a game run that never goes online included.
+struct Curl {
+  decltype(&::curl_global_init) global_init = nullptr;
+  decltype(&::curl_multi_init) multi_init = nullptr;
+  decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&::curl_multi_perform) multi_perform = nullptr;
+  decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&::curl_easy_init) easy_init = nullptr;
+  decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+
+  // False (with one warning) when the library or one of its functions is missing.
+  bool Open() {
+    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      const char* why = dlerror();
+      Log::Warning(std::string("web requests are off: ") + (why ? why : "libcurl.so.4 not found"));
+      return false;
+    }
+    bool ok = true;
+    auto get = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+      ok = ok && fn;
+    };
+    get(global_init, "curl_global_init");
+    get(multi_init, "curl_multi_init");
+    get(multi_add_handle, "curl_multi_add_handle");
+    get(multi_remove_handle, "curl_multi_remove_handle");
+    get(multi_perform, "curl_multi_perform");
+    get(multi_info_read, "curl_multi_info_read");
+    get(easy_init, "curl_easy_init");
+    get(easy_setopt, "curl_easy_setopt");
+    get(easy_getinfo, "curl_easy_getinfo");
+    get(easy_cleanup, "curl_easy_cleanup");
+    get(easy_strerror, "curl_easy_strerror");
+    if (!ok) Log::Warning("web requests are off: libcurl.so.4 lacks a function the game needs");
+    return ok;  // the library stays open for the rest of the run
+  }
+};
+
 struct Multi {
+  Curl curl;
   CURLM* handle = nullptr;
   std::vector<WebRequest*> active;
   Multi() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    handle = curl_multi_init();
+    if (!curl.Open()) return;
+    curl.global_init(CURL_GLOBAL_DEFAULT);
+    handle = curl.multi_init();
   }
   ~Multi() {
     // Requests still alive at exit keep their easy handles; the multi handle goes with the process.
@@ -99,35 +150,35 @@ std::shared_ptr<WebRequest> WebRequest::Start(const std::string& url, const std:
                                               const WebLimits& limits) {
   if (!WebRequests::IsWebAddress(url)) return Failed("not an http or https address");
   Multi& m = TheMulti();
-  CURL* easy = m.handle ? curl_easy_init() : nullptr;
+  CURL* easy = m.handle ? m.curl.easy_init() : nullptr;
   if (!easy) return Failed("cannot start a request");
 
   std::shared_ptr<WebRequest> req(new WebRequest());
   req->easy_ = easy;
   req->cap_ = limits.maxAnswerBytes;
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, limits.connectTimeoutMs));
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, limits.totalTimeoutMs));
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, limits.stallTimeoutMs / 1000));
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxAnswerBytes));
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, nullptr);  // no compressed answers: the cap counts bytes
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnWrite);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, req.get());
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, req.get());
+  m.curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
+  m.curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  m.curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  m.curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  m.curl.easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  m.curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  m.curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, limits.connectTimeoutMs));
+  m.curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, limits.totalTimeoutMs));
+  m.curl.easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  m.curl.easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, limits.stallTimeoutMs / 1000));
+  m.curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxAnswerBytes));
+  m.curl.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, nullptr);  // no compressed answers: the cap counts bytes
+  m.curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnWrite);
+  m.curl.easy_setopt(easy, CURLOPT_WRITEDATA, req.get());
+  m.curl.easy_setopt(easy, CURLOPT_PRIVATE, req.get());
   if (postBody) {
     req->postBody_ = *postBody;
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, req->postBody_.c_str());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req->postBody_.size()));
+    m.curl.easy_setopt(easy, CURLOPT_POST, 1L);
+    m.curl.easy_setopt(easy, CURLOPT_POSTFIELDS, req->postBody_.c_str());
+    m.curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req->postBody_.size()));
   }
-  if (curl_multi_add_handle(m.handle, easy) != CURLM_OK) {
-    curl_easy_cleanup(easy);
+  if (m.curl.multi_add_handle(m.handle, easy) != CURLM_OK) {
+    m.curl.easy_cleanup(easy);
     req->easy_ = nullptr;
     req->Finish("cannot start a request");
     return req;
@@ -150,8 +201,8 @@ std::size_t WebRequest::OnWrite(char* data, std::size_t size, std::size_t count,
 void WebRequest::Finish(std::string error) {
   if (easy_) {
     Multi& m = TheMulti();
-    curl_multi_remove_handle(m.handle, easy_);
-    curl_easy_cleanup(easy_);
+    m.curl.multi_remove_handle(m.handle, easy_);
+    m.curl.easy_cleanup(easy_);
     easy_ = nullptr;
     m.active.erase(std::remove(m.active.begin(), m.active.end(), this), m.active.end());
   }
@@ -175,22 +226,22 @@ void WebRequests::Poll() {
   Multi& m = *g_multi;
   if (m.active.empty() || !m.handle) return;
   int running = 0;
-  curl_multi_perform(m.handle, &running);
+  m.curl.multi_perform(m.handle, &running);
   int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(m.handle, &left)) {
+  while (CURLMsg* msg = m.curl.multi_info_read(m.handle, &left)) {
     if (msg->msg != CURLMSG_DONE) continue;
     WebRequest* req = nullptr;
-    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&req));
+    m.curl.easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&req));
     if (!req) continue;
     CURLcode code = msg->data.result;
     long status = 0;
-    curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &status);
+    m.curl.easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &status);
     req->status_ = status;
     std::string error;
     if (req->oversize_ || code == CURLE_FILESIZE_EXCEEDED)
       error = "answer too large";
     else if (code != CURLE_OK)
-      error = curl_easy_strerror(code);
+      error = m.curl.easy_strerror(code);
     else if (status < 200 || status > 299)
       error = "HTTP " + std::to_string(status);
     req->Finish(std::move(error));
