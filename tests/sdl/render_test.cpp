@@ -373,6 +373,9 @@ TEST_F(Drawing, ShortcutsInSoftwareDrawTheSamePixelsAsSdl) {
                "<stop offset=\"100%\" stop-color=\"#ff6030\" stop-opacity=\"0\"/></radialGradient></defs>"
                "<path d=\"M32 2 L40 30 L62 32 L40 36 L32 62 L26 36 L2 32 L26 28 Z\" fill=\"url(#g)\"/>"
                "<circle cx=\"20\" cy=\"44\" r=\"9\" fill=\"#2050e0\" fill-opacity=\"0.7\"/></svg>");
+  assets.Write("sprites/veil.svg",
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"17\" viewBox=\"0 0 10 17\">"
+               "<rect width=\"10\" height=\"17\" fill=\"#0b0a1e\" fill-opacity=\"0.62\"/></svg>");
   struct Piece {
     Vec3 at;
     Vec2 size;
@@ -393,6 +396,8 @@ TEST_F(Drawing, ShortcutsInSoftwareDrawTheSamePixelsAsSdl) {
       {{-0.8f, -0.6f, 0}, {1.3f, 0.9f}, 0, Color::white()},             // not turned
       {{0.9f, -0.4f, 0}, {1.1f, 1.1f}, 0, Color{0.3f, 0.3f, 1, 0.7f}},
       {{2.1f, 1.9f, 0}, {1.2f, 0.7f}, 0, Color::white(), "halves"},  // opaque, over the right edge
+      {{0.2f, 0.3f, 0}, {4.1f, 7.7f}, 0, Color::white(), "veil"},    // a see-through flat cover
+      {{-0.3f, -0.2f, 0}, {3.3f, 5.1f}, 0, Color{0.5f, 0.2f, 0.9f, 0.7f}, "veil"},
       {{0, 0, 0}, {5.3f, 10.3f}, 0, Color{0, 0, 0, 0.4f}, "white"},  // a dim over everything
   };
   auto draw = [&](bool shortcuts) {
@@ -433,6 +438,7 @@ TEST_F(Drawing, ShortcutsInSoftwareDrawTheSamePixelsAsSdl) {
   const auto [slow, slowStats] = draw(false);
   EXPECT_EQ(fastStats.turnedHere, 8);
   EXPECT_GT(fastStats.blitsHere, 10);
+  EXPECT_GT(fastStats.flatHere, 0);
   EXPECT_EQ(slowStats.turnedHere + slowStats.blitsHere, 0);
   for (size_t shot = 0; shot < fast.size(); ++shot) {
     SCOPED_TRACE(shot == 0 ? "first frame" : "settled");

@@ -49,34 +49,49 @@ bool Finite(float v) {
   return std::isfinite(v);
 }
 
-bool OpaqueRow(const SDL_Surface* s, int y, int x0, int x1) {
+template <class Keep>
+bool KeptRow(const SDL_Surface* s, int y, int x0, int x1, Keep keep) {
   const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-  const Uint32 mask = s->format->Amask;
-  for (int x = x0; x < x1; ++x)
-    if ((row[x] & mask) != mask) return false;
-  return true;
+  return std::all_of(row + x0, row + x1, keep);
 }
 
-bool OpaqueColumn(const SDL_Surface* s, int x, int y0, int y1) {
+template <class Keep>
+bool KeptColumn(const SDL_Surface* s, int x, int y0, int y1, Keep keep) {
   for (int y = y0; y < y1; ++y)
-    if (!OpaqueRow(s, y, x, x + 1)) return false;
+    if (!KeptRow(s, y, x, x + 1, keep)) return false;
   return true;
 }
 
-// The opaque inside of a 32-bit surface once its edge rows and columns with see-through pixels
-// are trimmed; empty when the inside still has one or is under half of the picture.
-SDL_Rect OpaqueInside(SDL_Surface* s) {
-  if (s->format->BytesPerPixel != 4 || !s->format->Amask || s->w <= 0 || s->h <= 0) return {};
+// The inside of a 32-bit surface whose pixels all pass `keep`, once its edge rows and columns
+// with other pixels are trimmed; empty when the inside still has one or is under half of the picture.
+template <class Keep>
+SDL_Rect KeptInside(SDL_Surface* s, Keep keep) {
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return {};
   int x0 = 0, x1 = s->w, y0 = 0, y1 = s->h;
-  while (y0 < y1 && !OpaqueRow(s, y0, x0, x1)) ++y0;
-  while (y1 > y0 && !OpaqueRow(s, y1 - 1, x0, x1)) --y1;
-  while (x0 < x1 && !OpaqueColumn(s, x0, y0, y1)) ++x0;
-  while (x1 > x0 && !OpaqueColumn(s, x1 - 1, y0, y1)) --x1;
+  while (y0 < y1 && !KeptRow(s, y0, x0, x1, keep)) ++y0;
+  while (y1 > y0 && !KeptRow(s, y1 - 1, x0, x1, keep)) --y1;
+  while (x0 < x1 && !KeptColumn(s, x0, y0, y1, keep)) ++x0;
+  while (x1 > x0 && !KeptColumn(s, x1 - 1, y0, y1, keep)) --x1;
   bool whole = 2 * (x1 - x0) * (y1 - y0) >= s->w * s->h;
-  for (int y = y0; whole && y < y1; ++y) whole = OpaqueRow(s, y, x0, x1);
+  for (int y = y0; whole && y < y1; ++y) whole = KeptRow(s, y, x0, x1, keep);
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   return whole ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{};
+}
+
+SDL_Rect OpaqueInside(SDL_Surface* s) {
+  if (s->format->BytesPerPixel != 4 || !s->format->Amask || s->w <= 0 || s->h <= 0) return {};
+  const Uint32 mask = s->format->Amask;
+  return KeptInside(s, [mask](Uint32 v) { return (v & mask) == mask; });
+}
+
+// The inside of one flat colour (that of the middle pixel), such as a dimming cover's.
+SDL_Rect FlatInside(SDL_Surface* s) {
+  if (s->format->BytesPerPixel != 4 || s->w <= 0 || s->h <= 0) return {};
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return {};
+  const Uint32 middle = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                         (s->h / 2) * s->pitch + (s->w / 2) * 4);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return KeptInside(s, [middle](Uint32 v) { return v == middle; });
 }
 
 void Tint(SDL_Texture* t, const Color& c) {
@@ -219,7 +234,7 @@ void SceneRenderer::CollectItems(Engine& engine) {
 
 void SceneRenderer::Draw(Engine& engine) {
   ++frame_;
-  stats_.sprites = stats_.texts = stats_.turnedHere = stats_.blitsHere = 0;
+  stats_.sprites = stats_.texts = stats_.turnedHere = stats_.blitsHere = stats_.flatHere = 0;
   frame_surface_ = nullptr;
   // The back-end's viewport is the game's view (the whole target when none is set).
   SDL_Rect view{0, 0, 0, 0};
@@ -306,30 +321,20 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& s, float ppu, Vec2 camPos) 
   float rot = obj->rotation();
   Tint(tex, s.color);
   const bool plain = flip == SDL_FLIP_NONE && (!Finite(rot) || rot == 0.f);
-  const auto opaque = plain && Channel(s.color.a) == 255 ? opaque_.find(tex) : opaque_.end();
   int tw = 0, th = 0;
-  if (opaque != opaque_.end() && SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0 && tw == iw &&
-      th == ih) {
+  const bool own = SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0 && tw == iw && th == ih;
+  const auto opaque = plain && own && Channel(s.color.a) == 255 ? opaque_.find(tex) : opaque_.end();
+  const auto flat = plain && own ? flat_.find(tex) : flat_.end();
+  if (opaque != opaque_.end()) {
     // Drawn at full alpha and its own size: the opaque inside is copied rather than blended, the
     // same pixels at a fraction of the cost, and the edges around it are blended.
-    const SDL_Rect in{opaque->second.x, opaque->second.y, opaque->second.w, opaque->second.h};
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-    SDL_Rect to{x0 + in.x, y0 + in.y, in.w, in.h};
-    if (!BlitHere(tex, in, to)) SDL_RenderCopy(renderer_, tex, &in, &to);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    const SDL_Rect edges[] = {{0, 0, iw, in.y},
-                              {0, in.y + in.h, iw, ih - in.y - in.h},
-                              {0, in.y, in.x, in.h},
-                              {in.x + in.w, in.y, iw - in.x - in.w, in.h}};
-    for (const SDL_Rect& e : edges) {
-      if (e.w <= 0 || e.h <= 0) continue;
-      to = {x0 + e.x, y0 + e.y, e.w, e.h};
-      if (!BlitHere(tex, e, to)) SDL_RenderCopy(renderer_, tex, &e, &to);
-    }
+    DrawInsideAndEdges(tex, opaque->second, dst, false);
+  } else if (flat != flat_.end()) {
+    // A flat inside is blended as one colour, without reading its pixels.
+    DrawInsideAndEdges(tex, flat->second, dst, true);
   } else if (plain) {
     // At its own size it is copied as SDL would; else SDL scales it.
-    int w0 = 0, h0 = 0;
-    const bool own = SDL_QueryTexture(tex, nullptr, nullptr, &w0, &h0) == 0 && w0 == iw && h0 == ih;
     if (!own || !BlitHere(tex, SDL_Rect{0, 0, iw, ih}, dst)) SDL_RenderCopy(renderer_, tex, nullptr, &dst);
   } else {
     // The engine turns counter-clockwise with y up; SDL turns clockwise with y down.
@@ -433,7 +438,7 @@ void SceneRenderer::FindFrame() {
   frame_surface_ = surface;
 }
 
-bool SceneRenderer::BlitHere(SDL_Texture* tex, const SDL_Rect& part, const SDL_Rect& to) {
+bool SceneRenderer::BlitHere(SDL_Texture* tex, const SDL_Rect& part, const SDL_Rect& to, bool uniform) {
   if (!frame_surface_) return false;
   auto picture = pixelsOf_.find(tex);
   if (picture == pixelsOf_.end()) return false;
@@ -446,7 +451,28 @@ bool SceneRenderer::BlitHere(SDL_Texture* tex, const SDL_Rect& part, const SDL_R
     return false;
   if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_NONE) return false;
   job.blend = blend == SDL_BLENDMODE_BLEND;
+  job.uniform = uniform;
   return BlitPicture(picture->second, format, job, part, to);
+}
+
+void SceneRenderer::DrawInsideAndEdges(SDL_Texture* tex, const Area& inside, const SDL_Rect& dst,
+                                       bool uniform) {
+  const SDL_Rect in{inside.x, inside.y, inside.w, inside.h};
+  SDL_Rect to{dst.x + in.x, dst.y + in.y, in.w, in.h};
+  if (!BlitHere(tex, in, to, uniform))
+    SDL_RenderCopy(renderer_, tex, &in, &to);
+  else if (uniform)
+    ++stats_.flatHere;
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  const SDL_Rect edges[] = {{0, 0, dst.w, in.y},
+                            {0, in.y + in.h, dst.w, dst.h - in.y - in.h},
+                            {0, in.y, in.x, in.h},
+                            {in.x + in.w, in.y, dst.w - in.x - in.w, in.h}};
+  for (const SDL_Rect& e : edges) {
+    if (e.w <= 0 || e.h <= 0) continue;
+    to = {dst.x + e.x, dst.y + e.y, e.w, e.h};
+    if (!BlitHere(tex, e, to)) SDL_RenderCopy(renderer_, tex, &e, &to);
+  }
 }
 
 bool SceneRenderer::BlitPicture(const PictureView& pic, Uint32 format, BlitJob job, const SDL_Rect& part,
@@ -559,8 +585,10 @@ SDL_Texture* SceneRenderer::Rasterize(const std::string& name, int width, int he
   }
   SDL_Texture* tex = NewTexture(surface);
   const SDL_Rect inside = tex ? OpaqueInside(surface) : SDL_Rect{};
+  const SDL_Rect flat = tex && software_ ? FlatInside(surface) : SDL_Rect{};
   SDL_FreeSurface(surface);
   if (tex && inside.w > 0) opaque_[tex] = {inside.x, inside.y, inside.w, inside.h};
+  if (tex && flat.w > 0) flat_[tex] = {flat.x, flat.y, flat.w, flat.h};
   if (!tex) {
     Log::Errorf("sprite \"{}\": no texture ({})", name, SDL_GetError());
     return nullptr;
@@ -746,6 +774,7 @@ SceneRenderer::FontFile::~FontFile() {
 
 void SceneRenderer::DestroyTexture(SDL_Texture* texture) {
   opaque_.erase(texture);
+  flat_.erase(texture);
   pixelsOf_.erase(texture);
   SDL_DestroyTexture(texture);
 }

@@ -63,14 +63,14 @@ class SceneRenderer {
 #endif
 
   // In software, sprites and texts blended and turned here instead of by SDL: the same pixels,
-  // faster. Off draws
-  // everything through SDL's own calls (tests compare the two).
+  // faster. Off draws everything through SDL's own calls (tests compare the two).
   bool softwareShortcuts = true;
 
   struct Stats {
     int sprites = 0, texts = 0;                   // drawn in the last Draw
     int turnedHere = 0;                           // of the sprites, turned by the shortcut
     int blitsHere = 0;                            // copies drawn by the shortcut
+    int flatHere = 0;                             // of those, flat colours drawn from one value
     size_t spriteTextures = 0, textTextures = 0;  // cached now
     size_t pictureTextures = 0;                   // cached now
   };
@@ -156,6 +156,11 @@ class SceneRenderer {
     int x, y, w, h;
   };
   std::unordered_map<SDL_Texture*, Area> opaque_;
+  // Sprite textures with an inside of one flat colour (software only): blended as that colour.
+  std::unordered_map<SDL_Texture*, Area> flat_;
+  // The inside drawn with the texture's blend mode (`uniform`: as its flat colour), then its
+  // four edges blended; `dst` is where the whole texture goes at its own size.
+  void DrawInsideAndEdges(SDL_Texture* tex, const Area& inside, const SDL_Rect& dst, bool uniform);
   void DestroyTexture(SDL_Texture* texture);
   // Drawing in software: sprite textures keep their pixels readable, and a turned sprite is
   // turned here into one reused texture instead of by SDL on every call.
@@ -164,7 +169,7 @@ class SceneRenderer {
   SDL_Texture* NewTexture(SDL_Surface* surface);
   // The window's pixels when drawing into them here is safe (software, no target, no scale).
   void FindFrame();
-  bool BlitHere(SDL_Texture* tex, const SDL_Rect& part, const SDL_Rect& to);
+  bool BlitHere(SDL_Texture* tex, const SDL_Rect& part, const SDL_Rect& to, bool uniform = false);
   bool BlitPicture(const PictureView& picture, std::uint32_t format, BlitJob job, const SDL_Rect& part,
                    const SDL_Rect& to);
   SDL_Surface* frame_surface_ = nullptr;

@@ -71,6 +71,25 @@ inline __m128i Load(const u32* p, bool swap) {
                                                          _mm_slli_epi32(_mm_and_si128(v, lo), 16)));
 }
 
+// Where a row's source pixels come from: a row of a picture, or one value for every pixel (then
+// everything computed from the source alone is done once, outside the loop).
+struct RowSource {
+  const u32* p;
+  bool swap;
+  __m128i Four(int x) const { return Load(p + x, swap); }
+  u32 One(int x) const { return p[x]; }
+};
+struct UniformSource {
+  __m128i four;
+  u32 one;
+  UniformSource(u32 v, bool swap) : one(v) {
+    const u32 same[4] = {v, v, v, v};
+    four = Load(same, swap);
+  }
+  __m128i Four(int) const { return four; }
+  u32 One(int) const { return one; }
+};
+
 // Each pixel's alpha in all four of its 16-bit lanes.
 inline __m128i Alphas(__m128i s16) {
   return _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
@@ -108,31 +127,33 @@ inline __m128i HalfModulated(__m128i s, __m128i d, __m128i mod) {
   return _mm_andnot_si128(SpareLanes(), out);
 }
 
-void ModulatedRowSimd(const u32* s, u32* d, int n, bool swap, const BlitJob& j) {
+template <class Src>
+void ModulatedRowSimd(const Src& s, u32* d, int n, bool swap, const BlitJob& j) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i mod = _mm_set_epi16(j.a, j.r, j.g, j.b, j.a, j.r, j.g, j.b);
   int x = 0;
   for (; x + 4 <= n; x += 4) {
-    const __m128i sv = Load(s + x, swap);
+    const __m128i sv = s.Four(x);
     const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
     const __m128i lo = HalfModulated(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), mod);
     const __m128i hi = HalfModulated(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), mod);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(lo, hi));
   }
   const bool colour = (j.r & j.g & j.b) != 255, alpha = j.a != 255;
-  for (; x < n; ++x) d[x] = BlendModulated(swap ? Swap(s[x]) : s[x], d[x], j, colour, alpha);
+  for (; x < n; ++x) d[x] = BlendModulated(swap ? Swap(s.One(x)) : s.One(x), d[x], j, colour, alpha);
 }
 
-void CopyRowSimd(const u32* s, u32* d, int n, bool swap) {
+template <class Src>
+void CopyRowSimd(const Src& s, u32* d, int n, bool swap) {
   const __m128i rgb = _mm_set1_epi32(0x00ffffff), spare = _mm_set1_epi32(int(0xff000000u));
   int x = 0;
   for (; x + 4 <= n; x += 4) {
-    __m128i v = _mm_and_si128(Load(s + x, swap), rgb);
+    __m128i v = _mm_and_si128(s.Four(x), rgb);
     if (swap)
       v = _mm_or_si128(v, _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x)), spare));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), v);
   }
-  for (; x < n; ++x) d[x] = swap ? (d[x] & 0xff000000u) | (Swap(s[x]) & 0xffffffu) : s[x] & 0xffffffu;
+  for (; x < n; ++x) d[x] = swap ? (d[x] & 0xff000000u) | (Swap(s.One(x)) & 0xffffffu) : s.One(x) & 0xffffffu;
 }
 
 // Four swapped-ABGR pixels over the frame without widening: blue and red, then green and the
@@ -153,13 +174,13 @@ inline __m128i MixSwapped(__m128i sv, __m128i dv) {
   return _mm_or_si128(br, _mm_andnot_si128(lanes, gx));  // gx >> 8 << 8: the high byte of each lane
 }
 
-template <bool kSwapped>
-void BlendRowSimd(const u32* s, u32* d, int n) {
+template <bool kSwapped, class Src>
+void BlendRowSimd(const Src& s, u32* d, int n) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i amask = _mm_set1_epi32(int(0xff000000u));
   int x = 0;
   for (; x + 4 <= n; x += 4) {
-    const __m128i sv = Load(s + x, kSwapped);
+    const __m128i sv = s.Four(x);
     const __m128i alpha = _mm_and_si128(sv, amask);
     const __m128i none = _mm_cmpeq_epi32(alpha, zero), full = _mm_cmpeq_epi32(alpha, amask);
     if (_mm_movemask_epi8(none) == 0xffff) continue;
@@ -179,57 +200,84 @@ void BlendRowSimd(const u32* s, u32* d, int n) {
     const __m128i out = Select(none, dv, Select(full, sv, mixed));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), out);
   }
-  for (; x < n; ++x) d[x] = kSwapped ? BlendSwapped(Swap(s[x]), d[x]) : BlendArgb(s[x], d[x]);
+  for (; x < n; ++x) d[x] = kSwapped ? BlendSwapped(Swap(s.One(x)), d[x]) : BlendArgb(s.One(x), d[x]);
 }
-#endif
 
+// One colour over the frame: nothing to do, a fill, or every pixel mixed.
 template <bool kSwapped>
-void BlendRow(const u32* s, u32* d, int n) {
-#if defined(__SSE2__)
-  BlendRowSimd<kSwapped>(s, d, n);
-#else
-  for (int x = 0; x < n; ++x) d[x] = kSwapped ? BlendSwapped(Swap(s[x]), d[x]) : BlendArgb(s[x], d[x]);
-#endif
+void BlendRowSimd(const UniformSource& s, u32* d, int n) {
+  const u32 a = s.one >> 24;
+  if (a == 0) return;
+  int x = 0;
+  if (a == 255) {
+    for (; x + 4 <= n; x += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), s.four);
+  } else {
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= n; x += 4) {
+      const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+      __m128i mixed;
+      if constexpr (kSwapped) {
+        mixed = MixSwapped(s.four, dv);
+      } else {
+        const __m128i slo = _mm_unpacklo_epi8(s.four, zero);
+        mixed = _mm_packus_epi16(HalfArgb(slo, _mm_unpacklo_epi8(dv, zero)),
+                                 HalfArgb(slo, _mm_unpackhi_epi8(dv, zero)));
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), mixed);
+    }
+  }
+  for (; x < n; ++x) d[x] = kSwapped ? BlendSwapped(Swap(s.one), d[x]) : BlendArgb(s.one, d[x]);
 }
 
-// A copy clears the spare byte, except SDL's reordering copy, which keeps the frame's.
-[[maybe_unused]] void CopyRow(const u32* s, u32* d, int n, bool swap) {
-  if (swap) {
-    for (int x = 0; x < n; ++x) d[x] = (d[x] & 0xff000000u) | (Swap(s[x]) & 0xffffffu);
-  } else {
-    for (int x = 0; x < n; ++x) d[x] = s[x] & 0xffffffu;
+template <class Src>
+void Row(const Src& s, u32* d, const BlitJob& j, bool swap, bool modulated) {
+  if (!j.blend)
+    CopyRowSimd(s, d, j.width, swap);
+  else if (modulated)
+    ModulatedRowSimd(s, d, j.width, swap, j);
+  else if (swap)
+    BlendRowSimd<true>(s, d, j.width);
+  else
+    BlendRowSimd<false>(s, d, j.width);
+}
+#else
+// One pixel at a time, a picture's or a uniform one's.
+void Row(const u32* s, std::ptrdiff_t step, u32* d, const BlitJob& j, bool swap, bool modulated) {
+  const bool colour = (j.r & j.g & j.b) != 255, alpha = j.a != 255;
+  for (int x = 0; x < j.width; ++x, s += step) {
+    const u32 v = swap ? Swap(*s) : *s;
+    if (!j.blend)  // a copy clears the spare byte, except SDL's reordering copy, which keeps the frame's
+      d[x] = swap ? (d[x] & 0xff000000u) | (v & 0xffffffu) : v & 0xffffffu;
+    else if (modulated)
+      d[x] = BlendModulated(v, d[x], j, colour, alpha);
+    else
+      d[x] = swap ? BlendSwapped(v, d[x]) : BlendArgb(v, d[x]);
   }
 }
+#endif
 
 }  // namespace
 
 bool SoftBlit(const BlitJob& j) {
   if (!j.src || !j.dst || j.width <= 0 || j.height <= 0) return true;
-  const bool colour = (j.r & j.g & j.b) != 255, alpha = j.a != 255;
+  const bool modulated = (j.r & j.g & j.b & j.a) != 255;
   const bool swap = j.order == PictureOrder::Abgr;
-  if (!j.blend && (colour || alpha)) return false;
+  if (!j.blend && modulated) return false;
+#if defined(__SSE2__)
+  const UniformSource same(*j.src, swap);
+#endif
   for (int y = 0; y < j.height; ++y) {
     const u32* s = reinterpret_cast<const u32*>(reinterpret_cast<const std::uint8_t*>(j.src) +
                                                 std::ptrdiff_t(y) * j.srcPitch);
     u32* d = reinterpret_cast<u32*>(reinterpret_cast<std::uint8_t*>(j.dst) + std::ptrdiff_t(y) * j.dstPitch);
-    if (!j.blend) {
 #if defined(__SSE2__)
-      CopyRowSimd(s, d, j.width, swap);
+    if (j.uniform)
+      Row(same, d, j, swap, modulated);
+    else
+      Row(RowSource{s, swap}, d, j, swap, modulated);
 #else
-      CopyRow(s, d, j.width, swap);
+    Row(j.uniform ? j.src : s, j.uniform ? 0 : 1, d, j, swap, modulated);
 #endif
-    } else if (colour || alpha) {
-#if defined(__SSE2__)
-      ModulatedRowSimd(s, d, j.width, swap, j);
-#else
-      for (int x = 0; x < j.width; ++x)
-        d[x] = BlendModulated(swap ? Swap(s[x]) : s[x], d[x], j, colour, alpha);
-#endif
-    } else if (swap) {
-      BlendRow<true>(s, d, j.width);
-    } else {
-      BlendRow<false>(s, d, j.width);
-    }
   }
   return true;
 }

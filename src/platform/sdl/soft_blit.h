@@ -22,6 +22,7 @@ struct BlitJob {
   bool blend = true;                       // false: copied (SDL_BLENDMODE_NONE)
   std::uint8_t r = 255, g = 255, b = 255;  // colour modulation
   std::uint8_t a = 255;                    // alpha modulation
+  bool uniform = false;                    // every source pixel is src[0] (a flat colour)
 };
 
 // False, drawing nothing, for what SDL does another way here (a copy with modulation).

@@ -5,7 +5,37 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace nw::sdl {
+namespace {
+
+#if defined(__SSE2__)
+// ((d * e) >> 16) in each 16-bit lane for a signed d and an unsigned 16-bit e given as the signed
+// `e` and the mask of lanes where e >= 32768: the signed high product is d * (e - 65536) >> 16.
+inline __m128i Part(__m128i d, __m128i e, __m128i high) {
+  return _mm_add_epi16(_mm_mulhi_epi16(d, e), _mm_and_si128(d, high));
+}
+
+// One pixel from its four neighbours (p00 p01 at `top`, p10 p11 at `bottom`), as the scalar
+// loop below: across each row by ex, then down by ey, each step kept to 8 bits.
+inline std::uint32_t Bilinear(const std::uint8_t* top, const std::uint8_t* bottom, int ex, int ey) {
+  const __m128i zero = _mm_setzero_si128(), bytes = _mm_set1_epi16(0xff);
+  const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
+  const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), zero);
+  const __m128i left = _mm_unpacklo_epi64(t, b), right = _mm_unpackhi_epi64(t, b);  // [p00|p10], [p01|p11]
+  const __m128i exv = _mm_set1_epi16(short(ex)), exh = _mm_set1_epi16(ex >= 32768 ? -1 : 0);
+  const __m128i rows = _mm_and_si128(_mm_add_epi16(left, Part(_mm_sub_epi16(right, left), exv, exh)), bytes);
+  const __m128i upper = rows, lower = _mm_unpackhi_epi64(rows, rows);
+  const __m128i eyv = _mm_set1_epi16(short(ey)), eyh = _mm_set1_epi16(ey >= 32768 ? -1 : 0);
+  const __m128i out = _mm_and_si128(_mm_add_epi16(upper, Part(_mm_sub_epi16(lower, upper), eyv, eyh)), bytes);
+  return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));
+}
+#endif
+
+}  // namespace
 
 bool TurnPicture(const PictureView& picture, double degrees, std::vector<std::uint32_t>& out,
                  SDL_Rect& rect) {
@@ -58,6 +88,9 @@ bool TurnPicture(const PictureView& picture, double degrees, std::vector<std::ui
       std::memcpy(&q[2], p10, 8);
       if ((q[0] | q[1] | q[2] | q[3]) == 0) continue;  // all see-through: stays 0
       const int ex = sdx & 0xffff, ey = sdy & 0xffff;
+#if defined(__SSE2__)
+      *to = Bilinear(p00, p10, ex, ey);
+#else
       std::uint32_t pixel = 0;
       for (int k = 0; k < 32; k += 8) {
         const int c00 = int((q[0] >> k) & 0xff), c01 = int((q[1] >> k) & 0xff);
@@ -67,6 +100,7 @@ bool TurnPicture(const PictureView& picture, double degrees, std::vector<std::ui
         pixel |= (std::uint32_t((((t2 - t1) * ey) >> 16) + t1) & 0xffu) << k;
       }
       *to = pixel;
+#endif
     }
   }
   return true;
