@@ -221,6 +221,41 @@ TEST_F(Drawing, NearbySizesShareOneTextureAndMissingSpritesLogOnce) {
   EXPECT_EQ(missing, 1);
 }
 
+// A small sprite that a clip scales back and forth keeps the textures of its few sizes; a large
+// one that settles drops the sizes it passed through at once.
+TEST_F(Drawing, SettledSizesKeepSmallTexturesAndDropLargeOnes) {
+  SpriteRenderer* limb = nullptr;
+  SpriteRenderer* cover = nullptr;
+  Start([&] {
+    limb = Sprite("red", {0, 0, 0}, {0.5f, 0.5f});  // 40 px per unit: 20 and 22 px below
+    cover = Sprite("blue", {0, 2, 0}, {8, 8});
+  });
+  for (int cycle = 0; cycle < 6; ++cycle) {
+    for (float side : {0.5f, 0.55f}) {
+      limb->size = {side, side};
+      Frame();
+      Frame();
+    }
+  }
+  const size_t made = app.sceneRenderer().stats().rasterized;
+  for (int cycle = 0; cycle < 4; ++cycle) {
+    for (float side : {0.5f, 0.55f}) {
+      limb->size = {side, side};
+      Frame();
+      Frame();
+    }
+  }
+  EXPECT_EQ(app.sceneRenderer().stats().rasterized, made);  // nothing made again
+
+  const size_t before = app.sceneRenderer().stats().spriteTextures;
+  for (float side : {8.1f, 8.2f, 8.3f, 8.45f}) {  // a scale tween, one size a frame
+    cover->size = {side, side};
+    Frame();
+  }
+  Frame();  // settled at 8.45
+  EXPECT_EQ(app.sceneRenderer().stats().spriteTextures, before);
+}
+
 TEST_F(Drawing, BadSpriteNamesAndBrokenFilesDrawNothingAndKeepGoing) {
   assets.Write("sprites/broken.svg", "this is not an svg");
   LogCapture log;

@@ -34,6 +34,7 @@ constexpr int kMaxTexture = 4096;
 constexpr int kMaxFontPoints = 512;
 constexpr std::uint64_t kPurgeEvery = 30;  // frames
 constexpr std::uint64_t kKeepUnused = 60;  // frames an unused texture stays cached
+constexpr int kSmallTexturePixels = 256 * 256;
 
 int SizeBucket(float px) {
   int n = int(std::ceil(px / float(kSpriteSizeStep))) * kSpriteSizeStep;
@@ -383,15 +384,18 @@ SDL_Texture* SceneRenderer::SpriteTexture(const std::string& name, int width, in
     return bucket->texture;
   }
   if (steady) {
-    // Settled at a size: the sizes it passed through on the way, not drawn this frame, go first.
+    // Settled at a size: the sizes it passed through on the way go first, large ones at once,
+    // small ones once unused for a while (a limb that a clip scales back and forth keeps its few).
     std::erase_if(sizes.textures, [&](const Cached& c) {
-      if (c.lastUsed >= frame_) return false;
+      const bool small = c.width * c.height <= kSmallTexturePixels;
+      if (c.lastUsed + (small ? kKeepUnused : 0) >= frame_) return false;
       DestroyTexture(c.texture);
       return true;
     });
   }
   const int rw = steady ? width : bw, rh = steady ? height : bh;
   SDL_Texture* tex = Rasterize(name, rw, rh);
+  ++stats_.rasterized;
   if (!tex) {
     for (Cached& c : sizes.textures) DestroyTexture(c.texture);
     sprites_.erase(entry);

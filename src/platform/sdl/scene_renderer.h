@@ -73,6 +73,7 @@ class SceneRenderer {
     int flatHere = 0;                             // of those, flat colours drawn from one value
     size_t spriteTextures = 0, textTextures = 0;  // cached now
     size_t pictureTextures = 0;                   // cached now
+    size_t rasterized = 0;                        // sprite textures made so far
   };
   const Stats& stats() const {
     return stats_;
