@@ -28,7 +28,7 @@ const Case kCases[] = {
     {"sprite copied", SDL_PIXELFORMAT_ABGR8888, SDL_BLENDMODE_NONE, 255, 255, 255, 255},
     {"text copied", SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_NONE, 255, 255, 255, 255},
 };
-constexpr int kW = 67, kH = 23;  // odd widths: the tail of each row too
+constexpr int kW = 77, kH = 23;  // 9 x 8 + 4 + 1: every loop of a row, the tail too
 
 // The pixels that differ between SDL's software renderer and SoftBlit drawing `src` over
 // `before` (with `uniform`, SoftBlit is told every pixel is src[0]).

@@ -1,5 +1,7 @@
 #include "platform/sdl/soft_blit.h"
 
+#include "platform/sdl/soft_blit_avx2.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -230,16 +232,17 @@ void BlendRowSimd(const UniformSource& s, u32* d, int n) {
 }
 
 template <class Src>
-void Row(const Src& s, u32* d, const BlitJob& j, bool swap, bool modulated) {
+void Row(const Src& s, u32* d, int n, const BlitJob& j, bool swap, bool modulated) {
   if (!j.blend)
-    CopyRowSimd(s, d, j.width, swap);
+    CopyRowSimd(s, d, n, swap);
   else if (modulated)
-    ModulatedRowSimd(s, d, j.width, swap, j);
+    ModulatedRowSimd(s, d, n, swap, j);
   else if (swap)
-    BlendRowSimd<true>(s, d, j.width);
+    BlendRowSimd<true>(s, d, n);
   else
-    BlendRowSimd<false>(s, d, j.width);
+    BlendRowSimd<false>(s, d, n);
 }
+
 #else
 // One pixel at a time, a picture's or a uniform one's.
 void Row(const u32* s, std::ptrdiff_t step, u32* d, const BlitJob& j, bool swap, bool modulated) {
@@ -265,16 +268,20 @@ bool SoftBlit(const BlitJob& j) {
   if (!j.blend && modulated) return false;
 #if defined(__SSE2__)
   const UniformSource same(*j.src, swap);
+  const bool wide = avx2::Usable();
 #endif
   for (int y = 0; y < j.height; ++y) {
     const u32* s = reinterpret_cast<const u32*>(reinterpret_cast<const std::uint8_t*>(j.src) +
                                                 std::ptrdiff_t(y) * j.srcPitch);
     u32* d = reinterpret_cast<u32*>(reinterpret_cast<std::uint8_t*>(j.dst) + std::ptrdiff_t(y) * j.dstPitch);
 #if defined(__SSE2__)
+    // Eight pixels at a time where the processor can, the rest four at a time.
+    const int done = wide ? avx2::Row(j, s, d) : 0;
+    if (done == j.width) continue;
     if (j.uniform)
-      Row(same, d, j, swap, modulated);
+      Row(same, d + done, j.width - done, j, swap, modulated);
     else
-      Row(RowSource{s, swap}, d, j, swap, modulated);
+      Row(RowSource{s + done, swap}, d + done, j.width - done, j, swap, modulated);
 #else
     Row(j.uniform ? j.src : s, j.uniform ? 0 : 1, d, j, swap, modulated);
 #endif
