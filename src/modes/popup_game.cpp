@@ -39,6 +39,7 @@ constexpr float kSlideDelay = 0.1f;
 constexpr float kSlideIn = 0.4f;
 constexpr float kSlideOut = 0.2f;
 constexpr float kPauseSlide = 0.2f;
+constexpr const char* kPauseSlideIn = "pause-slide-in";
 constexpr float kAdWait = 0.5f;
 constexpr float kSceneWait = 0.2f;
 constexpr float kBurstLife = 0.56f;
@@ -167,7 +168,7 @@ void PopupGame::ButtonPause() {
           if (PopupGame* p = self.Get()) p->TimeScalePause();
         });
       },
-      dialog);
+      dialog, false, kPauseSlideIn);
 }
 
 void PopupGame::TimeScalePause() {
@@ -185,6 +186,12 @@ void PopupGame::Button_Continue() {
   nw::Time::SetTimeScale(1);
   nw::GameObject* dialog = dialogPause.Get();
   if (!dialog) return FinishMove();
+  nw::Scheduler& scheduler = nw::Engine::Current().scheduler();
+  if (scheduler.HasTagged(dialog, kPauseSlideIn)) {
+    // Continued before the dialog set off: it stays out of sight.
+    scheduler.CancelTagged(dialog, kPauseSlideIn);
+    return FinishMove();
+  }
   nw::tween::KillAll(dialog);
   const float off = -static_cast<float>(static_cast<int>(nw::Screen::height()) / 100);
   nw::Handle<PopupGame> self(this);

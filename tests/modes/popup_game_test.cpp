@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,36 @@ TEST_F(PopupGameTest, PauseFreezesTheBoardAndContinueLetsItGo) {
   PlayMove(false);
   ASSERT_TRUE(Settle());
   EXPECT_EQ(GameManager::MOVE, 4);
+}
+
+// Continue before the pause dialog has started to slide in: the dialog never crosses the screen,
+// the play is not frozen afterwards, and the next pause slides it in from above as usual.
+TEST_F(PopupGameTest, AContinueBeforeThePauseDialogSlidesInKeepsItAway) {
+  Load(Level(kOneMove, 5));
+  ASSERT_TRUE(Settle());
+  nw::Input::InjectBackKey();
+  Step();
+  Step();
+  ASSERT_TRUE(Contance::GAME_PAUSE);
+  nw::GameObject* dialog = Part("DialogPause");
+  ASSERT_NE(dialog, nullptr);
+  Tap("DialogPause/Button_Continue");
+  bool crossed = false;
+  for (int i = 0; i < 40; ++i) {
+    Step();
+    crossed = crossed || (dialog->activeInHierarchy() && std::abs(dialog->position().y) < 4.f);
+  }
+  EXPECT_FALSE(crossed);
+  EXPECT_FALSE(Contance::GAME_PAUSE || Shown("DialogPause") || Shown("PanelPopup"));
+  EXPECT_EQ(nw::Time::timeScale(), 1.f);
+  EXPECT_TRUE(gp->isReceivingInput);
+
+  nw::Input::InjectBackKey();
+  Step();
+  EXPECT_GT(dialog->position().y, 4.f) << "above the screen until it slides in";
+  h.Seconds(0.5);
+  EXPECT_NEAR(dialog->position().y, 0.f, 1e-3f);
+  EXPECT_EQ(nw::Time::timeScale(), 0.f);
 }
 
 // The on-screen pause button and a return to the game window pause a level being played; a
