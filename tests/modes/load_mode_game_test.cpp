@@ -29,6 +29,7 @@
 #include "platform/engine/scene.h"
 #include "platform/prefs/memory_prefs.h"
 #include "support/headless.h"
+#include "support/touch_drag.h"
 #include "turn/game_play_controller.h"
 #include "turn/map_condition_checker.h"
 #include "turn/map_controller.h"
@@ -210,15 +211,7 @@ TEST_F(LevelOpening, ASwapBeforeThePlayerIsLetInDoesNothingAndOneAfterIsPlayed) 
   Grid* to = nullptr;
   ASSERT_TRUE(mc->GetHelpSwap(from, to));
   auto drag = [&] {
-    auto at = [](const Grid* g) {
-      return nw::Camera::main()->WorldToScreenPoint(g->gameObject()->position());
-    };
-    nw::Input::InjectTouch(nw::TouchPhase::Began, at(from));
-    h.Frames(1);
-    nw::Input::InjectTouch(nw::TouchPhase::Moved, at(to));
-    h.Frames(1);
-    nw::Input::InjectTouch(nw::TouchPhase::Ended, at(to));
-    h.Frames(1);
+    nw::test::DragTouch(*nw::Camera::main(), from, to, [&](nw::TouchPhase) { h.Frames(1); });
   };
   const Tile* a = from->GetTile();
   while (Since() < 4.0 - 4 * kFrame) h.Frames(1);

@@ -18,6 +18,7 @@
 #include "platform/clip/skeleton.h"
 #include "platform/engine/input.h"
 #include "platform/engine/scene.h"
+#include "support/touch_drag.h"
 
 namespace {
 
@@ -347,15 +348,8 @@ TEST_P(ShippedModes, AHintPlayedRunEndsWonOrLostWithTheBoardIdle) {
       h.Seconds(3, kFrame);  // a reshuffle
       continue;
     }
-    auto at = [](const Grid* g) {
-      return nw::Camera::main()->WorldToScreenPoint(g->gameObject()->position());
-    };
-    nw::Input::InjectTouch(nw::TouchPhase::Began, at(from));
-    h.Frames(1);
-    nw::Input::InjectTouch(nw::TouchPhase::Moved, at(to));
-    h.Frames(1);
-    nw::Input::InjectTouch(nw::TouchPhase::Ended, at(to));
-    h.Frames(30);
+    nw::test::DragTouch(*nw::Camera::main(), from, to,
+                        [&](nw::TouchPhase phase) { h.Frames(phase == nw::TouchPhase::Ended ? 30 : 1); });
     ASSERT_TRUE(nw::test::SettleBoard(h, *gp, *mc, opened, 60, kFrame)) << "turn " << turn;
   }
   PopupGame* popup = gp->popupGame.Get();

@@ -18,6 +18,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/render.h"
 #include "platform/engine/scene.h"
+#include "support/touch_drag.h"
 
 namespace {
 
@@ -283,15 +284,13 @@ TEST_F(OrderMode, AHintPlayedRunWinsWhenTheLastOrderIsDone) {
     Grid* from = nullptr;
     Grid* to = nullptr;
     ASSERT_TRUE(mc->GetHelpSwap(from, to)) << GameManager::MOVE;
-    nw::Input::InjectTouch(nw::TouchPhase::Began, ScreenOf(from));
-    Step();
-    nw::Input::InjectTouch(nw::TouchPhase::Moved, ScreenOf(to));
-    Step();
-    nw::Input::InjectTouch(nw::TouchPhase::Ended, ScreenOf(to));
-    for (int i = 0; i < 30; ++i) {
-      Step();
-      watch();
-    }
+    nw::test::DragTouch(*nw::Camera::main(), from, to, [&](nw::TouchPhase phase) {
+      if (phase != nw::TouchPhase::Ended) return Step();
+      for (int i = 0; i < 30; ++i) {
+        Step();
+        watch();
+      }
+    });
     ASSERT_TRUE(h.Until(
         [&] {
           watch();
