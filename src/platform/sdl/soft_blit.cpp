@@ -276,7 +276,7 @@ bool SoftBlit(const BlitJob& j) {
     u32* d = reinterpret_cast<u32*>(reinterpret_cast<std::uint8_t*>(j.dst) + std::ptrdiff_t(y) * j.dstPitch);
 #if defined(__SSE2__)
     // Eight pixels at a time where the processor can, the rest four at a time.
-    const int done = wide ? avx2::Row(j, s, d) : 0;
+    const int done = wide ? avx2::Row(j, j.uniform ? j.src : s, d) : 0;
     if (done == j.width) continue;
     if (j.uniform)
       Row(same, d + done, j.width - done, j, swap, modulated);

@@ -1,12 +1,11 @@
 // The row loops of soft_blit.cpp eight pixels at a time, for processors with AVX2. This file alone
 // is built with -mavx2; nothing here runs unless the processor says it has it. The arithmetic is
-// that of the four-pixel loops, lane for lane.
+// that of the four-pixel loops, lane for lane. It uses no inline function of another header (the
+// linker could keep this unit's AVX2 copy of one for every caller).
 #include "platform/sdl/soft_blit_avx2.h"
 
 #if defined(__AVX2__)
 #include <immintrin.h>
-
-#include <array>
 #endif
 
 namespace nw::sdl::avx2 {
@@ -166,8 +165,8 @@ int Row(const BlitJob& j, const std::uint32_t* s, std::uint32_t* d) {
   const bool swap = j.order == PictureOrder::Abgr;
   const bool modulated = (j.r & j.g & j.b & j.a) != 255;
   if (j.uniform) {
-    const Same same{
-        LoadSource(std::array<u32, 8>{s[0], s[0], s[0], s[0], s[0], s[0], s[0], s[0]}.data(), swap)};
+    const u32 one[8] = {s[0], s[0], s[0], s[0], s[0], s[0], s[0], s[0]};
+    const Same same{LoadSource(one, swap)};
     if (!j.blend) return Copy(same, d, j.width, swap);
     if (modulated) return Modulated(same, d, j.width, j);
     return Blend(same, s[0] >> 24, d, j.width, swap);
