@@ -1,5 +1,6 @@
 #include "frontend/map_scene_controller.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "frontend/daily_gift_handler.h"
@@ -57,11 +58,17 @@ void MapSceneController::LateUpdate() {
 }
 
 void MapSceneController::LayOutFooter() {
-  std::vector<nw::GameObject*> shown;
-  for (const nw::Handle<nw::GameObject>& h : footerButtons)
-    if (nw::GameObject* b = h.Get(); b && b->activeSelf()) shown.push_back(b);
-  float x = -footerSpacing * (static_cast<float>(shown.size()) - 1.f) / 2.f;
-  for (nw::GameObject* b : shown) {
+  // Runs every frame: counts, then places, without a list of its own.
+  const auto shown = [](const nw::Handle<nw::GameObject>& h) {
+    nw::GameObject* b = h.Get();
+    return b && b->activeSelf() ? b : nullptr;
+  };
+  const auto count = std::count_if(footerButtons.begin(), footerButtons.end(),
+                                   [&](const nw::Handle<nw::GameObject>& h) { return shown(h) != nullptr; });
+  float x = -footerSpacing * (static_cast<float>(count) - 1.f) / 2.f;
+  for (const nw::Handle<nw::GameObject>& h : footerButtons) {
+    nw::GameObject* b = shown(h);
+    if (!b) continue;
     const nw::Vec3 at = b->position();
     if (at.x != x) b->SetPosition({x, at.y, at.z});
     x += footerSpacing;

@@ -325,9 +325,9 @@ class FastParser {
     if (p_ == end_) return false;
     switch (*p_) {
       case '{':
-        return Object();
+        return Container(Kind::Object, '}');
       case '[':
-        return Array();
+        return Container(Kind::Array, ']');
       case '"': {
         std::string_view text;
         bool inTree = false;
@@ -354,25 +354,18 @@ class FastParser {
     return true;
   }
 
-  bool Object() {
-    if (!builder_->Open(Kind::Object)) return false;
+  // An object or an array at p_, up to its closing bracket.
+  bool Container(Kind kind, char close) {
+    if (!builder_->Open(kind)) return false;
     ++p_;
     SkipBlanks();
-    if (p_ != end_ && *p_ == '}') {
+    if (p_ != end_ && *p_ == close) {
       ++p_;
       builder_->Close();
       return true;
     }
     for (;;) {
-      if (p_ == end_ || *p_ != '"') return false;
-      std::string_view key;
-      bool inTree = false;
-      if (!String(key, inTree)) return false;
-      builder_->Key(key, inTree);
-      SkipBlanks();
-      if (p_ == end_ || *p_ != ':') return false;
-      ++p_;
-      SkipBlanks();
+      if (kind == Kind::Object && !MemberKey()) return false;
       if (!Value()) return false;
       SkipBlanks();
       if (p_ == end_) return false;
@@ -381,36 +374,25 @@ class FastParser {
         SkipBlanks();
         continue;
       }
-      if (*p_ != '}') return false;
+      if (*p_ != close) return false;
       ++p_;
       builder_->Close();
       return true;
     }
   }
 
-  bool Array() {
-    if (!builder_->Open(Kind::Array)) return false;
+  // A member's key and its colon, up to the value.
+  bool MemberKey() {
+    if (p_ == end_ || *p_ != '"') return false;
+    std::string_view key;
+    bool inTree = false;
+    if (!String(key, inTree)) return false;
+    builder_->Key(key, inTree);
+    SkipBlanks();
+    if (p_ == end_ || *p_ != ':') return false;
     ++p_;
     SkipBlanks();
-    if (p_ != end_ && *p_ == ']') {
-      ++p_;
-      builder_->Close();
-      return true;
-    }
-    for (;;) {
-      if (!Value()) return false;
-      SkipBlanks();
-      if (p_ == end_) return false;
-      if (*p_ == ',') {
-        ++p_;
-        SkipBlanks();
-        continue;
-      }
-      if (*p_ != ']') return false;
-      ++p_;
-      builder_->Close();
-      return true;
-    }
+    return true;
   }
 
   // A quoted text at p_; `out` views the input (inTree) when it has no escapes, else the
@@ -909,17 +891,10 @@ JsonNode JsonNode::MakeBool(bool value) {
 }
 
 JsonNode JsonNode::MakeObject(std::initializer_list<std::pair<std::string_view, JsonNode>> members) {
-  auto tree = std::make_shared<JsonTree>();
-  TreeBuilder builder(*tree);
-  builder.Open(Kind::Object);
-  for (const auto& [key, node] : members) {
-    if (node.value_ == nullptr) continue;  // absent
-    builder.Key(key);
-    builder.Copy(*node.value_);
-  }
-  builder.Close();
-  builder.TakeRoot();
-  return JsonNode(std::shared_ptr<const JsonValue>(tree, &tree->root));
+  std::vector<std::pair<std::string, JsonNode>> list;
+  list.reserve(members.size());
+  for (const auto& [key, node] : members) list.emplace_back(std::string(key), node);
+  return MakeObject(list);
 }
 
 JsonNode JsonNode::MakeObject(const std::vector<std::pair<std::string, JsonNode>>& members) {
