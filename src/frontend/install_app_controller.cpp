@@ -55,6 +55,18 @@ void InstallAppController::AppItemToList() {
   listAnchoredY = -500;
 }
 
+void InstallAppController::LateUpdate() {
+  // Rows stand one under the other from the template's place; a taken offer's row leaves no gap.
+  nw::GameObject* templ = ItemTemplate.Get();
+  nw::GameObject* parent = ListParent.Get();
+  if (!templ || !parent) return;
+  const nw::Vec3 at = templ->localPosition();
+  int index = 0;
+  for (const auto& child : parent->children())
+    if (!child->IsPendingDestroy() && child.get() != templ && child->GetComponent<InstallAppItem>())
+      child->SetLocalPosition({at.x, at.y - rowSpacing * float(index++), at.z});
+}
+
 int InstallAppController::RowCount() const {
   nw::GameObject* parent = ListParent.Get();
   if (!parent) return 0;
@@ -112,6 +124,8 @@ void InstallAppItem::OnEnable() {
 }
 
 void InstallAppItem::StartLoad() {
+  // A row made under a popup that is being switched on: its OnEnable starts the load.
+  if (!gameObject()->activeInHierarchy()) return;
   auto& scheduler = nw::Engine::Current().scheduler();
   if (load_) scheduler.Stop(load_);
   if (www) www->Abort();

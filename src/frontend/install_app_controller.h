@@ -62,6 +62,7 @@ class InstallAppController : public nw::Component {
   InstallAppController(const InstallAppController& o)
       : nw::Component(o), ItemTemplate(o.ItemTemplate), ListParent(o.ListParent), rowSpacing(o.rowSpacing) {}
   void Start() override { hasItemInstall = false; }
+  void LateUpdate() override;
 
   nw::Handle<nw::GameObject> ItemTemplate;  // inactive row template holding an InstallAppItem
   nw::Handle<nw::GameObject> ListParent;

@@ -180,7 +180,12 @@ TEST_F(FreeCoins, TakingAnOfferPaysOnceRemovesItsRowAndItNeverComesBack) {
           Offer(2, "market://details?id=c", 5)});
   OpenPopup();
   ASSERT_EQ(Rows().size(), 3u);
+  const float firstY = Row(0)->position().y, secondY = Row(1)->position().y;
   TapRow(0);
+  h.Frames(1);
+  // The rows close up: no gap where the taken offer was.
+  EXPECT_FLOAT_EQ(Row(0)->position().y, firstY);
+  EXPECT_FLOAT_EQ(Row(1)->position().y, secondY);
   EXPECT_EQ(Coins(), 20);
   EXPECT_EQ(Prefs::GetInt("INSTALL_APP_https://a.example"), 1);
   EXPECT_EQ(nw::DeviceServices::Instance().openedUrls, std::vector<std::string>{"https://a.example"});

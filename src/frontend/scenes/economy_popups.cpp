@@ -1,5 +1,6 @@
 #include "frontend/scenes/economy_popups.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -54,12 +55,23 @@ UiButton* Button(GameObject* parent, const char* name, const std::string& label,
       kLayer, order, sprite);
 }
 
+// A title's line height: 40, smaller when a long title would reach the close button. Bold
+// letters are about 0.55 of the line height wide; the title keeps 60 units from each side.
+float TitleSize(const std::string& title, float panelWidth) {
+  size_t letters = 0;
+  for (unsigned char c : title) letters += (c & 0xC0) != 0x80;
+  const float room = panelWidth - 120;
+  return letters == 0 ? 40.f : std::min(40.f, room / (0.55f * float(letters)));
+}
+
 template <class P>
 GameObject* Panel(PopupManager* stack, const char* name, const std::string& title, nw::Vec2 size, P*& popup) {
   GameObject* obj = GameObject::Create(name, stack->gameObject());
   popup = obj->template AddComponent<P>();
   Sprite(obj, "Panel", "popup_panel", size, {0, 0, 0}, 0);
-  Text(obj, "Title", title, 40, {0, size.y / 2 - 48, 0}, kBrown, true, 2);
+  // In the middle of the panel picture's title band (53 of its 560 units from the top).
+  Text(obj, "Title", title, TitleSize(title, size.x), {0, size.y / 2 - size.y * 53.f / 560.f, 0}, kBrown,
+       true, 2);
   Button(
       obj, "Close", "", {size.x / 2 - 30, size.y / 2 - 20, 0}, {64, 64}, popup, [](P& p) { p.Close(); },
       "button_close", 3);
@@ -162,7 +174,7 @@ void FillBuyCoins(GameObject* obj, PopupBuyCoinsController*) {
       if (ItemButtonController* p = h.Get()) p->Purchase();
     };
     pack->textItemName =
-        Text(b->gameObject(), "Name", name + " " + Term("coins"), 22, {0, 18, 0}, kBrown, true, 4);
+        Text(b->gameObject(), "Name", name + " " + Term("coins"), 22, {0, 38, 0}, kBrown, true, 4);
     pack->textItemPrice = Text(b->gameObject(), "Price", "-", 22, {0, -38, 0}, nw::Color::white(), true, 4);
     handler->itemButtonList.push_back(pack);
     ++i;
@@ -171,22 +183,42 @@ void FillBuyCoins(GameObject* obj, PopupBuyCoinsController*) {
 
 // ---- free coins ----
 
+// The rating row on top while it is offered; the install list right under it, or in its place.
+class FreeCoinsLayout : public nw::Component {
+ public:
+  // Rows' edges in the popup: just under the title band, the offers 100 high.
+  static constexpr float TOP = 196, ROW_HEIGHT = 120, GAP = 12, OFFER_HEIGHT = 100;
+  FreeCoinsLayout() = default;
+  FreeCoinsLayout(const FreeCoinsLayout&) = default;
+  void LateUpdate() override {
+    GameObject* rate = rateRow.Get();
+    GameObject* list = offers.Get();
+    if (!list) return;
+    const bool rated = !rate || !rate->activeSelf();
+    const float firstTop = rated ? TOP : TOP - ROW_HEIGHT - GAP;
+    list->SetLocalPosition({0, firstTop - OFFER_HEIGHT / 2, 0});
+    if (rate) rate->SetLocalPosition({0, TOP - ROW_HEIGHT / 2, 0});
+  }
+  nw::Handle<GameObject> rateRow, offers;
+};
+
 void FillGetCoin(GameObject* obj, PopupControllerGetCoin* popup) {
+  // The row: the sentence across its top, the star and the Rate button (label, coins) under it.
   GameObject* rateRow = GameObject::Create("RateRow", obj);
-  rateRow->SetLocalPosition({0, 150, 0});
-  Sprite(rateRow, "Bg", "shop_row", {340, 100}, {0, 0, 0});
-  Sprite(rateRow, "Star", "rate_star", {64, 64}, {-130, 0, 0}, 2);
+  rateRow->SetLocalPosition({0, FreeCoinsLayout::TOP - FreeCoinsLayout::ROW_HEIGHT / 2, 0});
+  Sprite(rateRow, "Bg", "shop_row", {340, FreeCoinsLayout::ROW_HEIGHT}, {0, 0, 0});
+  Sprite(rateRow, "Star", "rate_star", {56, 56}, {-120, -18, 0}, 2);
   UiButton* rate = Button(
-      rateRow, "RateApp", "", {110, 0, 0}, {110, 56}, popup, [](PopupControllerGetCoin& p) { p.RateApp(); },
+      rateRow, "RateApp", "", {100, -18, 0}, {120, 56}, popup, [](PopupControllerGetCoin& p) { p.RateApp(); },
       "button", 3);
   Text(rate->gameObject(), "Label", Term("rate"), 20, {0, 12, 0}, kBrown, true, 4);
   Text(rate->gameObject(), "Coin", "", 20, {0, -12, 0}, kBrown, true, 4);
-  Text(rateRow, "Sentence", "", 20, {-20, 0, 0});
+  Text(rateRow, "Sentence", "", 20, {0, 34, 0});
   rateRow->SetActive(false);
   popup->rateApp = rate;
 
   GameObject* offers = GameObject::Create("Offers", obj);
-  offers->SetLocalPosition({0, 40, 0});
+  offers->SetLocalPosition({0, FreeCoinsLayout::TOP - FreeCoinsLayout::OFFER_HEIGHT / 2, 0});
   auto* list = offers->AddComponent<InstallAppController>();
   GameObject* templ = Sprite(offers, "ItemTemplate", "shop_row", {340, 100}, {0, 0, 0})->gameObject();
   auto* row = templ->AddComponent<InstallAppItem>();
@@ -203,6 +235,10 @@ void FillGetCoin(GameObject* obj, PopupControllerGetCoin* popup) {
   list->ListParent = offers;
   list->rowSpacing = 105;
   popup->installAppController = list;
+
+  auto* layout = obj->AddComponent<FreeCoinsLayout>();
+  layout->rateRow = rateRow;
+  layout->offers = offers;
 }
 
 // ---- daily gift ----
@@ -285,7 +321,7 @@ void AddTo(PopupManager* stack) {
   stack->popupNotEnoughCoinController =
       MakePopup(stack, "PopupNotEnoughCoin", "not_enough_coins", {400, 360}, FillNotEnough);
   stack->popupBuyCoin = MakePopup(stack, "PopupBuyCoins", "buy_coins", {400, 560}, FillBuyCoins);
-  stack->popupGetCoin = MakePopup(stack, "PopupGetCoin", "free_coins", {400, 560}, FillGetCoin);
+  stack->popupGetCoin = MakePopup(stack, "PopupGetCoin", "free_coins", {400, 600}, FillGetCoin);
   stack->dialyGiftController = MakePopup(stack, "PopupDailyGift", "daily_gift", {440, 600}, FillDailyGift);
   stack->popupDailyTaskCompleteController = MakeTaskComplete(stack);
 }

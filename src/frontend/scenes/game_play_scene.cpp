@@ -13,6 +13,7 @@
 #include "frontend/audio_setting.h"
 #include "frontend/decorations/decorations.h"
 #include "frontend/music_controller.h"
+#include "frontend/popup_manager.h"
 #include "frontend/read_json_map.h"
 #include "frontend/scenes/economy_popups.h"
 #include "frontend/scenes/game_play_finish.h"
@@ -57,6 +58,8 @@ constexpr float kCameraSize = 8.5f;
 // The moves counter and the score sit above the board.
 constexpr nw::Vec3 kMovesPlace{-2.6f, 6.2f, 0};
 constexpr nw::Vec3 kScorePlace{2.6f, 6.2f, 0};
+// The level's dialogs use orders up to 20 of the popup layer; the popup stack draws above them.
+constexpr int kOverLevelDialogs = 200;
 // Where parked pieces and effects wait, far from the camera.
 constexpr nw::Vec3 kParking{100.f, 100.f, 0.f};
 
@@ -254,7 +257,10 @@ void GamePlayScene::Build(nw::Scene&) {
 
   // ---- scene changes, popups, back key ----
   scene_parts::MakeLoadingHandler();
-  economy_popups::AddTo(scene_parts::MakePopupManager());
+  PopupManager* popupStack = scene_parts::MakePopupManager();
+  economy_popups::AddTo(popupStack);
+  // The shop and the coin popups open over the level's own dialogs (the out-of-moves offer).
+  scene_parts::RaiseOrders(popupStack->gameObject(), kOverLevelDialogs);
   // The pause popup's music and sound switches apply the stored settings when the scene starts.
   Make("AudioSetting")->AddComponent<AudioSetting>();
 

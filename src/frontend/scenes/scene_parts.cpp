@@ -4,6 +4,7 @@
 
 #include "frontend/fade_screen.h"
 #include "frontend/loading_handler.h"
+#include "frontend/popup_canvas.h"
 #include "frontend/popup_manager.h"
 #include "frontend/sound_controller.h"
 #include "frontend/ui_button.h"
@@ -79,6 +80,7 @@ LoadingHandler* MakeLoadingHandler() {
 PopupManager* MakePopupManager() {
   nw::GameObject* obj = nw::GameObject::Create("PopupManager");
   auto* stack = obj->AddComponent<PopupManager>();
+  obj->AddComponent<PopupCanvas>();
   nw::GameObject* dim = nw::GameObject::Create("BlackScreen", obj);
   auto* sheet = dim->AddComponent<nw::SpriteRenderer>();
   sheet->sprite = "fade";
@@ -89,6 +91,12 @@ PopupManager* MakePopupManager() {
   dim->SetActive(false);
   stack->blackScreen = dim;
   return stack;
+}
+
+void RaiseOrders(nw::GameObject* obj, int by) {
+  if (!obj || by == 0) return;
+  for (nw::SpriteRenderer* s : obj->GetComponentsInChildren<nw::SpriteRenderer>(true)) s->sortingOrder += by;
+  for (nw::TextRenderer* t : obj->GetComponentsInChildren<nw::TextRenderer>(true)) t->sortingOrder += by;
 }
 
 }  // namespace scene_parts

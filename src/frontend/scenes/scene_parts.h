@@ -32,7 +32,10 @@ UiButton* MakeButton(nw::GameObject* parent, const char* name, const std::string
                      const char* sprite = "button");
 // The scene's loading handler with its fade cover.
 LoadingHandler* MakeLoadingHandler();
-// The scene's popup stack with its dim screen.
+// The scene's popup stack with its dim screen, drawn in reference pixels whatever the scene's
+// camera (see PopupCanvas).
 PopupManager* MakePopupManager();
+// Adds by to the sorting order of every sprite and text under obj, inactive ones too.
+void RaiseOrders(nw::GameObject* obj, int by);
 
 }  // namespace scene_parts
