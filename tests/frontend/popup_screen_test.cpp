@@ -108,17 +108,17 @@ TEST_P(PopupOnScreen, EveryPopupShowsWholeAndCentredOverTheScene) {
       // Nothing of the scene outside the stack draws over the panel.
       const int layer = nw::SortingLayers::Index(panel->sortingLayerName);
       for (const auto& root : nw::SceneManager::GetActiveScene()->roots()) {
-          if (root.get() == stack->gameObject()) continue;
-          for (nw::SpriteRenderer* r : root->GetComponentsInChildren<nw::SpriteRenderer>()) {
-            const int l = nw::SortingLayers::Index(r->sortingLayerName);
-            if (r->sortingLayerName == "Fade") continue;  // the scene change's cover
-            if (l == layer) {
-              EXPECT_LT(r->sortingOrder, panel->sortingOrder) << r->gameObject()->name() << " " << w;
-            } else {
-              EXPECT_LT(l, layer) << r->gameObject()->name() << " on " << r->sortingLayerName << " " << w;
-            }
+        if (root.get() == stack->gameObject()) continue;
+        for (nw::SpriteRenderer* r : root->GetComponentsInChildren<nw::SpriteRenderer>()) {
+          const int l = nw::SortingLayers::Index(r->sortingLayerName);
+          if (r->sortingLayerName == "Fade") continue;  // the scene change's cover
+          if (l == layer) {
+            EXPECT_LT(r->sortingOrder, panel->sortingOrder) << r->gameObject()->name() << " " << w;
+          } else {
+            EXPECT_LT(l, layer) << r->gameObject()->name() << " on " << r->sortingLayerName << " " << w;
           }
         }
+      }
       stack->HideTopPopup();
       h.Seconds(1.0);
       ++checked;

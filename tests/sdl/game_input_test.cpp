@@ -1,5 +1,5 @@
 // The real game scene in a window: mouse gestures over the board's cells, as SDL delivers them,
-// become the player's swaps.
+// become the player's swaps; a booster tapped with none left opens the shop over the board.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -8,13 +8,22 @@
 
 #include "board/contance.h"
 #include "board/game_manager.h"
+#include "frontend/popup_manager.h"
 #include "frontend/scenes/game_play_scene.h"
 #include "game_board.h"
+#include "pieces/booster.h"
+#include "platform/engine/input.h"
+#include "platform/engine/scene.h"
+#include "platform/prefs/memory_prefs.h"
+#include "platform/prefs/player_prefs.h"
 #include "platform/sdl/app.h"
+#include "sdl_fixture.h"
 #include "turn/game_play_controller.h"
 #include "turn/map_controller.h"
 
 using nw::test::CellSpot;
+using nw::test::Rgb;
+using nw::test::RgbOf;
 
 namespace {
 
@@ -38,9 +47,10 @@ std::ostream& operator<<(std::ostream& o, const Gesture& g) {
   return o << g.name;
 }
 
-class GameInWindow : public ::testing::TestWithParam<Gesture> {
+// The plain six-colour level in a window, open for input.
+class GameWindow {
  protected:
-  void SetUp() override {
+  void Open() {
     nw::test::PrepareGamePlay(
         GamePlayScene::TextsSource({nw::test::PlainLevel(nw::test::kSixColourBoard, 20)}));
     nw::sdl::AppOptions options;
@@ -53,9 +63,7 @@ class GameInWindow : public ::testing::TestWithParam<Gesture> {
     ASSERT_TRUE(o.mapController && o.gamePlayController && o.camera);
     // The intro plays, then the board opens for input.
     ASSERT_TRUE(FramesUntil([&] { return Idle(); }, 600));
-    cells = nw::test::CellsOfActiveBoard(app.viewport());
   }
-  void TearDown() override { app.Shutdown(); }
 
   bool Idle() const {
     return GameManager::gameState == GameManager::GameState::PLAYING &&
@@ -75,6 +83,20 @@ class GameInWindow : public ::testing::TestWithParam<Gesture> {
     int quiet = 0;
     return FramesUntil([&] { return (quiet = Idle() ? quiet + 1 : 0) >= 3; }, 1200);
   }
+
+  nw::MemoryPrefs store;  // a new player: no boosters, no coins
+  nw::PrefsScope scope{store};
+  nw::sdl::App app;
+  GamePlayScene::Objects o;
+};
+
+class GameInWindow : public ::testing::TestWithParam<Gesture>, public GameWindow {
+ protected:
+  void SetUp() override {
+    Open();
+    cells = nw::test::CellsOfActiveBoard(app.viewport());
+  }
+  void TearDown() override { app.Shutdown(); }
 
   const CellSpot* Spot(int column, int row) const {
     for (const CellSpot& c : cells)
@@ -113,8 +135,6 @@ class GameInWindow : public ::testing::TestWithParam<Gesture> {
     ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
   }
 
-  nw::sdl::App app;
-  GamePlayScene::Objects o;
   std::vector<CellSpot> cells;
 };
 
@@ -176,5 +196,55 @@ INSTANTIATE_TEST_SUITE_P(Gestures, GameInWindow,
                              if (c == ' ') c = '_';
                            return name;
                          });
+
+// A booster tapped with none left opens the shop over the board; closed, the board plays again.
+class GamePopupInWindow : public ::testing::Test, public GameWindow {
+ protected:
+  void SetUp() override { Open(); }
+  void TearDown() override { app.Shutdown(); }
+  void Click(nw::Vec3 world) {
+    int x = 0, y = 0;
+    nw::test::WindowPixelOf(*o.camera, world, app.viewport(), x, y);
+    for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
+      SDL_Event ev{};
+      ev.type = type;
+      ev.button.x = x;
+      ev.button.y = y;
+      ev.button.button = SDL_BUTTON_LEFT;
+      ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
+      app.StepFrame();
+    }
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) app.StepFrame();
+  }
+  // The picture at a point given in reference pixels from the window's middle, y up.
+  Rgb At(int x, int y) { return RgbOf(app.ReadPixels().At(240 + x, 427 - y)); }
+};
+
+TEST_F(GamePopupInWindow, ABoosterWithNoneLeftOpensTheShopOverTheBoardAndClosingItGivesTheBoardBack) {
+  Booster* hammer = nullptr;
+  for (const auto& root : nw::SceneManager::GetActiveScene()->roots())
+    for (Booster* b : root->GetComponentsInChildren<Booster>())
+      if (b->type == Booster::BoosterType::BREAKER) hammer = b;
+  ASSERT_NE(hammer, nullptr);
+  const Rgb before = At(0, -160);
+  Click(hammer->gameObject()->position());
+  Frames(70);
+  PopupManager* stack = PopupManager::poupManager.Get();
+  ASSERT_TRUE(stack->IsShowingPopup());
+  // The shop's cream paper lies between its last row and its buttons, where the board was.
+  const Rgb paper = At(0, -160);
+  EXPECT_GT(paper.r, 230) << paper << " was " << before;
+  EXPECT_GT(paper.g, 200) << paper;
+  EXPECT_GT(paper.b, 150) << paper;
+
+  nw::Input::InjectBackKey();
+  Frames(70);
+  EXPECT_FALSE(stack->IsShowingPopup());
+  EXPECT_TRUE(nw::test::Near(At(0, -160), before)) << At(0, -160) << " was " << before;
+  EXPECT_TRUE(Idle()) << "the board takes the player's swaps again";
+}
 
 }  // namespace
