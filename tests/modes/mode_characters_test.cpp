@@ -105,6 +105,29 @@ TEST_F(Boss, AHitTakesItsValueAtOnceAndTheBarShowsItASecondLater) {
   EXPECT_FALSE(Contance::GAME_WIN);
 }
 
+// The editor's boss operations: visiting the icons changes nothing, the fruit hit waits 0.8 s;
+// each icon carries the goal data component, left empty.
+TEST_F(Boss, TheEditorsOperationsChangeNothingAndTheFruitHitWaitsFourFifthsOfASecond) {
+  Open(50, ColourGoal("red", 10));
+  boss->HandleEffect();
+  EXPECT_EQ(boss->Goal_Boss->GetChild(0)->name(), "red");
+  EXPECT_FLOAT_EQ(Contance::bossMaxHealth, 50.f);
+  EXPECT_EQ(boss->textPercent->text, "100%");
+  const GoalBoss* data = boss->Goal_Boss->GetChild(0)->GetComponent<GoalBoss>();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->value, 0);
+  EXPECT_TRUE(data->type.empty() && data->objectType.empty() && data->color.empty());
+  bool ended = false;
+  auto run = [&]() -> nw::Sequence {
+    co_await boss->BossHit_HoaQua();
+    ended = true;
+  };
+  const double start = Now();
+  h.engine().scheduler().Start(run(), boss->gameObject());
+  while (!ended && Now() < start + 2) Step();
+  EXPECT_NEAR(Now() - start, 0.8, kFrame + 1e-6);
+}
+
 TEST_F(Boss, TheHitThatEndsTheHealthWinsOnceAndTheDisplayShowsTheDefeat) {
   Open(15, ColourGoal("red", 10));
   // Three reds in one go: 15 - 10 = 5, then -5 wins, and the third finds the level won.
