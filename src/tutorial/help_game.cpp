@@ -508,7 +508,7 @@ bool HelpGame::RunStep(int level) {
           Bubble(GC::FTUE_5_2);
           ContinueOn(true);
           // The three cells of the row shown, none touchable.
-          Cells({"1_2", "2_2", "3_2"}, {"1_2", "2_2", "3_2"});
+          Cells(GC::SHOW_GRID_LEVEL_5_2, GC::HIDE_GRID_LEVEL_5_2);
           return true;
         case 3:
           Bubble(GC::FTUE_5_3);
@@ -562,7 +562,7 @@ bool HelpGame::RunStep(int level) {
           Bubble(GC::FTUE_7_2);
           ContinueOn(true);
           BubbleAt(0, 220);
-          Cells({"4_6", "4_5"}, {"4_6", "4_5"});
+          Cells(GC::SHOW_GRID_LEVEL_7_1, GC::HIDE_GRID_LEVEL_7_1);
           return true;
         case 3:
           Bubble(GC::FTUE_7_3);
@@ -575,8 +575,7 @@ bool HelpGame::RunStep(int level) {
           Bubble(GC::FTUE_7_4);
           ContinueOn(true);
           BubbleAt(0, 220);
-          const std::vector<std::string> squares{"2_1", "3_1", "2_2", "3_2", "5_1", "6_1", "5_2", "6_2"};
-          Cells(squares, squares);
+          Cells(GC::SHOW_GRID_LEVEL_7_3, GC::HIDE_GRID_LEVEL_7_3);
           return true;
         }
       }
@@ -615,7 +614,7 @@ bool HelpGame::RunStep(int level) {
         case 0:
           Bubble(GC::FTUE_12_1);
           BubbleAt(0, 260);
-          Cells(GC::SHOW_GRID_LEVEL_12_1, GC::SHOW_GRID_LEVEL_12_1);
+          Cells(GC::SHOW_GRID_LEVEL_12_1, GC::HIDE_GRID_LEVEL_12_1);
           return true;
         case 1:
           ContinueOn(false);

@@ -190,6 +190,7 @@ void Build(HelpGame& help, LoadModeGame& mode, BossScript& boss, Clear_JuiceScri
   help.bgTop = Make("TopBar", root, kTopBar);
   help.loadModeGame = &mode;
   help.goalBoss = boss.Goal_Boss;
+  help.healthBarBoss = boss.healthBar;
   help.Boss = mode.Boss;
   help.clear_Juice = clearJuice.gameObject();
 

@@ -340,4 +340,72 @@ TEST_F(Lesson, TheBoardMaskIsCutOnlyAtPlayableCellsAndKeepsOutTheLessonsHoles) {
   EXPECT_TRUE(covered("2_2"));
 }
 
+// The lessons' named cell tables, as the lesson scripts list them.
+TEST(LessonCellTables, HoldTheListedCells) {
+  using GC = GameConstants;
+  struct Table {
+    const char* name;
+    std::vector<std::string> cells, listed;
+  };
+  const Table tables[] = {
+      {"SHOW_GRID_LEVEL_1", GC::SHOW_GRID_LEVEL_1, {"2_1", "3_1", "4_1", "3_0"}},
+      {"HIDE_GRID_LEVEL_1", GC::HIDE_GRID_LEVEL_1, {"2_1", "4_1"}},
+      {"CLICKABLE_LEVEL_1", {GC::CLICKABLE_LEVEL_1}, {"3_1"}},
+      {"SHOW_GRID_LEVEL_2", GC::SHOW_GRID_LEVEL_2, {"4_0", "5_0", "5_1", "4_1", "4_2"}},
+      {"HIDE_GRID_LEVEL_2", GC::HIDE_GRID_LEVEL_2, {"4_0", "5_0", "5_1"}},
+      {"CLICKABLE_LEVEL_2", {GC::CLICKABLE_LEVEL_2}, {"4_2"}},
+      {"SHOW_GRID_LEVEL_3_1", GC::SHOW_GRID_LEVEL_3_1, {"5_1", "6_1", "7_1", "8_1", "7_2", "7_3"}},
+      {"HIDE_GRID_LEVEL_3_1", GC::HIDE_GRID_LEVEL_3_1, {"5_1", "6_1", "7_2", "7_3"}},
+      {"CLICKABLE_LEVEL_3_1", {GC::CLICKABLE_LEVEL_3_1}, {"8_1"}},
+      {"SHOW_GRID_LEVEL_3_2", GC::SHOW_GRID_LEVEL_3_2, {"7_1", "7_2", "7_3", "7_4"}},
+      {"HIDE_GRID_LEVEL_3_2", GC::HIDE_GRID_LEVEL_3_2, {"7_3", "7_4"}},
+      {"CLICKABLE_LEVEL_3_2", {GC::CLICKABLE_LEVEL_3_2}, {"7_1"}},
+      {"SHOW_GRID_LEVEL_3_3", GC::SHOW_GRID_LEVEL_3_3, {"0_4", "1_4", "2_4", "3_4", "1_5", "1_3"}},
+      {"HIDE_GRID_LEVEL_3_3", GC::HIDE_GRID_LEVEL_3_3, {"2_4", "3_4", "1_5", "1_3"}},
+      {"CLICKABLE_LEVEL_3_3", {GC::CLICKABLE_LEVEL_3_3}, {"0_4"}},
+      {"SHOW_GRID_LEVEL_3_4", GC::SHOW_GRID_LEVEL_3_4, {"1_0", "1_1", "1_2", "1_3"}},
+      {"HIDE_GRID_LEVEL_3_4", GC::HIDE_GRID_LEVEL_3_4, {"1_0", "1_1"}},
+      {"CLICKABLE_LEVEL_3_4", {GC::CLICKABLE_LEVEL_3_4}, {"1_3"}},
+      {"SHOW_GRID_LEVEL_4", GC::SHOW_GRID_LEVEL_4, {"3_6", "4_6", "5_6", "3_7", "4_7", "5_7"}},
+      {"HIDE_GRID_LEVEL_4", GC::HIDE_GRID_LEVEL_4, {"3_6", "5_6", "3_7", "5_7"}},
+      {"CLICKABLE_LEVEL_4", {GC::CLICKABLE_LEVEL_4}, {"4_7"}},
+      {"SHOW_GRID_LEVEL_5_1", GC::SHOW_GRID_LEVEL_5_1, {"1_2", "2_2", "3_2", "2_1"}},
+      {"HIDE_GRID_LEVEL_5_1", GC::HIDE_GRID_LEVEL_5_1, {"1_2", "3_2"}},
+      {"CLICKABLE_LEVEL_5_1", {GC::CLICKABLE_LEVEL_5_1}, {"2_2"}},
+      {"SHOW_GRID_LEVEL_5_2", GC::SHOW_GRID_LEVEL_5_2, {"1_2", "2_2", "3_2"}},
+      {"HIDE_GRID_LEVEL_5_2", GC::HIDE_GRID_LEVEL_5_2, {"1_2", "2_2", "3_2"}},
+      {"SHOW_GRID_LEVEL_5_3", GC::SHOW_GRID_LEVEL_5_3, {"2_2", "3_3", "3_2", "3_1"}},
+      {"HIDE_GRID_LEVEL_5_3", GC::HIDE_GRID_LEVEL_5_3, {"3_3", "3_1"}},
+      {"CLICKABLE_LEVEL_5_2", {GC::CLICKABLE_LEVEL_5_2}, {"3_2"}},
+      {"SHOW_GRID_LEVEL_6", GC::SHOW_GRID_LEVEL_6, {"4_5"}},
+      {"CLICKABLE_LEVEL_6_2", {GC::CLICKABLE_LEVEL_6_2}, {"4_5"}},
+      {"SHOW_GRID_LEVEL_7_1", GC::SHOW_GRID_LEVEL_7_1, {"4_6", "4_5"}},
+      {"HIDE_GRID_LEVEL_7_1", GC::HIDE_GRID_LEVEL_7_1, {"4_6", "4_5"}},
+      {"SHOW_GRID_LEVEL_7_2", GC::SHOW_GRID_LEVEL_7_2, {"4_6", "3_5", "4_5", "5_5"}},
+      {"HIDE_GRID_LEVEL_7_2", GC::HIDE_GRID_LEVEL_7_2, {"3_5", "5_5"}},
+      {"CLICKABLE_LEVEL_7_2", {GC::CLICKABLE_LEVEL_7_2}, {"4_6"}},
+      {"SHOW_GRID_LEVEL_7_3",
+       GC::SHOW_GRID_LEVEL_7_3,
+       {"2_1", "3_1", "2_2", "3_2", "5_1", "6_1", "5_2", "6_2"}},
+      {"HIDE_GRID_LEVEL_7_3",
+       GC::HIDE_GRID_LEVEL_7_3,
+       {"2_1", "3_1", "2_2", "3_2", "5_1", "6_1", "5_2", "6_2"}},
+      {"SHOW_GRID_LEVEL_8_1", GC::SHOW_GRID_LEVEL_8_1, {"2_5", "3_5", "4_5", "5_5", "6_5", "4_6"}},
+      {"HIDE_GRID_LEVEL_8_1", GC::HIDE_GRID_LEVEL_8_1, {"2_5", "3_5", "5_5", "6_5"}},
+      {"CLICKABLE_LEVEL_8_1", {GC::CLICKABLE_LEVEL_8_1}, {"4_6"}},
+      {"SHOW_GRID_LEVEL_8_2", GC::SHOW_GRID_LEVEL_8_2, {"4_4", "4_5"}},
+      {"CLICKABLE_LEVEL_8_2", {GC::CLICKABLE_LEVEL_8_2}, {"4_5"}},
+      {"SHOW_GRID_LEVEL_12_1", GC::SHOW_GRID_LEVEL_12_1, {"1_6", "2_6", "3_6", "4_6", "5_6", "3_7", "3_5"}},
+      {"HIDE_GRID_LEVEL_12_1", GC::HIDE_GRID_LEVEL_12_1, {"1_6", "2_6", "3_6", "4_6", "5_6", "3_7", "3_5"}},
+      {"HIDE_GRID_LEVEL_12_2", GC::HIDE_GRID_LEVEL_12_2, {"1_6", "2_6", "4_6", "5_6", "3_7"}},
+      {"CLICKABLE_LEVEL_12_1", {GC::CLICKABLE_LEVEL_12_1}, {"3_6"}},
+      {"SHOW_GRID_LEVEL_12_3", GC::SHOW_GRID_LEVEL_12_3, {"3_5", "3_6"}},
+      {"CLICKABLE_LEVEL_12_2", {GC::CLICKABLE_LEVEL_12_2}, {"3_6"}},
+      {"SHOW_GRID_LEVEL_14_1", GC::SHOW_GRID_LEVEL_14_1, {"3_3", "4_3", "4_4", "4_5"}},
+      {"HIDE_GRID_LEVEL_14_1", GC::HIDE_GRID_LEVEL_14_1, {"4_4", "4_5"}},
+      {"CLICKABLE_LEVEL_14_1", {GC::CLICKABLE_LEVEL_14_1}, {"4_3"}},
+  };
+  for (const Table& t : tables) EXPECT_EQ(t.cells, t.listed) << t.name;
+}
+
 }  // namespace
