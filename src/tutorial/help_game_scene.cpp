@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/game_constants.h"
 #include "frontend/ui_button.h"
 #include "modes/boss_script.h"
 #include "modes/clear_juice_script.h"
@@ -195,6 +196,19 @@ void Build(HelpGame& help, LoadModeGame& mode, BossScript& boss, Clear_JuiceScri
   help.clear_Juice = clearJuice.gameObject();
 
   root->SetActive(false);
+}
+
+DimCover* MakeBoardMask(nw::GameObject* board) {
+  nw::GameObject* obj = Make("BoardMask", board);
+  auto* mask = obj->AddComponent<DimCover>();
+  mask->size = {static_cast<float>(GameConstants::MAP_WIDTH) + 0.6f,
+                static_cast<float>(GameConstants::MAP_HEIGHT) + 0.6f};
+  mask->color = nw::Color{0.05f, 0.02f, 0.08f, 0.45f};
+  mask->sortingLayerName = "bg0";
+  mask->sortingOrder = 0;
+  mask->indestructible = true;  // until the level's start cuts it
+  mask->Restore();
+  return mask;
 }
 
 }  // namespace HelpGameScene

@@ -320,11 +320,9 @@ TEST_F(Lesson, CellAddressesAreReadStrictlyAndOnlyCellsOfTheBoardAreUsed) {
 
 TEST_F(Lesson, TheBoardMaskIsCutOnlyAtPlayableCellsAndKeepsOutTheLessonsHoles) {
   Open(9, Level("boss_battle", 6, 5, {{"2_2", "#"}, {"3_2", "#"}}));
-  nw::GameObject* maskObj = nw::GameObject::Create("BoardMask");
-  auto* mask = maskObj->AddComponent<DimCover>();
-  h.Frames(1);
-  help->bg0 = mask;
-  help->SortingLayerGrid();
+  // The scene's mask under the board, cut when the level started.
+  DimCover* mask = help->bg0.Get();
+  ASSERT_NE(mask, nullptr);
   auto covered = [&](const std::string& key) {
     const nw::Vec3 p = Cell(key)->gameObject()->position();
     return mask->Covers({p.x, p.y});
