@@ -10,6 +10,7 @@
 #include "frontend/music_controller.h"
 #include "modes/character_script.h"
 #include "pieces/fountain.h"
+#include "pieces/honey_comb.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
 #include "platform/services/localization.h"
@@ -69,6 +70,7 @@ void LoadModeGame::Start() {
   LoadTarget(GameManager::gameMode);
   countOrderFinish = 0;
   Fountain::ResetData();
+  HoneyComb::ResetData();
 }
 
 void LoadModeGame::LoadeMode(const std::string& mode) {
