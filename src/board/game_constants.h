@@ -79,6 +79,8 @@ class GameConstants {
 
   // ---- numbers ----
   static constexpr int MAP_WIDTH = 9, MAP_HEIGHT = 8;
+  // The object layer of the board's cells: the touches' and the boosters' ray casts hit it.
+  static constexpr int GRID_LAYER = 8;
   static constexpr int MAX_SIZE_ON_PORTAL = 32;
   static constexpr int TILE_POOLING_NUMBER = 100;
   static constexpr int MAX_COLOR = 6;
