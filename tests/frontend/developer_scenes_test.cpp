@@ -59,7 +59,8 @@ class DeveloperScene : public nw::test::FrontEnd {
 };
 
 TEST_F(DeveloperScene, TheObjectEditorRunsTheEditorsOperationsOnTheGameScene) {
-  const std::string order = nw::test::LevelText({"R B G Y G", "B Y R G B", "G G R B R", "Y B Y R Y", "R G B Y G"}, 30);
+  const std::string order =
+      nw::test::LevelText({"R B G Y G", "B Y R G B", "G G R B R", "Y B Y R Y", "R G B Y G"}, 30);
   std::string level = order;
   level.insert(level.find(R"("objects")"),
                R"("goals": [{"type": "t", "object_type": "match_object", "color": "red", "value": 3},)"
@@ -135,7 +136,8 @@ TEST_F(DeveloperScene, TheLevelSelectPanelNumbersTheLevelsPlaysAndCloses) {
     nw::GameObject* b = map->item[static_cast<size_t>(k)].Get();
     EXPECT_EQ(b->name(), std::to_string(k + 1));
     EXPECT_EQ(Text(b->GetChild(1)->GetChild(0)), std::to_string(k + 1));
-    EXPECT_EQ(b->GetChild(0)->GetComponent<nw::SpriteRenderer>()->sprite, icons.at(modes[static_cast<size_t>(k)]));
+    EXPECT_EQ(b->GetChild(0)->GetComponent<nw::SpriteRenderer>()->sprite,
+              icons.at(modes[static_cast<size_t>(k)]));
     EXPECT_EQ(nw::Prefs::GetString("ModeLevel" + std::to_string(k + 1)), modes[static_cast<size_t>(k)]);
   }
   map->ChangeMode("arcade", 0);

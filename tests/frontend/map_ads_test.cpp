@@ -120,7 +120,8 @@ TEST_F(MapAds, TheCoinPlatesButtonsOpenTheCoinPacksAndFreeCoins) {
   OpenMap();
   const auto top = [] {
     auto& stack = PopupManager::poupManager->popupStack;
-    return stack.empty() ? std::string() : dynamic_cast<nw::Component*>(stack.back().Get())->gameObject()->name();
+    return stack.empty() ? std::string()
+                         : dynamic_cast<nw::Component*>(stack.back().Get())->gameObject()->name();
   };
   nw::GameObject* add = FindPath("AddCoin");
   ASSERT_NE(add, nullptr);

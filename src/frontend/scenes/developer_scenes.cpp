@@ -39,15 +39,15 @@ constexpr const char* kLayer = "Popup";
 constexpr nw::Color kInk{0.16f, 0.09f, 0.22f, 1};
 constexpr nw::Color kCream{1.f, 0.97f, 0.88f, 1};
 
-nw::SpriteRenderer* Sprite(GameObject* parent, const char* name, const char* sprite, nw::Vec2 size, nw::Vec3 at,
-                           int order) {
+nw::SpriteRenderer* Sprite(GameObject* parent, const char* name, const char* sprite, nw::Vec2 size,
+                           nw::Vec3 at, int order) {
   GameObject* obj = GameObject::Create(name, parent);
   obj->SetLocalPosition(at);
   return nw::AddSprite(obj, sprite, kLayer, order, size);
 }
 
-nw::TextRenderer* Text(GameObject* parent, const char* name, const std::string& text, float height, nw::Vec3 at,
-                       int order, nw::Color color = kInk) {
+nw::TextRenderer* Text(GameObject* parent, const char* name, const std::string& text, float height,
+                       nw::Vec3 at, int order, nw::Color color = kInk) {
   GameObject* obj = GameObject::Create(name, parent);
   obj->SetLocalPosition(at);
   auto* t = obj->AddComponent<nw::TextRenderer>();
@@ -252,8 +252,9 @@ void MakeEditorPanel() {
       if (GameObject* me = self.Get()) Operations()[index].run(me, *parts);
     };
   }
-  Button(panel, "Close", "Close", {0, 6.2f - 0.95f * static_cast<float>((ops.size() + 1) / 2), 0}, {4.2f, 0.8f},
-         [show] { show(false); }, 52);
+  Button(
+      panel, "Close", "Close", {0, 6.2f - 0.95f * static_cast<float>((ops.size() + 1) / 2), 0}, {4.2f, 0.8f},
+      [show] { show(false); }, 52);
   panel->SetActive(false);
 
   UiButton* toggle = Button(root, "Editor", "Edit", {-4.05f, 7.85f, 0}, {0.9f, 0.8f}, nullptr, 48);
@@ -320,16 +321,18 @@ void MakeLevelSelect(ReadJsonMap& map) {
                        {-0.5f + 0.5f * static_cast<float>(s), -2.55f, 0}, 4)
                     ->gameObject();
   nw::Handle<ReadJsonMap> mh(&map);
-  Button(panel, "Play", "Play", {-1.0f, -2.95f, 0}, {1.6f, 0.55f},
-         [mh] {
-           if (ReadJsonMap* m = mh.Get()) m->Btn_Play();
-         },
-         4);
-  Button(panel, "Close", "Close", {1.0f, -2.95f, 0}, {1.6f, 0.55f},
-         [mh] {
-           if (ReadJsonMap* m = mh.Get()) m->Btn_Exit();
-         },
-         4);
+  Button(
+      panel, "Play", "Play", {-1.0f, -2.95f, 0}, {1.6f, 0.55f},
+      [mh] {
+        if (ReadJsonMap* m = mh.Get()) m->Btn_Play();
+      },
+      4);
+  Button(
+      panel, "Close", "Close", {1.0f, -2.95f, 0}, {1.6f, 0.55f},
+      [mh] {
+        if (ReadJsonMap* m = mh.Get()) m->Btn_Exit();
+      },
+      4);
 
   nw::SpriteRenderer* cover = Sprite(nullptr, "Loading", "fade", {12, 12}, {0, 0, 0}, 30);
   cover->color = nw::Color{0.08f, 0.03f, 0.06f, 0.7f};

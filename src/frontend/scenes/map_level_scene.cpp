@@ -334,12 +334,12 @@ void MapLevelScene::Build(nw::Scene&) {
   headerController->getFreeCoinBtn = footer.freeCoins->gameObject();
   // On the coin plate: "+" buys coins; beside it the free-coin button, shown while an offer is open.
   // (The header's operations play the click themselves.)
-  UiButton* addCoin =
-      scene_parts::MakeButton(nullptr, "AddCoin", "", {8, kHeaderRow, 0}, {46, 46}, nullptr, "UI", 2, "icon_free_coins");
+  UiButton* addCoin = scene_parts::MakeButton(nullptr, "AddCoin", "", {8, kHeaderRow, 0}, {46, 46}, nullptr,
+                                              "UI", 2, "icon_free_coins");
   addCoin->onClick = act(&MapSceneController::PopupGetCoin);
   headerController->addCoinBtn = addCoin->gameObject();
-  UiButton* buyCoins = scene_parts::MakeButton(plate->gameObject(), "BuyCoins", "+", {78, 0, 0}, {40, 40}, nullptr,
-                                               "UI", 3, "map_coin_button");
+  UiButton* buyCoins = scene_parts::MakeButton(plate->gameObject(), "BuyCoins", "+", {78, 0, 0}, {40, 40},
+                                               nullptr, "UI", 3, "map_coin_button");
   buyCoins->onClick = act(&MapSceneController::PopupBuyCoin);
   for (UiButton* b : {footer.shop, footer.freeCoins, footer.dailyGift})
     headerController->footerButtons.emplace_back(b->gameObject());
