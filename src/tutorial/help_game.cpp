@@ -23,6 +23,7 @@
 #include "turn/game_play_controller.h"
 #include "turn/map_controller.h"
 #include "tutorial/dim_cover.h"
+#include "tutorial/text_wrap.h"
 
 namespace {
 
@@ -44,23 +45,7 @@ MapController* Board() {
   return gp ? gp->mapController.Get() : nullptr;
 }
 
-// The text broken at spaces into lines of at most `width` characters (the texts draw unwrapped).
-std::string Wrap(const std::string& text, size_t width) {
-  std::string out, line;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(start, end - start);
-    if (!line.empty() && line.size() + 1 + word.size() > width) {
-      out += line + "\n";
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-    start = end + 1;
-  }
-  return out + line;
-}
+using text_wrap::Wrap;
 
 constexpr size_t kBubbleLine = 40, kDialogLine = 34;
 

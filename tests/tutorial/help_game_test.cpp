@@ -32,6 +32,7 @@
 #include "turn/game_play_controller.h"
 #include "turn/map_controller.h"
 #include "tutorial/dim_cover.h"
+#include "tutorial/help_match4.h"
 #include "tutorial/lesson_levels.h"
 
 namespace {
@@ -216,6 +217,26 @@ TEST_F(Lesson, LevelTwoEndsByTheDialogAndTheSwapAndIsNotShownAgain) {
   EXPECT_FALSE(help->gameObject()->activeSelf());
   EXPECT_EQ(Touchable().size(), CellCount());
   EXPECT_EQ(store.GetString("LevelHelp2"), "Finished");
+}
+
+// The picture dialog carries the help picture whose piece drops into place once a second.
+TEST_F(Lesson, TheLessonDialogsHelpPictureDropsItsPieceOnceASecond) {
+  Open(2, kLevelTwo);
+  ASSERT_TRUE(help->dialogHelp->activeInHierarchy());
+  nw::GameObject* piece = help->dialogHelp->FindChild("HelpMatch4/Piece");
+  ASSERT_NE(piece, nullptr);
+  ASSERT_TRUE(piece->activeInHierarchy());
+  const float rest = help->dialogHelp->GetComponentInChildren<Help_Match4>()->y;
+  int drops = 0;
+  bool low = false;
+  for (int f = 0; f < 150; ++f) {
+    h.Frames(1);
+    const bool now = piece->position().y < rest - 0.1f;
+    drops += now && !low;
+    low = now;
+  }
+  EXPECT_GE(drops, 2);
+  EXPECT_LE(drops, 3);
 }
 
 TEST_F(Lesson, LevelsWithoutALessonOrWithLessonsOffGiveEveryCellAtOnce) {
