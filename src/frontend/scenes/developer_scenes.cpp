@@ -1,5 +1,6 @@
 #include "frontend/scenes/developer_scenes.h"
 
+#include <algorithm>
 #include <any>
 #include <functional>
 #include <string>
@@ -67,7 +68,9 @@ UiButton* Button(GameObject* parent, const std::string& name, const std::string&
   auto* b = obj->AddComponent<UiButton>();
   b->size = size;
   b->onClick = std::move(onClick);
-  Text(obj, "Label", label, size.y * 0.45f, {0, 0, 0}, order + 1);
+  // A long name takes a smaller type to stay on its button.
+  const float fit = label.empty() ? 1.f : size.x * 1.7f / static_cast<float>(label.size());
+  Text(obj, "Label", label, std::min(size.y * 0.45f, fit), {0, 0, 0}, order + 1);
   return b;
 }
 
@@ -98,7 +101,7 @@ void MakeEditorParts(GameObject* root, EditorParts& parts) {
   root->AddComponent<LogDataBase>();
 
   GameObject* modeGame = GameObject::Create("ModeGame", root);
-  modeGame->SetLocalPosition({-3.2f, -5.2f, 0});
+  modeGame->SetLocalPosition({-1.2f, -4.75f, 0});
   GameObject* eater = GameObject::Create("Eater", modeGame);
   GameObject* dish = GameObject::Create("Dish", eater);
   Sprite(dish, "Icon", "muffin_1", {0.7f, 0.7f}, {0, 0, 0}, 60);
@@ -109,7 +112,7 @@ void MakeEditorParts(GameObject* root, EditorParts& parts) {
   parts.modeGame = modeGame;
 
   GameObject* counterObj = GameObject::Create("PopsicleScript", root);
-  counterObj->SetLocalPosition({3.2f, -5.2f, 0});
+  counterObj->SetLocalPosition({1.6f, -4.75f, 0});
   Sprite(counterObj, "Bowl", "popsicle_bowl", {0.9f, 0.7f}, {0, 0, 0}, 60);
   auto* counter = counterObj->AddComponent<PopsicleScript>();
   counter->item = counterObj->FindChild("Bowl");
