@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
   }
   if (const char* dev = dev_test_scenes::SceneOf(launch.devScene)) {
     dev_test_scenes::Register();
+    nw::Log::SetVerbose(true);  // the developer scenes speak through the debug log
     FirstScene::nextScene = dev;
     FirstScene::openAtOnce = true;
   }

@@ -47,7 +47,8 @@ const char* HelpText() {
          "                         late (delivered 5 s later), or restore (restores at start)\n"
          "  --clock +HOURS         run the local clock HOURS ahead of the system's (daily gift)\n"
          "  --verbose              write the game's log (debug lines too) to standard error\n"
-         "  --dev-scene NAME       developers only: open a test scene (demo, effect-bomb, random-color)\n"
+         "  --dev-scene NAME       developers only: open a test scene (demo, effect-bomb, random-color,\n"
+         "                         object-editor, level-select); its log lines go to standard error\n"
          "  --fps                  show the frame rate in the top-left corner\n"
          "  --no-lessons           skip the lessons of the tutorial levels\n"
          "  --help                 this text\n"
@@ -114,7 +115,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args, LaunchOptions& ou
       out.screenshot = value;
     } else if (name == "--dev-scene") {
       if (!dev_test_scenes::SceneOf(value))
-        return Fail("--dev-scene needs demo, effect-bomb or random-color, not \"" + value + "\"");
+        return Fail(
+            "--dev-scene needs demo, effect-bomb, random-color, object-editor or level-select, not \"" +
+            value + "\"");
       out.devScene = value;
     } else if (name == "--server") {
       if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)

@@ -56,17 +56,20 @@ class GameConstants {
   static const std::string CLICKABLE_LEVEL_4;
   static const KeyList SHOW_GRID_LEVEL_5_1, HIDE_GRID_LEVEL_5_1;
   static const std::string CLICKABLE_LEVEL_5_1;
+  static const KeyList SHOW_GRID_LEVEL_5_2, HIDE_GRID_LEVEL_5_2;
   static const std::string CLICKABLE_LEVEL_5_2;
   static const KeyList SHOW_GRID_LEVEL_5_3, HIDE_GRID_LEVEL_5_3;
   static const KeyList SHOW_GRID_LEVEL_6;
   static const std::string CLICKABLE_LEVEL_6_2;
+  static const KeyList SHOW_GRID_LEVEL_7_1, HIDE_GRID_LEVEL_7_1;
   static const KeyList SHOW_GRID_LEVEL_7_2, HIDE_GRID_LEVEL_7_2;
   static const std::string CLICKABLE_LEVEL_7_2;
+  static const KeyList SHOW_GRID_LEVEL_7_3, HIDE_GRID_LEVEL_7_3;
   static const KeyList SHOW_GRID_LEVEL_8_1, HIDE_GRID_LEVEL_8_1;
   static const std::string CLICKABLE_LEVEL_8_1;
   static const KeyList SHOW_GRID_LEVEL_8_2;
   static const std::string CLICKABLE_LEVEL_8_2;
-  static const KeyList SHOW_GRID_LEVEL_12_1;
+  static const KeyList SHOW_GRID_LEVEL_12_1, HIDE_GRID_LEVEL_12_1;
   static const std::string CLICKABLE_LEVEL_12_1;
   static const KeyList HIDE_GRID_LEVEL_12_2;
   static const std::string CLICKABLE_LEVEL_12_2;
@@ -76,6 +79,8 @@ class GameConstants {
 
   // ---- numbers ----
   static constexpr int MAP_WIDTH = 9, MAP_HEIGHT = 8;
+  // The object layer of the board's cells: the touches' and the boosters' ray casts hit it.
+  static constexpr int GRID_LAYER = 8;
   static constexpr int MAX_SIZE_ON_PORTAL = 32;
   static constexpr int TILE_POOLING_NUMBER = 100;
   static constexpr int MAX_COLOR = 6;

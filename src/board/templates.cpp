@@ -1,5 +1,6 @@
 #include "board/templates.h"
 
+#include "board/game_constants.h"
 #include "board/grid.h"
 #include "board/grid_spawner.h"
 #include "board/ref.h"
@@ -30,6 +31,7 @@ nw::SpriteRenderer* Renderer(nw::GameObject* parent, const char* name, const cha
 Grid* MakeGridTemplate(nw::GameObject* parent) {
   nw::GameObject* obj = nw::GameObject::Create("Grid", parent);
   obj->SetActive(false);
+  obj->layer = GameConstants::GRID_LAYER;
   Grid* grid = obj->AddComponent<Grid>();
   grid->mainRender = Renderer(obj, "Main", "Grid", 0);
   grid->staticRender = Renderer(obj, "Static", "Grid", 1);

@@ -71,3 +71,12 @@ void AudioSetting::LoadAudioSetting() {
   else
     SoundOn();
 }
+
+void AudioSetting::ApplyStoredSettings() {
+  if (nw::Prefs::GetString(MUSIC) != OFF_STATE) nw::Prefs::SetString(MUSIC, ON_STATE);
+  if (nw::Prefs::GetString(SOUND) != OFF_STATE) nw::Prefs::SetString(SOUND, ON_STATE);
+  if (MusicController* m = MusicController::music.Get())
+    nw::Prefs::GetString(MUSIC) == OFF_STATE ? m->MusicOff() : m->MusicOn();
+  if (SoundController* s = SoundController::sound.Get())
+    nw::Prefs::GetString(SOUND) == OFF_STATE ? s->SoundOff() : s->SoundOn();
+}

@@ -30,6 +30,9 @@ class AudioSetting : public nw::Component {
   void SoundOff();
   // "OFF" gives off, anything else on.
   void LoadAudioSetting();
+  // The home screen's start without its switches, for a start that opens a level at once: a
+  // missing setting is stored "ON" and the stored states reach the sound and music players.
+  static void ApplyStoredSettings();
 
  private:
   static void ShowFaces(nw::GameObject* onFace, nw::GameObject* offFace, bool on);

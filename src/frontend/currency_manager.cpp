@@ -39,12 +39,12 @@ void CurrencyManager::Credit(Currency currency, int amount) {
   const std::int64_t cap = Limit(currency);
   std::int64_t n = balance + amount;
   if (n > cap) {
-    if (balance >= cap) {
-      nw::Log::Warningf("wallet: {} balance {} is at or above the cap {}; credit of {} not added",
-                        KeyOf(currency), balance, cap, amount);
-      return;
-    }
-    nw::Log::Warningf("wallet: {} credit of {} capped at {}", KeyOf(currency), amount, cap);
+    // A balance already above the cap (a cap lowered since) is set down to it.
+    if (balance > cap)
+      nw::Log::Warningf("wallet: {} balance {} is above the cap {}; set down to the cap", KeyOf(currency),
+                        balance, cap);
+    else
+      nw::Log::Warningf("wallet: {} credit of {} capped at {}", KeyOf(currency), amount, cap);
     n = cap;
   }
   nw::Prefs::SetInt(KeyOf(currency), ToStored(n));

@@ -5,6 +5,7 @@
 #include "frontend/ui_button.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/services/device_services.h"
 #include "services/picture_fetch.h"
@@ -53,6 +54,13 @@ void InstallAppController::AppItemToList() {
     }
   }
   listAnchoredY = -500;
+  // A list laid out as a rectangle (a scroll content) takes that anchored y: its centre moves there.
+  if (nw::GameObject* parent = ListParent.Get())
+    if (auto* rect = parent->GetComponent<nw::RectTransform>()) {
+      const float dy = listAnchoredY - rect->center().y;
+      rect->SetOffsetMin({rect->offsetMin().x, rect->offsetMin().y + dy});
+      rect->SetOffsetMax({rect->offsetMax().x, rect->offsetMax().y + dy});
+    }
 }
 
 void InstallAppController::LateUpdate() {

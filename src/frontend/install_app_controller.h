@@ -67,7 +67,8 @@ class InstallAppController : public nw::Component {
   nw::Handle<nw::GameObject> ItemTemplate;  // inactive row template holding an InstallAppItem
   nw::Handle<nw::GameObject> ListParent;
   float rowSpacing = 100;  // rows stand one under the other
-  // The list's scroll position, set to -500 on every build call.
+  // The list's scroll position, set to -500 on every build call; a list parent with a
+  // RectTransform is moved there.
   float listAnchoredY = 0;
   nw::Handle<nw::GameObject> ItemTmp;
   Ref<InstallAppItem> ScriptTmp;

@@ -1,5 +1,6 @@
 #include "frontend/loading_scene.h"
 
+#include "frontend/audio_setting.h"
 #include "frontend/loading_handler.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -7,6 +8,7 @@
 
 void LoadingScene::Start() {
   if (openAtOnce) {
+    AudioSetting::ApplyStoredSettings();  // the home screen, skipped, would have done it
     FinishLoading();
     return;
   }

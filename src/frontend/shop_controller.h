@@ -44,7 +44,7 @@ class ShopController : public nw::Component {
 
 class PopupControllerShop : public SlidePopup {
  public:
-  PopupControllerShop() = default;
+  PopupControllerShop() { screenName = "Shop Screen"; }
   PopupControllerShop(const PopupControllerShop& o)
       : SlidePopup(o), shopController(o.shopController), getCoins(o.getCoins) {}
   void OnEnable() override;
@@ -78,7 +78,8 @@ class PopupNotEnoughCoinController : public SlidePopup {
 
 class PopupBuyCoinsController : public SlidePopup {
  public:
-  PopupBuyCoinsController() = default;
+  // The screen view's name has two blanks, as the analytics reports know it.
+  PopupBuyCoinsController() { screenName = "Get Coins  Screen"; }
   PopupBuyCoinsController(const PopupBuyCoinsController& o) : SlidePopup(o), currency(o.currency) {}
 
   CurrencyManager::Currency currency = CurrencyManager::Currency::COIN;

@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/screen.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/services/device_services.h"
@@ -195,7 +196,18 @@ nw::Sequence MoreApp::Spawner() {
     containerSize.y = dtsize + 10;
     containerAnchored.y = -dtsize * 0.5f - 140;
   }
-  if (nw::GameObject* c = Container.Get()) c->SetLocalPosition({containerAnchored.x, containerAnchored.y, 0});
+  // The content rectangle takes its size and anchored place; a plain content object only the place.
+  if (nw::GameObject* c = Container.Get()) {
+    if (auto* rect = c->GetComponent<nw::RectTransform>()) {
+      rect->SetOffsetMin(containerAnchored - containerSize * 0.5f);
+      rect->SetOffsetMax(containerAnchored + containerSize * 0.5f);
+    } else {
+      c->SetLocalPosition({containerAnchored.x, containerAnchored.y, 0});
+    }
+  }
+  if (nw::GameObject* v = Viewport.Get())
+    v->SetLocalPosition(landscape ? nw::Vec3{firstRow.x - containerAnchored.x, 0, 0}
+                                  : nw::Vec3{0, firstRow.y - containerAnchored.y, 0});
   int d = 0;
   for (int i = 0; i < int(entries.size()); ++i) {
     const bool even = i % 2 == 0;

@@ -119,6 +119,9 @@ class MoreApp : public nw::Component {
   nw::Handle<nw::GameObject> Container;
   nw::Vec2 containerSize{400, 600};  // the content rectangle
   nw::Vec2 containerAnchored{0, 0};
+  // The content's parent: moved so that the first row (column in landscape) stands at firstRow.
+  nw::Handle<nw::GameObject> Viewport;
+  nw::Vec2 firstRow{0, 0};
   std::vector<nw::Handle<nw::GameObject>> MoreAppItem;
   float dtsize = 0;
 

@@ -128,6 +128,16 @@ void BossScript::GetModeBossItem() {
   }
 }
 
+void BossScript::HandleEffect() {
+  nw::GameObject* icons = Goal_Boss.Get();
+  if (!icons) return;
+  for (size_t i = 0; i < icons->childCount(); ++i) (void)icons->GetChild(i);
+}
+
+nw::Sequence BossScript::BossHit_HoaQua() {
+  co_await nw::WaitSeconds{0.8f};
+}
+
 void BossScript::AddColorOfGoal() {
   for (const auto& g : listGoal) {
     if (TrimLevelWord(WordText(g.object_type_Goal_Object)) != "match_object") continue;

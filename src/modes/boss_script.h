@@ -26,6 +26,15 @@ class Tile;
 class Grid;
 struct Index;
 
+// Data a goal icon may carry; nothing reads or writes it.
+class GoalBoss : public nw::Component {
+ public:
+  GoalBoss() = default;
+  GoalBoss(const GoalBoss&) = default;
+  int value = 0;
+  std::string type, objectType, color;
+};
+
 class BossScript : public nw::Component {
  public:
   static constexpr float HIT_DELAY = 1.f;     // a hit shows this long after its notice
@@ -70,6 +79,10 @@ class BossScript : public nw::Component {
   void CollectFood(nw::GameObject* obj, nw::Vec3 start, nw::Vec3 end);
   void ScaleItem(nw::GameObject* obj);
   void HitBoss() {}
+  // Offered to the scene editor: visits the goal icons and changes nothing; a sequence that waits
+  // 0.8 s and ends.
+  void HandleEffect();
+  nw::Sequence BossHit_HoaQua();
   void GetModeBossItem();
   void AddColorOfGoal();
   std::string GetSpriteColor(const std::string& colorGoal) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "board/contance.h"
 #include "board/pooling_manager.h"
@@ -9,6 +10,7 @@
 #include "frontend/music_controller.h"
 #include "modes/character_script.h"
 #include "pieces/fountain.h"
+#include "pieces/honey_comb.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
 #include "platform/services/localization.h"
@@ -68,6 +70,7 @@ void LoadModeGame::Start() {
   LoadTarget(GameManager::gameMode);
   countOrderFinish = 0;
   Fountain::ResetData();
+  HoneyComb::ResetData();
 }
 
 void LoadModeGame::LoadeMode(const std::string& mode) {
@@ -388,6 +391,71 @@ void LoadModeGame::AnimationHitBoss(nw::GameObject* obj, const std::string& name
 
 void LoadModeGame::AnimationWinOrLose(nw::GameObject* obj, const std::string& nameAnimation, bool loop) {
   CharacterScript::AnimationWinOrLose(obj, nameAnimation, loop);
+}
+
+void LoadModeGame::CheckFinishItemGoal_Order(const std::string& type) {
+  const size_t seated = listGoalCurrent.size();
+  if (seated == 0) return;
+  const size_t among = seated > 3 ? 3 : seated;
+  CharacterScript* found = nullptr;
+  for (size_t i = 0; i < among && !found; ++i) {
+    CharacterScript* c = listGoalCurrent[i].Get();
+    if (c && c->gameObject()->name().find(type) != std::string::npos) found = c;
+  }
+  if (!found) return;
+  nw::TextRenderer* count = found->txtvalue.Get();
+  if (!count) return;
+  int shown = 0;
+  std::from_chars(count->text.data(), count->text.data() + count->text.size(), shown);
+  if (shown <= 0) {
+    if (nw::GameObject* n = found->textnumber.Get()) n->SetActive(false);
+    if (nw::GameObject* d = found->itemFinish.Get()) d->SetActive(true);
+    if (seated > 3) CreateItemGoal();
+  } else {
+    count->text = std::to_string(shown - 1);
+  }
+}
+
+void LoadModeGame::MoveListGoal(nw::GameObject* obj, nw::GameObject* posObject) {
+  ShowNumber(txtgoal, static_cast<size_t>(EntryCount(Contance::LIST_GOAL_OBJECT)));
+  if (!obj) return;
+  if (nw::SkeletonAnimation* s = CharacterScript::SkeletonOf(obj)) s->SetSortingOrder(0);
+  const float x = posObject ? posObject->position().x : obj->position().x;
+  // The walk's end names "MoveUpGoal", which no component answers: nothing follows it.
+  nw::tween::Move(obj, {x, 1.3f, 0}, 1.f).Ease(nw::Ease::Linear);
+}
+
+void LoadModeGame::DestroyGoalItemFinish(nw::GameObject* obj, int i) {
+  if (obj) {
+    if (nw::SkeletonAnimation* s = CharacterScript::SkeletonOf(obj)) s->SetSortingOrder(0);
+    if (CharacterScript* c = obj->GetComponent<CharacterScript>(); c && c->Bg_item)
+      c->Bg_item->SetActive(false);
+    nw::tween::Move(obj, {obj->position().x, 1.3f, 0}, 0.1f).Ease(nw::Ease::Linear);
+    nw::tween::Move(obj, {-5.f, 1.3f, 0}, 1.f).Delay(0.1f).Ease(nw::Ease::Linear);
+    nw::Handle<nw::GameObject> h(obj);
+    nw::tween::Call(1.f, [h] {
+      if (nw::GameObject* o = h.Get()) nw::GameObject::Destroy(o);
+    });
+  }
+  if (i < 0 || static_cast<size_t>(i) >= listGoalCurrent.size()) return;
+  Fountain::RemoveExceptColor(listGoalCurrent[static_cast<size_t>(i)].Get());
+  listGoalCurrent.erase(listGoalCurrent.begin() + i);
+}
+
+void LoadModeGame::CountItemAte(int item, int& totalItem) {
+  nw::GameObject* eater = modeGame ? modeGame->GetChild(0) : nullptr;
+  nw::GameObject* dish = eater ? eater->GetChild(0) : nullptr;
+  if (dish) {
+    nw::tween::Scale(dish, 0.6f, 0.1f);
+    nw::tween::Scale(dish, 0.4f, 0.1f).Delay(0.1f);
+  }
+  AnimationHitBoss(eater, "an banh", false);
+  totalItem -= item;
+  nw::GameObject* count = dish ? dish->GetChild(1) : nullptr;
+  nw::GameObject* label = count ? count->GetChild(0) : nullptr;
+  if (nw::TextRenderer* t = label ? label->GetComponent<nw::TextRenderer>() : nullptr)
+    t->text = std::to_string(totalItem);
+  if (totalItem == 0) AnimationWinOrLose(eater, "thang", true);
 }
 
 void LoadModeGame::SetCustomersClip(const std::string& nameAnimation, bool loop) {

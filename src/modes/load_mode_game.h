@@ -113,6 +113,18 @@ class LoadModeGame : public nw::Component {
   static void AnimationHitBoss(nw::GameObject* obj, const std::string& nameAnimation, bool loop);
   static void AnimationWinOrLose(nw::GameObject* obj, const std::string& nameAnimation, bool loop);
   void HandleEffectGoal(const std::string&) {}
+
+  // Offered to the scene editor, called by no game code.
+  // Counts a cleared piece of kind `type` on the display only: the first customer whose name holds
+  // it (among the first three when more than three hold a seat) shows its count one lower, or,
+  // at 0, its done mark; with more than three, a finished count also brings the next goal in.
+  void CheckFinishItemGoal_Order(const std::string& type);
+  // The goal count on txtgoal; obj walks to (x of posObject, 1.3) in 1 s.
+  void MoveListGoal(nw::GameObject* obj, nw::GameObject* posObject);
+  // obj leaves to (-5, 1.3) and is destroyed after 1 s; customer i gives up its seat.
+  void DestroyGoalItemFinish(nw::GameObject* obj, int i);
+  // modeGame's eater squashes its dish and eats; totalItem drops by item and shows; at 0 it cheers.
+  void CountItemAte(int item, int& totalItem);
   // Sets the clip of every customer holding a seat (the level's end: "lo lang", "thua", "ngoi").
   void SetCustomersClip(const std::string& nameAnimation, bool loop);
 

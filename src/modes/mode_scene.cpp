@@ -224,6 +224,7 @@ void MakeBoss(BossScript& boss) {
     nw::GameObject* icon = nw::GameObject::Create("Icon" + std::to_string(i), icons);
     icon->SetLocalPosition({0.7f * static_cast<float>(i % 3 - 1), -0.7f * static_cast<float>(i / 3), 0});
     nw::AddSprite(icon, "", "UI", 2, {0.6f, 0.6f});
+    icon->AddComponent<GoalBoss>();
     icon->SetActive(false);
   }
   icons->SetActive(false);

@@ -45,9 +45,38 @@ bool Popsicle::ParseType(const std::string& word, PopsicleType& type, int& colum
 }
 
 bool Popsicle::IsFree() const {
+  if (gridList.empty()) return false;
   for (const auto& g : gridList)
     if (g && g->gridData.gridDynamicType == GridData::GridDynamicType::ICE_GRID) return false;
   return true;
+}
+
+void Popsicle::SetRender(const std::string& sprite, bool enable) {
+  nw::SpriteRenderer* r = render.Get();
+  if (!r) return;
+  r->sprite = sprite;
+  r->SetEnabled(enable);
+}
+
+void Popsicle::SetScale(nw::Vec3 scale) {
+  if (nw::SpriteRenderer* r = render.Get(); r && r->gameObject()) r->gameObject()->SetLocalScale(scale);
+}
+
+void Popsicle::SetRotation(nw::Vec3 rotation) {
+  if (nw::SpriteRenderer* r = render.Get(); r && r->gameObject())
+    r->gameObject()->SetLocalRotation(rotation.z);
+}
+
+void Popsicle::SetPosition(nw::Vec3 position) {
+  if (nw::SpriteRenderer* r = render.Get(); r && r->gameObject()) r->gameObject()->SetLocalPosition(position);
+}
+
+void Popsicle::AddGridToList(Grid* grid) {
+  gridList.emplace_back(grid);
+}
+
+void Popsicle::RemveGridToList(Grid* grid) {
+  std::erase_if(gridList, [grid](const Ref<Grid>& g) { return g.Get() == grid; });
 }
 
 Popsicle* PopsicleController::CreateNewPopsicle(const P_Popsicle& record) {
@@ -209,4 +238,51 @@ void PopsicleController::AnimationWinOrLose(nw::GameObject* obj, const std::stri
 void PopsicleController::AnimationStatePopsicle(nw::GameObject* obj, const std::string& nameAnimation,
                                                 const std::string& nameAnimation2, bool loop) {
   CharacterScript::AnimationThen(obj, nameAnimation, nameAnimation2, loop);
+}
+
+// ---- PopsicleScript ----
+
+void PopsicleScript::OnCloned(const nw::CloneMap& map) {
+  countPopsicle = map.Remap(countPopsicle);
+  item = map.Remap(item);
+}
+
+void PopsicleScript::Awake() {
+  RegisterMessage("ScaleItem", [this](const std::any&) { ScaleItem(); });
+}
+
+void PopsicleScript::Start() {
+  posicleCollect = Contance::popsiclesToCollect;
+  if (nw::TextRenderer* t = countPopsicle.Get()) t->text = std::to_string(posicleCollect);
+}
+
+void PopsicleScript::MovePopsicleFinish(nw::GameObject* obj) {
+  if (!obj) return;
+  nw::tween::Rotate(obj, 0, 0.2f);
+  nw::tween::Scale(obj, nw::Vec3(1, 1, 1), 0.2f);
+  nw::GameObject* bowl = item.Get();
+  const nw::Vec3 to = bowl ? bowl->position() : gameObject()->position();
+  nw::Handle<nw::GameObject> self(gameObject());
+  nw::tween::Move(obj, to, 0.5f).Delay(0.2f).Ease(nw::Ease::Linear).OnComplete([self] {
+    if (nw::GameObject* o = self.Get()) o->SendMessage("ScaleItem", std::any());
+  });
+}
+
+void PopsicleScript::ScaleItem() {
+  AnimationStatePopsicle(gameObject(), "an kem", false);
+  if (nw::GameObject* bowl = item.Get()) {
+    nw::tween::Scale(bowl, nw::Vec3(0.7f, 0.7f, 1.3f), 0.3f);
+    nw::tween::Scale(bowl, nw::Vec3(0.5f, 0.5f, 1), 0.2f).Delay(0.3f);
+  }
+  --posicleCollect;
+  if (nw::TextRenderer* t = countPopsicle.Get()) t->text = std::to_string(posicleCollect);
+}
+
+void PopsicleScript::AnimationStatePopsicle(nw::GameObject* obj, const std::string& nameAnimation,
+                                            bool loop) {
+  CharacterScript::AnimationThen(obj, nameAnimation, "ngoi", loop);
+}
+
+void PopsicleScript::AnimationWinOrLose(nw::GameObject* obj, const std::string& nameAnimation, bool loop) {
+  CharacterScript::AnimationWinOrLose(obj, nameAnimation, loop);
 }

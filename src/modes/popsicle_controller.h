@@ -37,8 +37,49 @@ class Popsicle : public nw::Component {
 
   // The shape of a data word ("set_2x4"), false for another word; columns and rows it covers.
   static bool ParseType(const std::string& word, PopsicleType& type, int& columns, int& rows);
-  // True when none of its cells still has an ice layer.
+  // True when it covers at least one cell and none of its cells still has an ice layer; a
+  // popsicle that covers no cell is never freed.
   bool IsFree() const;
+
+  // The builder's setters: the shape, the sprite (and whether it shows), and the sprite child's
+  // local scale, Euler angles (degrees) and position; a covered cell added or taken out.
+  void SetPopsicleType(PopsicleType type) { popsicleType = type; }
+  void SetRender(const std::string& sprite, bool enable);
+  void SetScale(nw::Vec3 scale);
+  void SetRotation(nw::Vec3 rotation);
+  void SetPosition(nw::Vec3 position);
+  void AddGridToList(Grid* grid);
+  void RemveGridToList(Grid* grid);
+  // Kept for the scene editor: false, and nothing.
+  bool CheckCollect() const { return false; }
+  void CollectPopsicle() {}
+};
+
+// An older popsicle counter that the game does not drive: it shows the level's popsicle count,
+// flies a popsicle into its bowl and counts it down when it lands.
+class PopsicleScript : public nw::Component {
+ public:
+  PopsicleScript() = default;
+  PopsicleScript(const PopsicleScript&) = default;
+  void OnCloned(const nw::CloneMap& map) override;
+  // Registers "ScaleItem".
+  void Awake() override;
+  // Shows Contance::popsiclesToCollect on the counter.
+  void Start() override;
+
+  nw::Handle<nw::TextRenderer> countPopsicle;
+  nw::Handle<nw::GameObject> item;  // the bowl
+  int posicleCollect = 0;
+
+  // Turns obj upright and to scale 1 in 0.2 s, then (0.2 s later) moves it to the bowl in 0.5 s;
+  // on arrival "ScaleItem" is called by name on this object.
+  void MovePopsicleFinish(nw::GameObject* obj);
+  // "an kem" then "ngoi" on this object, the bowl's squash, the counter one lower.
+  void ScaleItem();
+  // Unless playing: the clip on track 0 and "ngoi" looped after it.
+  static void AnimationStatePopsicle(nw::GameObject* obj, const std::string& nameAnimation, bool loop);
+  // Unless playing: the clip on track 0.
+  static void AnimationWinOrLose(nw::GameObject* obj, const std::string& nameAnimation, bool loop);
 };
 
 class PopsicleController : public nw::Component {

@@ -111,16 +111,12 @@ void GetPopsicleSize(std::string_view data, int& width, int& height) {
 }
 
 void SetProperties(Popsicle& popsicle, Popsicle::PopsicleType type, const std::string& sprite) {
-  popsicle.popsicleType = type;
-  if (nw::SpriteRenderer* r = popsicle.render.Get()) {
-    r->sprite = sprite;
-    r->SetEnabled(true);
-    if (const PopsicleShape* shape = ShapeOf(type); shape && r->gameObject()) {
-      nw::GameObject* obj = r->gameObject();
-      obj->SetLocalScale(shape->scale);
-      obj->SetLocalRotation(shape->rotation.z);
-      obj->SetLocalPosition(shape->position);
-    }
+  popsicle.SetPopsicleType(type);
+  popsicle.SetRender(sprite, true);
+  if (const PopsicleShape* shape = ShapeOf(type)) {
+    popsicle.SetScale(shape->scale);
+    popsicle.SetRotation(shape->rotation);
+    popsicle.SetPosition(shape->position);
   }
   popsicle.gridList.clear();
 }
@@ -189,7 +185,9 @@ Popsicle* CreateNewPopsicle(PopsicleController& controller, const P_Popsicle& pP
   }
   for (int i = 0; i < width; ++i)
     for (int r = bottom; r <= top; ++r)
-      if (Grid* g = cellAt(col + i, r)) popsicle->gridList.emplace_back(g);
+      if (Grid* g = cellAt(col + i, r)) popsicle->AddGridToList(g);
+  if (popsicle->gridList.empty())
+    LogLevelFault("popsicle", col, top, "covers no cell of the board; it can never be freed");
   return popsicle;
 }
 

@@ -11,6 +11,7 @@
 #include "frontend/music_controller.h"
 #include "frontend/popup_manager.h"
 #include "frontend/sound_controller.h"
+#include "frontend/ui_toggle.h"
 #include "modes/boss_script.h"
 #include "modes/clear_juice_script.h"
 #include "modes/load_mode_game.h"
@@ -31,7 +32,6 @@
 #include "turn/game_play_controller.h"
 #include "turn/map_condition_checker.h"
 #include "turn/map_controller.h"
-#include "tutorial/help_game.h"
 
 namespace {
 
@@ -93,6 +93,22 @@ int PopupGame::RateCondition(const std::string& text) {
   return value;
 }
 
+void PopupGame::OnCloned(const nw::CloneMap& map) {
+  tgSound = map.Remap(tgSound);
+  tgMusic = map.Remap(tgMusic);
+}
+
+void PopupGame::Awake() {
+  RegisterMessage("CreateEff", [this](const std::any& a) {
+    if (const auto* h = std::any_cast<nw::Handle<nw::GameObject>>(&a)) CreateEff(h->Get());
+  });
+  RegisterMessage("HandleNoMoreMove", [this](const std::any&) { HandleNoMoreMove(); });
+  RegisterMessage("AddCoin", [this](const std::any& a) {
+    if (const auto* args = std::any_cast<std::pair<int, float>>(&a))
+      nw::Engine::Current().scheduler().Start(AddCoin(args->first, args->second), gameObject());
+  });
+}
+
 void PopupGame::Start() {
   Reset();
   HandleAudio();
@@ -115,8 +131,8 @@ void PopupGame::Reset() {
 }
 
 void PopupGame::HandleAudio() {
-  tgSound = nw::Prefs::GetString("SOUND") == "ON";
-  tgMusic = nw::Prefs::GetString("MUSIC") == "ON";
+  if (UiToggle* t = tgSound.Get()) t->SetIsOnWithoutNotify(nw::Prefs::GetString("SOUND") == "ON");
+  if (UiToggle* t = tgMusic.Get()) t->SetIsOnWithoutNotify(nw::Prefs::GetString("MUSIC") == "ON");
 }
 
 void PopupGame::Update() {
@@ -142,10 +158,9 @@ void PopupGame::SetPanel(bool on) {
 // ---- pause ----
 
 void PopupGame::ButtonPause() {
-  // The target panel may be paused: it freezes with the time scale and plays on after Continue.
-  // A lesson is refused once it has started. Also refused while paused or lost: the pause button
-  // stays on screen under every dialog.
-  if (Contance::GAME_WIN || (Contance::CHECK_HELP && HelpGame::started) || leaving_) return;
+  // Refused while the target panel plays, during a lesson and after a win; also while paused or
+  // lost: the pause button stays on screen under every dialog.
+  if (Contance::LOAD_TARGET || Contance::GAME_WIN || Contance::CHECK_HELP || leaving_) return;
   if (Contance::GAME_PAUSE || Contance::GAME_LOSE) return;
   if (PopupManager* stack = PopupManager::poupManager.Get())
     if (stack->IsShowingPopup()) return;
@@ -214,7 +229,7 @@ void PopupGame::FinishMove() {
 }
 
 void PopupGame::Toggle_Sound(bool on) {
-  tgSound = on;
+  if (UiToggle* t = tgSound.Get()) t->SetIsOnWithoutNotify(on);
   SoundController* s = SoundController::sound.Get();
   if (on) {
     Click();
@@ -227,7 +242,7 @@ void PopupGame::Toggle_Sound(bool on) {
 }
 
 void PopupGame::Toggle_Music(bool on) {
-  tgMusic = on;
+  if (UiToggle* t = tgMusic.Get()) t->SetIsOnWithoutNotify(on);
   Click();
   nw::Prefs::SetString("MUSIC", on ? "ON" : "OFF");
   if (MusicController* m = MusicController::music.Get()) on ? m->MusicOn() : m->MusicOff();
@@ -323,30 +338,43 @@ void PopupGame::EffectStars(nw::GameObject* star, float delay, int starIndex) {
   if (!star) return;
   star->SetActive(true);
   nw::Handle<nw::GameObject> h(star);
-  nw::Handle<nw::GameObject> burst = effectStar;
+  nw::Handle<PopupGame> self(this);
   nw::Engine::Current().scheduler().DelayedCall(
       delay,
-      [h, burst, starIndex] {
+      [h, self, starIndex] {
         nw::GameObject* s = h.Get();
         if (!s) return;
         nw::tween::Scale(s, nw::Vec3(1.03f, 1.03f, 1.03f), 0.13275f)
             .Loops(3, nw::LoopType::Yoyo)
-            .OnComplete([h, burst, starIndex] {
+            .OnComplete([h, self, starIndex] {
               nw::GameObject* s = h.Get();
               if (!s) return;
               if (SoundController* snd = SoundController::sound.Get()) snd->StarOut(starIndex);
-              if (nw::GameObject* t = burst.Get()) {
-                nw::GameObject* copy = nw::GameObject::Instantiate(t, s->parent());
-                copy->SetPosition(s->position());
-                copy->SetActive(true);
-                nw::Handle<nw::GameObject> ch(copy);
-                nw::Engine::Current().scheduler().DelayedCall(kBurstLife, [ch] {
-                  if (nw::GameObject* c = ch.Get()) nw::GameObject::Destroy(c);
-                });
-              }
+              if (PopupGame* p = self.Get()) p->CreateEff(s);
             });
       },
       star);
+}
+
+void PopupGame::CreateEff(nw::GameObject* star) {
+  nw::GameObject* t = effectStar.Get();
+  if (!star || !t) return;
+  nw::GameObject* copy = nw::GameObject::Instantiate(t, star->parent());
+  copy->SetPosition(star->position());
+  copy->SetLocalRotation(0);
+  copy->SetActive(true);
+  nw::Handle<nw::GameObject> ch(copy);
+  nw::Engine::Current().scheduler().DelayedCall(kBurstLife, [ch] {
+    if (nw::GameObject* c = ch.Get()) nw::GameObject::Destroy(c);
+  });
+}
+
+nw::Sequence PopupGame::AddCoin(int numberStar, float time) {
+  co_await nw::WaitSeconds{time};
+  for (int i = 0; i < numberStar; ++i) {
+    if (CurrencyManager* wallet = CurrencyManager::Instance.Get()) wallet->Credit(currency, 1);
+    co_await nw::WaitFrame{};
+  }
 }
 
 // ---- out of moves and lose ----
@@ -366,20 +394,21 @@ void PopupGame::SetTextSuccessionLose() {
   nw::TextRenderer* text = txtSuccessLose.Get();
   if (!text) return;
   auto term = [](const char* key) { return nw::Localization::GetTermTranslation(key); };
-  const std::string& mode = Contance::MODE;
+  using Mode = GameManager::GameMode;
+  const Mode mode = GameManager::gameMode;
   std::string out;
-  if (mode == "boss_battle") {
+  if (mode == Mode::boss_battle) {
     const GamePlayController* gp = GamePlayController::Get();
     const BossScript* boss = gp ? gp->bossScript.Get() : nullptr;
     const double percent = boss ? boss->currentPercent : 0;
     out = term("only") + " " + std::to_string(static_cast<long>(std::nearbyint(percent))) + " % " +
           term("to_kill_boss");
-  } else if (mode == "popsicle") {
+  } else if (mode == Mode::popsicle) {
     const GamePlayController* gp = GamePlayController::Get();
     const PopsicleController* p = gp ? gp->popsicleControll.Get() : nullptr;
     out = term("only") + " " + std::to_string(p ? p->posicleCollect : 0) + " " + term("popsicle") + " " +
           term("to_finish");
-  } else if (mode == "clear_juice") {
+  } else if (mode == Mode::clear_juice) {
     const GamePlayController* gp = GamePlayController::Get();
     const Clear_JuiceScript* c = gp ? gp->clearJuice.Get() : nullptr;
     out = term("only") + " " + std::to_string(c ? c->crackToCollect : 0) + " " + term("craker") + " " +
@@ -437,7 +466,7 @@ void PopupGame::AfterPurchase() {
 
 void PopupGame::StateOrderSOS() {
   GamePlayController* gp = GamePlayController::Get();
-  if (Contance::MODE == "boss_battle") {
+  if (GameManager::gameMode == GameManager::GameMode::boss_battle) {
     Contance::BOSS_DROP_BLOCK = false;
     GameManager::SPAW_TIME = 0;
     if (BossScript* b = gp ? gp->bossScript.Get() : nullptr)
@@ -483,6 +512,11 @@ void PopupGame::Lose() {
     SlideIn(d, nw::Vec3(0, 0, 0), kSlideIn, nw::Ease::OutBack);
   }
   StoreTaskProgress();
+}
+
+void PopupGame::HandleNoMoreMove() {
+  GamePlayController* gp = GamePlayController::Get();
+  if (MapController* mc = gp ? gp->mapController.Get() : nullptr) mc->NoMoreMove();
 }
 
 // ---- rescue banner ----

@@ -9,12 +9,18 @@
 #include "frontend/currency_manager.h"
 #include "platform/engine/object.h"
 #include "platform/engine/render.h"
+#include "platform/engine/scheduler.h"
 #include "platform/services/event.h"
+
+class UiToggle;
 
 class PopupGame : public nw::Component {
  public:
   PopupGame() = default;
   PopupGame(const PopupGame&) = default;
+  void OnCloned(const nw::CloneMap& map) override;
+  // Registers the operations a control may name: "CreateEff", "HandleNoMoreMove", "AddCoin".
+  void Awake() override;
   void Start() override;
   void Update() override;
   void OnDestroy() override;
@@ -31,7 +37,7 @@ class PopupGame : public nw::Component {
       frameSOS, loadingScene;
   nw::Handle<nw::TextRenderer> level_PopupLose, txtSuccessLose, move, title, score, bestScore;
   nw::Handle<nw::GameObject> star1, star2, star3, effectStar;
-  bool tgSound = false, tgMusic = false;  // the pause dialog's switches
+  nw::Handle<UiToggle> tgSound, tgMusic;  // the pause dialog's switches
   CurrencyManager::Currency currency = CurrencyManager::Currency::COIN;
 
   // Read by the level tool and the end-of-level checks.
@@ -66,6 +72,12 @@ class PopupGame : public nw::Component {
   // The rescue banner, once: board input off under the panel, in for 0.4 s, shown 1.5 s, out in
   // 0.2 s; then it is destroyed and the board is given back.
   void SOS();
+  // Asks the turn controller for a reshuffle.
+  void HandleNoMoreMove();
+  // One star burst at star: a copy of effectStar, destroyed after 0.56 s.
+  void CreateEff(nw::GameObject* star);
+  // Waits `time` seconds, then credits one unit of currency per frame, numberStar times.
+  nw::Sequence AddCoin(int numberStar, float time);
 
   // The remote rate condition; a text that is not a whole number reads as the default.
   static int RateCondition(const std::string& text);

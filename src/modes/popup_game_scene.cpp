@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontend/ui_button.h"
+#include "frontend/ui_toggle.h"
 #include "modes/popup_game.h"
 #include "platform/engine/render.h"
 
@@ -14,6 +15,7 @@ constexpr nw::Vec2 kScreenCover{10.f, 17.8f};
 constexpr nw::Vec2 kDialogSize{7.2f, 10.f};
 constexpr nw::Vec2 kButtonSize{3.f, 1.f};
 constexpr nw::Vec2 kSmallButton{2.2f, 0.9f};
+constexpr nw::Vec2 kSwitchSize{1.1f, 1.1f};
 constexpr nw::Vec3 kParked{0, 10.f, 0};
 constexpr nw::Color kInk{0.35f, 0.12f, 0.02f, 1};
 constexpr nw::Color kCream{1.f, 0.97f, 0.88f, 1};
@@ -54,6 +56,28 @@ UiButton* Button(nw::GameObject* parent, const char* name, const std::string& la
   return b;
 }
 
+// A switch of the pause dialog: the off face, covered by the on face while it is on (the faces of
+// the home screen's switches), its label under it.
+UiToggle* Switch(nw::GameObject* parent, const char* name, const char* label, const char* onFace,
+                 const char* offFace, nw::Vec3 at, std::function<void(bool)> onChange) {
+  nw::GameObject* obj = nw::GameObject::Create(name, parent);
+  obj->SetLocalPosition(at);
+  Sprite(obj, offFace, 13, kSwitchSize);
+  nw::GameObject* on = nw::GameObject::Create("On", obj);
+  Sprite(on, onFace, 14, kSwitchSize);
+  Text(obj, "Label", label, 0.32f, {0, -0.75f, 0}, 14);
+  auto* toggle = obj->AddComponent<UiToggle>();
+  toggle->checkmark = on;
+  toggle->onValueChanged = std::move(onChange);
+  auto* tap = obj->AddComponent<UiButton>();
+  tap->size = kSwitchSize;
+  nw::Handle<UiToggle> t(toggle);
+  tap->onClick = [t] {
+    if (UiToggle* tg = t.Get()) tg->Flip();
+  };
+  return toggle;
+}
+
 nw::GameObject* Dialog(nw::GameObject* root, const char* name, const char* heading) {
   nw::GameObject* d = nw::GameObject::Create(name, root);
   d->SetLocalPosition(kParked);
@@ -91,18 +115,14 @@ void Build(PopupGame& popup, nw::TextRenderer* moves) {
 
   nw::GameObject* pause = Dialog(root, "DialogPause", "PAUSED");
   Button(pause, "Button_Continue", "Continue", {0, 1.6f, 0}, call(&PopupGame::Button_Continue));
-  Button(
-      pause, "Toggle_Sound", "Sound", {-1.5f, 0.2f, 0},
-      [self] {
-        if (PopupGame* p = self.Get()) p->Toggle_Sound(!p->tgSound);
-      },
-      kSmallButton);
-  Button(
-      pause, "Toggle_Music", "Music", {1.5f, 0.2f, 0},
-      [self] {
-        if (PopupGame* p = self.Get()) p->Toggle_Music(!p->tgMusic);
-      },
-      kSmallButton);
+  popup.tgSound = Switch(pause, "Toggle_Sound", "Sound", "home_sound_on", "home_sound_off", {-1.5f, 0.35f, 0},
+                         [self](bool on) {
+                           if (PopupGame* p = self.Get()) p->Toggle_Sound(on);
+                         });
+  popup.tgMusic = Switch(pause, "Toggle_Music", "Music", "home_music_on", "home_music_off", {1.5f, 0.35f, 0},
+                         [self](bool on) {
+                           if (PopupGame* p = self.Get()) p->Toggle_Music(on);
+                         });
   Button(pause, "Button_Replay", "Replay", {-1.5f, -1.4f, 0}, call(&PopupGame::Button_Replay), kSmallButton);
   Button(pause, "Button_Home", "Map", {1.5f, -1.4f, 0}, call(&PopupGame::Button_Home), kSmallButton);
   popup.dialogPause = pause;
@@ -162,6 +182,14 @@ void Build(PopupGame& popup, nw::TextRenderer* moves) {
   Text(sos, "Text", "Rescue!", 0.7f, {0, 0, 0})->color = kCream;
   sos->SetActive(false);
   popup.frameSOS = sos;
+
+  // Switched on by every way out of the level, over everything, until the scene changes.
+  nw::GameObject* loading = nw::GameObject::Create("LoadingScene", root);
+  nw::SpriteRenderer* cover = Sprite(loading, "fade", 40, {60.f, 60.f});
+  cover->color = nw::Color{0.08f, 0.03f, 0.06f, 0.7f};
+  Sprite(nw::GameObject::Create("Spinner", loading), "spinner", 41, {1.2f, 1.2f});
+  loading->SetActive(false);
+  popup.loadingScene = loading;
 }
 
 }  // namespace PopupGameScene

@@ -21,6 +21,7 @@
 #include "turn/game_play_controller.h"
 #include "turn/i_game_input_control.h"
 #include "turn/map_controller.h"
+#include "turn/touch_input_handler.h"
 #include "tutorial/help_game.h"
 
 namespace {
@@ -135,7 +136,7 @@ void Booster::Update() {
   if (!isSelected) return;
   for (const nw::Touch& t : nw::Input::touches())
     if (t.fingerId == 0 && t.phase == nw::TouchPhase::Ended) {
-      hit = nw::Physics2D::Raycast(WorldOf(t.position));
+      hit = TouchInputHandler::Cast(WorldOf(t.position), touchInputMask);
       selectedGrid = GetCurrentGrid();
       OnRelease();
       return;

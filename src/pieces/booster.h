@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // The player's boosters: the buttons of the booster bar under the board. A press selects a button
 // (its icon grows, swaps are switched off); releasing the pointer over a cell then fires the
 // booster there: the icon flies to the cell and plays its clip, the cell's piece is executed
@@ -36,7 +37,7 @@ class UsableItem : public nw::Component {
   ItemFillerType fillerType = ItemFillerType::INSTANT;
   float fillerRate = 1;
   float filler = 1;
-  int touchInputMask = 0;
+  std::uint32_t touchInputMask = 0xFFFFFFFFu;  // object layers the release ray may hit
   nw::RaycastHit2D hit;
   nw::Handle<nw::GameObject> itemSprite;
   nw::Handle<nw::SkeletonAnimation> skeleton;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "board/game_constants.h"
 #include "pieces/booster.h"
 #include "pieces/combo_controller.h"
 #include "platform/clip/skeleton.h"
@@ -96,6 +97,7 @@ Booster* MakeButton(nw::GameObject* bar, const ButtonLook& look, float x) {
   auto* b = obj->AddComponent<Booster>();
   b->type = look.type;
   b->trigger = UsableItem::ItemTrigger::TARGETED;
+  b->touchInputMask = 1u << GameConstants::GRID_LAYER;
   b->itemSprite = icon;
   b->skeleton = skeleton;
   b->txtNumber = text;

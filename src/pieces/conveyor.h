@@ -41,6 +41,9 @@ class Conveyor : public nw::Component {
   void SetProperties(ConveyorType type, ConveyorDirection direction, const std::string& sprite);
   void SetConveyorDirection(ConveyorDirection direction) { conveyorDirection = direction; }
   void SetConveyorType(ConveyorType type) { conveyorType = type; }
+  // Kept for the scene editor; they do nothing (the belt controller does the step).
+  void Convey() {}
+  void ConveyTo(Conveyor*) {}
   void SetRender(const std::string& sprite, bool enable);
   void SetRotation(nw::Vec3 rotation);
 

@@ -1,7 +1,6 @@
 #include "pieces/conveyor_belt_controller.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "board/cell_queries.h"
 #include "board/game_constants.h"
@@ -16,6 +15,7 @@
 ConveyorBelt::ConveyorBelt(Conveyor* from, Conveyor* to) : fromConveyor(from), toConveyor(to) {}
 
 void ConveyorBeltController::InitCacheData(int numberCache) {
+  movesFound_ = false;
   const size_t n = static_cast<size_t>(std::max(numberCache, 0));
   newTileList = {};
   newGridDynamicTypeList = {};
@@ -47,15 +47,21 @@ nw::Vec3 CellOf(const Grid* g) {
 }  // namespace
 
 void ConveyorBeltController::FindMoves() {
+  // Segments and links never change during play: the ways are worked out at the first step and
+  // kept, so later steps allocate nothing.
   const size_t n = conveyorList.size();
+  if (movesFound_ && destinations_.size() == n) return;
+  movesFound_ = true;
   destinations_.assign(n, nullptr);
-  // The segment lying on each conveyor cell.
-  std::unordered_map<const Grid*, size_t> segmentOn;
-  for (size_t i = 0; i < n; ++i) {
-    const Conveyor* c = conveyorList[i].Get();
-    const Grid* g = c ? c->grid.Get() : nullptr;
-    if (IsReal(g) && g->conveyor.Get() == c) segmentOn.emplace(g, i);
-  }
+  // The segment lying on a conveyor cell, or -1.
+  auto segmentOn = [&](const Grid* dest) -> int {
+    for (size_t i = 0; i < n; ++i) {
+      const Conveyor* c = conveyorList[i].Get();
+      const Grid* g = c ? c->grid.Get() : nullptr;
+      if (g == dest && IsReal(g) && g->conveyor.Get() == c) return static_cast<int>(i);
+    }
+    return -1;
+  };
   // Each segment's way: to another segment's cell, or none.
   std::vector<int> next(n, -1);
   for (size_t i = 0; i < n; ++i) {
@@ -63,8 +69,7 @@ void ConveyorBeltController::FindMoves() {
     if (!c || !IsReal(c->grid.Get())) continue;
     Conveyor* to = nullptr;
     Grid* dest = CheckConveyorInBelt(c, to) ? (to ? to->grid.Get() : nullptr) : c->GetDestGrid();
-    auto it = dest ? segmentOn.find(dest) : segmentOn.end();
-    if (IsReal(dest) && it != segmentOn.end()) next[i] = static_cast<int>(it->second);
+    if (IsReal(dest)) next[i] = segmentOn(dest);
   }
   // One way out of each segment: the ways form loops with chains running into them or ending.
   // The loops move; a chain holds still, so a cell fed by a chain and a loop is fed by the loop.

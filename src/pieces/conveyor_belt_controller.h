@@ -27,6 +27,10 @@ class ConveyorBelt {
 
   Ref<Conveyor> fromConveyor;
   Ref<Conveyor> toConveyor;
+
+  // Kept for the scene editor; they do nothing.
+  void AddConveyorToList(Conveyor*) {}
+  void Convey() {}
 };
 
 class ConveyorBeltController : public nw::Component {
@@ -65,5 +69,6 @@ class ConveyorBeltController : public nw::Component {
   std::vector<Grid*> destinations_;
   std::vector<int> snapshotOf_;  // segment -> snapshot entry, -1 when it took none
   std::function<void()> release_;
+  bool movesFound_ = false;
   void FindMoves();
 };

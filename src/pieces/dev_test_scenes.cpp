@@ -115,7 +115,7 @@ void TestEffectBomb::CollectFood() {
 void RandomColor::Update() {
   for (const nw::Touch& t : nw::Input::touches())
     if (t.fingerId == 0 && t.phase == nw::TouchPhase::Began) {
-      nw::Log::Debugf("RandomColor: {}", Choose(color));
+      nw::Log::Debugf("{}", Choose(color));
       return;
     }
 }
@@ -193,6 +193,8 @@ const char* SceneOf(const std::string& word) {
   if (word == "demo") return DEMO;
   if (word == "effect-bomb") return EFFECT_BOMB;
   if (word == "random-color") return RANDOM_COLOR;
+  if (word == "object-editor") return OBJECT_EDITOR;
+  if (word == "level-select") return LEVEL_SELECT;
   return nullptr;
 }
 

@@ -70,7 +70,11 @@ namespace dev_test_scenes {
 constexpr const char* DEMO = "DevDemoGamePlay";
 constexpr const char* EFFECT_BOMB = "DevTestEffectBomb";
 constexpr const char* RANDOM_COLOR = "DevRandomColor";
-// The scene of a developer option word ("demo", "effect-bomb", "random-color"), or none.
+// The game's own developer scenes, built by the front end.
+constexpr const char* OBJECT_EDITOR = "ObjectEditor";
+constexpr const char* LEVEL_SELECT = "DevLevelSelect";
+// The scene of a developer option word ("demo", "effect-bomb", "random-color", "object-editor",
+// "level-select"), or none.
 const char* SceneOf(const std::string& word);
 void Register();
 }  // namespace dev_test_scenes

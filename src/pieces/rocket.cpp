@@ -1,5 +1,7 @@
 #include "pieces/rocket.h"
 
+#include <memory>
+
 #include "board/game_constants.h"
 #include "board/grid.h"
 #include "board/tile.h"
@@ -35,12 +37,14 @@ float Rocket::TransformProcess(Tile* source, Tile* dest, TileData::TileType tile
   });
   PieceCommon::ReleaseFlowAfter(LAUNCH_TIME);
 
-  // The landing holds the destination as it is now: cleared (and so parked) before the rocket
-  // lands, it stays as it was; a free-standing call, so that nothing but its clear drops it and
-  // its transforming mark always comes off.
+  // The landing is bound to the destination piece: whatever cancels that piece's tweens (its
+  // clear, a yogurt taking it over) cancels the landing too. A cancelled landing still takes the
+  // transforming mark off a piece that stays on the board.
   const TileLife life(dest);
   const float landing = flight + LAUNCH_TIME + GameConstants::TIME_TRANSFORM_PROCESS;
-  nw::Engine::Current().scheduler().DelayedCall(landing, [life, tileType, color] {
+  auto landed = std::make_shared<bool>(false);
+  nw::TweenRef call = nw::tween::Call(landing, [life, tileType, color, landed] {
+    *landed = true;
     Tile* t = life.Get();
     if (!t || !t->gameObject() || t->isOnClearingProcess) return;
     t->TransformInto(TileData(tileType, TileData::TileModifierType::none, color, 0));
@@ -54,6 +58,11 @@ float Rocket::TransformProcess(Tile* source, Tile* dest, TileData::TileType tile
     if (EffectController* fx = PieceCommon::Effects())
       if (nw::GameObject* swirl = fx->GetRotationEffect(obj->position(), GameConstants::TIME_ROTATE_TILE))
         swirl->SetParent(obj, true);
+  });
+  call.Target(dest->gameObject());
+  call.OnKill([life, landed] {
+    if (*landed) return;
+    if (Tile* t = life.Get(); t && !t->isOnClearingProcess) t->isTransforming = false;
   });
   return ROCKET_TIME;
 }

@@ -129,6 +129,14 @@ class ZelDebug : public nw::Component {
   nw::Sequence HandlePostLog(int dataLogNumber);
 };
 
+// A list of sessions kept for the scene editor; it starts empty and nothing fills or reads it.
+class LogDataBase : public nw::Component {
+ public:
+  LogDataBase() = default;
+  LogDataBase(const LogDataBase&) = default;
+  std::vector<DataLog> logDataBase;
+};
+
 // JSON text of a string the way the play log writes it: compact, the short escapes for the quote,
 // backslash and \b \f \n \r \t, every other character outside 32..126 as \u and four lower-case
 // hex digits of its UTF-16 units.

@@ -49,11 +49,14 @@ ZelLib* ZelLib::CreateInstance() {
   lib->zelDebug = obj->AddComponent<ZelDebug>();
   obj->AddComponent<VideoAdsController>();
   lib->dailyGiftHandler = DailyGiftHandler::AddTo(obj);
+  lib->notificationController = lib->dailyGiftHandler->notificationController;
+  lib->GA = &nw::Analytics::Instance();
   return lib;
 }
 
 void ZelLib::Awake() {
   if (zelLib && zelLib.Get() != this) {
+    duplicate_ = true;
     nw::GameObject::Destroy(gameObject());
     return;
   }
@@ -76,6 +79,7 @@ void ZelLib::OnDestroy() {
 }
 
 void ZelLib::Start() {
+  if (duplicate_) return;
   bool ads = nw::Prefs::GetInt(REMOVE_ADS_KEY, 0) == 0;
   SetEnabledBanner(ads);
   SetEnabledFullScreen(ads);
@@ -85,9 +89,13 @@ void ZelLib::Start() {
   InitAdmob();
   CheckShowAds();
   try {
-    nw::Analytics::Instance().StartSession();
+    Analytics().StartSession();
   } catch (...) {
   }
+}
+
+nw::Analytics& ZelLib::Analytics() const {
+  return GA ? *GA : nw::Analytics::Instance();
 }
 
 void ZelLib::StartOnSelf(nw::Sequence seq) {
@@ -178,14 +186,14 @@ void ZelLib::ShowInterstitial() {
 
 void ZelLib::SendEvent(const std::string& label, const std::string& category, const std::string& action) {
   try {
-    nw::Analytics::Instance().LogEvent(category, action, label, 1);
+    Analytics().LogEvent(category, action, label, 1);
   } catch (...) {
   }
 }
 
 void ZelLib::SendLogScreen(const std::string& name) {
   try {
-    nw::Analytics::Instance().LogScreen(name);
+    Analytics().LogScreen(name);
   } catch (...) {
   }
 }

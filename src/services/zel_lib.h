@@ -22,6 +22,10 @@
 
 class ZelDebug;
 class DailyGiftHandler;
+class NotificationController;
+namespace nw {
+class Analytics;
+}
 
 class ZelLib : public nw::Component {
  public:
@@ -53,9 +57,11 @@ class ZelLib : public nw::Component {
 
   // Configuration.
   std::string packageName = "com.nectarwhirl.game";
-  std::string APPID_ANDROID;  // from the stored setting when the first instance is made
+  std::string APPID_ANDROID;    // from the stored setting when the first instance is made
+  nw::Analytics* GA = nullptr;  // the analytics client; the platform's when not set
   Ref<ZelDebug> zelDebug;
   Ref<DailyGiftHandler> dailyGiftHandler;
+  Ref<NotificationController> notificationController;
   nw::AdPosition textAnchor = nw::AdPosition::Bottom;
   nw::AdSize bannerSize;
   bool _isInterstitialshow = false;
@@ -123,4 +129,6 @@ class ZelLib : public nw::Component {
  private:
   std::shared_ptr<nw::WebRequest> Send(const char* path, const nw::WebForm& form) const;
   void StartOnSelf(nw::Sequence seq);
+  nw::Analytics& Analytics() const;
+  bool duplicate_ = false;  // a later copy: it removed itself and takes no further step
 };

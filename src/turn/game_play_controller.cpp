@@ -25,6 +25,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
+#include "platform/engine/scene.h"
 #include "platform/engine/time.h"
 #include "platform/services/localization.h"
 #include "platform/tween/tween.h"
@@ -505,6 +506,14 @@ void GamePlayController::StateLoseCharacter() {
       if (Clear_JuiceScript* c = clearJuice.Get()) c->Clear_Juice_Lose();
       break;
   }
+}
+
+void GamePlayController::RePlay() {
+  nw::SceneManager::LoadSceneAsync(OBJECT_EDITOR);
+}
+
+void GamePlayController::TestLogData() {
+  ZelDebug::AppendTextToFile(std::to_string(Contance::NUMBER_LEVEL) + ".txt", "Welcome \n");
 }
 
 void GamePlayController::BossDropBlocker() {

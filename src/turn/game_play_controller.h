@@ -142,6 +142,11 @@ class GamePlayController : public nw::Component {
   static constexpr const char* CLIP_HANDS_UP = "gio tay";
   // The boss's drop timing, at each turn end that is neither won nor lost.
   void BossDropBlocker();
+  // Developer operations, called by no game code: the developers' object editor scene, loaded on
+  // the next frame; "Welcome \n" appended to the play-log file named by the level ("12.txt").
+  static constexpr const char* OBJECT_EDITOR = "ObjectEditor";
+  void RePlay();
+  void TestLogData();
 
   // The scene's flow controller, or none.
   static GamePlayController* Get() { return gamePlayController.Get(); }

@@ -200,18 +200,18 @@ float NoMoreMoveBottle::ReturnAllTilesToGrids(float delayTime) {
       // The piece belongs to its new cell since the reshuffle; the cell is busy until the piece
       // lands there and reports.
       if (mc) mc->AddProcessingGrid(cell);
-      nw::tween::Path(t->gameObject(), {WorldOf(b->topPoint), cell->gameObject()->position()}, m)
-          .OnKill([tile, target] {
-            Tile* p = tile.Get();
-            Grid* g = p ? p->grid.Get() : nullptr;
-            if (g && g->GetTile() == p) {
-              g->MoveTileToCenter(CENTER_TIME, TileMoveFinishType::NO_ACTION);
-            } else if (GamePlayController* f = GamePlayController::Get()) {
-              if (MapController* map = f->mapController.Get()) map->RemoveProcessingGrid(target.Get());
-            }
-          });
+      // Out through the bottle's mouth to the world's centre; the last 0.1 s to the new cell.
+      nw::tween::Path(t->gameObject(), {WorldOf(b->topPoint), nw::Vec3(0, 0, 0)}, m).OnKill([tile, target] {
+        Tile* p = tile.Get();
+        Grid* g = p ? p->grid.Get() : nullptr;
+        if (g && g->GetTile() == p) {
+          g->MoveTileToCenter(CENTER_TIME, TileMoveFinishType::NO_ACTION);
+        } else if (GamePlayController* f = GamePlayController::Get()) {
+          if (MapController* map = f->mapController.Get()) map->RemoveProcessingGrid(target.Get());
+        }
+      });
       if (base)
-        nw::tween::Move(base, base->position() + LocalOf(b->topPoint) / 3, m / 10)
+        nw::tween::Move(base, base->position() + WorldOf(b->topPoint) / 3, m / 10)
             .Loops(2, nw::LoopType::Yoyo);
       b->After(m, [self, tile] {
         if (NoMoreMoveBottle* c = self.Get()) SetLayer(tile.Get(), c->tileLayerName);

@@ -23,6 +23,7 @@
 #include "turn/game_play_controller.h"
 #include "turn/map_controller.h"
 #include "tutorial/dim_cover.h"
+#include "tutorial/text_wrap.h"
 
 namespace {
 
@@ -44,23 +45,7 @@ MapController* Board() {
   return gp ? gp->mapController.Get() : nullptr;
 }
 
-// The text broken at spaces into lines of at most `width` characters (the texts draw unwrapped).
-std::string Wrap(const std::string& text, size_t width) {
-  std::string out, line;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(start, end - start);
-    if (!line.empty() && line.size() + 1 + word.size() > width) {
-      out += line + "\n";
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-    start = end + 1;
-  }
-  return out + line;
-}
+using text_wrap::Wrap;
 
 constexpr size_t kBubbleLine = 40, kDialogLine = 34;
 
@@ -508,7 +493,7 @@ bool HelpGame::RunStep(int level) {
           Bubble(GC::FTUE_5_2);
           ContinueOn(true);
           // The three cells of the row shown, none touchable.
-          Cells({"1_2", "2_2", "3_2"}, {"1_2", "2_2", "3_2"});
+          Cells(GC::SHOW_GRID_LEVEL_5_2, GC::HIDE_GRID_LEVEL_5_2);
           return true;
         case 3:
           Bubble(GC::FTUE_5_3);
@@ -562,7 +547,7 @@ bool HelpGame::RunStep(int level) {
           Bubble(GC::FTUE_7_2);
           ContinueOn(true);
           BubbleAt(0, 220);
-          Cells({"4_6", "4_5"}, {"4_6", "4_5"});
+          Cells(GC::SHOW_GRID_LEVEL_7_1, GC::HIDE_GRID_LEVEL_7_1);
           return true;
         case 3:
           Bubble(GC::FTUE_7_3);
@@ -575,8 +560,7 @@ bool HelpGame::RunStep(int level) {
           Bubble(GC::FTUE_7_4);
           ContinueOn(true);
           BubbleAt(0, 220);
-          const std::vector<std::string> squares{"2_1", "3_1", "2_2", "3_2", "5_1", "6_1", "5_2", "6_2"};
-          Cells(squares, squares);
+          Cells(GC::SHOW_GRID_LEVEL_7_3, GC::HIDE_GRID_LEVEL_7_3);
           return true;
         }
       }
@@ -615,7 +599,7 @@ bool HelpGame::RunStep(int level) {
         case 0:
           Bubble(GC::FTUE_12_1);
           BubbleAt(0, 260);
-          Cells(GC::SHOW_GRID_LEVEL_12_1, GC::SHOW_GRID_LEVEL_12_1);
+          Cells(GC::SHOW_GRID_LEVEL_12_1, GC::HIDE_GRID_LEVEL_12_1);
           return true;
         case 1:
           ContinueOn(false);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/game_constants.h"
 #include "frontend/ui_button.h"
 #include "modes/boss_script.h"
 #include "modes/clear_juice_script.h"
@@ -10,6 +11,7 @@
 #include "platform/services/localization.h"
 #include "tutorial/dim_cover.h"
 #include "tutorial/help_game.h"
+#include "tutorial/help_match4.h"
 
 namespace {
 
@@ -166,6 +168,11 @@ void Build(HelpGame& help, LoadModeGame& mode, BossScript& boss, Clear_JuiceScri
   help.txtTitle->bold = true;
   help.txtHeplDialog = Label(Make("Body", dialog, {0, -0.75f, 0}), 0.42f, 21, ink);
   Pictures(help, dialog);
+  // Beside the tray, a special piece that keeps dropping into place.
+  nw::GameObject* helpPicture = Make("HelpMatch4", dialog, {3.3f, 1.1f, 0});
+  auto* drops = helpPicture->AddComponent<Help_Match4>();
+  drops->Blaster = "bomb_breaker_red";
+  drops->iMove = {Picture(Make("Piece", helpPicture), drops->Blaster.c_str(), {0.6f, 0.6f}, 22)};
   nw::GameObject* dialogButton = Make("DialogButton", dialog, {0, -2.15f, 0});
   Picture(dialogButton, "button", {3.f, 1.f}, 22);
   Label(Make("Text", dialogButton), 0.45f, 23)->text = nw::Localization::GetTermTranslation("continue");
@@ -190,10 +197,24 @@ void Build(HelpGame& help, LoadModeGame& mode, BossScript& boss, Clear_JuiceScri
   help.bgTop = Make("TopBar", root, kTopBar);
   help.loadModeGame = &mode;
   help.goalBoss = boss.Goal_Boss;
+  help.healthBarBoss = boss.healthBar;
   help.Boss = mode.Boss;
   help.clear_Juice = clearJuice.gameObject();
 
   root->SetActive(false);
+}
+
+DimCover* MakeBoardMask(nw::GameObject* board) {
+  nw::GameObject* obj = Make("BoardMask", board);
+  auto* mask = obj->AddComponent<DimCover>();
+  mask->size = {static_cast<float>(GameConstants::MAP_WIDTH) + 0.6f,
+                static_cast<float>(GameConstants::MAP_HEIGHT) + 0.6f};
+  mask->color = nw::Color{0.05f, 0.02f, 0.08f, 0.45f};
+  mask->sortingLayerName = "bg0";
+  mask->sortingOrder = 0;
+  mask->indestructible = true;  // until the level's start cuts it
+  mask->Restore();
+  return mask;
 }
 
 }  // namespace HelpGameScene

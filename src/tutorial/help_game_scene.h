@@ -7,6 +7,10 @@ class HelpGame;
 class LoadModeGame;
 class BossScript;
 class Clear_JuiceScript;
+class DimCover;
+namespace nw {
+class GameObject;
+}
 
 namespace HelpGameScene {
 
@@ -14,5 +18,9 @@ namespace HelpGameScene {
 inline constexpr float kCanvasUnits = 50.f;
 
 void Build(HelpGame& help, LoadModeGame& mode, BossScript& boss, Clear_JuiceScript& clearJuice);
+
+// The board background mask under the board's cells (layer "bg0"), over the largest board: the
+// lesson cuts it at every playable cell when a level starts, so holes in the board stay shaded.
+DimCover* MakeBoardMask(nw::GameObject* board);
 
 }  // namespace HelpGameScene

@@ -3,6 +3,7 @@
 #include <any>
 
 #include "platform/services/localization.h"
+#include "tutorial/text_wrap.h"
 
 void LoadHelpImage::Awake() {
   RegisterMessage("SetText", [this](const std::any& a) {
@@ -18,5 +19,8 @@ const char* LoadHelpImage::TipTerm(int random) {
 }
 
 void LoadHelpImage::SetText(int random) {
-  if (nw::TextRenderer* t = txtHelp.Get()) t->text = nw::Localization::GetTermTranslation(TipTerm(random));
+  nw::TextRenderer* t = txtHelp.Get();
+  if (!t) return;
+  const std::string tip = nw::Localization::GetTermTranslation(TipTerm(random));
+  t->text = lineChars > 0 ? text_wrap::Wrap(tip, lineChars) : tip;
 }

@@ -16,6 +16,7 @@ class LoadHelpImage : public nw::Component {
   nw::Handle<nw::TextRenderer> txtHelp;
   nw::Handle<nw::SpriteRenderer> iHelp;
   std::vector<std::string> sHelp;
+  size_t lineChars = 0;  // a tip longer than this many characters is broken into lines; 0: never
 
   void SetText(int random);
   // The tip's term key: 1-4 "tips_0", 5 and 7-10 "tips_6", 6 the pitcher's text, any other

@@ -2,10 +2,12 @@
 // home promotion (the smart panel, the more-apps list, the back key), headless.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/engine/rect_transform.h"
 #include "platform/services/analytics.h"
 #include "platform/services/device_services.h"
 #include "tests/frontend/home_fixture.h"
@@ -216,13 +218,27 @@ TEST_P(HomeMoreAppList, LaysOutOneCardPerEntry) {
   nw::Screen::SetSize(c.width, c.height);
   for (int k = 0; k < c.entries; ++k)
     lib->MoreApp.push_back(MoreVo{"https://example.org/" + std::to_string(k), "A game", "3", "", "Game"});
-  Ads()->MoreAppShow();
+  // The smart panel's button opens the list in its place.
+  Ads()->ShowSmartMoreApps();
+  h.Frames(1);
+  TapObject(FindDeep("ZelAds", "MoreAppShow"));
+  EXPECT_FALSE(FindPath("ZelAds/SmartMoreApp") && FindPath("ZelAds/SmartMoreApp")->activeSelf());
   h.Frames(c.entries + 2);
   auto* list = FindPath("ZelAds/MoreAppList")->GetComponent<MoreApp>();
+  EXPECT_TRUE(list->gameObject()->activeSelf());
   EXPECT_EQ(list->containerSize.x, c.size.x);
   EXPECT_EQ(list->containerSize.y, c.size.y);
   EXPECT_EQ(list->containerAnchored.x, c.anchored.x);
   EXPECT_EQ(list->containerAnchored.y, c.anchored.y);
+  // The content rectangle has that size and place; the first card stands in the panel.
+  const auto* rect = FindPath("ZelAds/MoreAppList/Viewport/Container")->GetComponent<nw::RectTransform>();
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->width(), c.size.x);
+  EXPECT_EQ(rect->height(), c.size.y);
+  EXPECT_EQ(rect->center(), c.anchored);
+  const nw::Vec3 first = list->MoreAppItem.front()->position();
+  EXPECT_LT(std::abs(first.x), float(c.width) / 2) << "the first card is on screen";
+  EXPECT_LT(std::abs(first.y), float(c.height) / 2);
   ASSERT_EQ(list->MoreAppItem.size(), c.cards.size());
   for (size_t i = 0; i < c.cards.size(); ++i) {
     nw::GameObject* card = list->MoreAppItem[i].Get();
@@ -237,7 +253,7 @@ TEST_P(HomeMoreAppList, LaysOutOneCardPerEntry) {
   Back();
   h.Frames(1);
   EXPECT_FALSE(FindPath("ZelAds/MoreAppList")->activeSelf());
-  EXPECT_TRUE(FindPath("ZelAds/MoreAppList/Container")->children().empty());
+  EXPECT_TRUE(FindPath("ZelAds/MoreAppList/Viewport/Container")->children().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -111,6 +111,34 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"Shop", -180}, {"FreeCoins", -60}, {"DailyGift", 60}, {"LevelAds", 180}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The coin plate's buttons: "+" opens the coin packs; the add-coin button follows the free-coin
+// rule (shown while an offer is open) and opens free coins.
+TEST_F(MapAds, TheCoinPlatesButtonsOpenTheCoinPacksAndFreeCoins) {
+  nw::DeviceServices::Instance().reachabilityOverride = nw::NetworkReachability::ReachableViaLocalAreaNetwork;
+  lib = ZelLib::CreateInstance();
+  lib->rewardInfo.rate_reward = {.url = "https://example.org/rate", .coin = 10};
+  OpenMap();
+  const auto top = [] {
+    auto& stack = PopupManager::poupManager->popupStack;
+    return stack.empty() ? std::string()
+                         : dynamic_cast<nw::Component*>(stack.back().Get())->gameObject()->name();
+  };
+  nw::GameObject* add = FindPath("AddCoin");
+  ASSERT_NE(add, nullptr);
+  EXPECT_TRUE(add->activeInHierarchy());
+  TapObject(FindPath("Coins/BuyCoins"));
+  h.Seconds(1);
+  EXPECT_EQ(top(), "PopupBuyCoins");
+  Back();
+  h.Seconds(1);
+  TapObject(add);
+  h.Seconds(1);
+  EXPECT_EQ(top(), "PopupGetCoin");
+  lib->rewardInfo.rate_reward = {};
+  OpenMap();
+  EXPECT_FALSE(FindPath("AddCoin")->activeInHierarchy()) << "no offer open";
+}
+
 TEST_F(MapAds, OpeningFetchesThePictureOnceAndDownloadOpensTheStore) {
   nw::test::LocalServer server;
   ASSERT_TRUE(server.started);

@@ -14,6 +14,7 @@
 #include "frontend/map_scene_controller.h"
 #include "frontend/popup_manager.h"
 #include "frontend/slide_popup.h"
+#include "platform/services/localization.h"
 #include "tests/frontend/map_fixture.h"
 
 namespace {
@@ -84,6 +85,26 @@ TEST_F(MapPopup, CloseHidesItAndTheNextLevelShowsItsOwnMode) {
   EXPECT_EQ(Picture("ModePicture"), "goal_clear_juice");
   EXPECT_EQ(Contance::MODE, "clear_juice");
   EXPECT_EQ(Active(), "MapLevel");
+}
+
+// Under Play a help tip, drawn anew at every opening; over many openings every tip shows.
+TEST_F(MapPopup, EachOpeningShowsAHelpTip) {
+  WinUpTo(3);
+  OpenMap();
+  std::set<std::string> tips = {nw::Localization::GetTermTranslation("tips_0"),
+                                nw::Localization::GetTermTranslation("tips_6"),
+                                nw::Localization::GetTermTranslation("FTUE_animated_body_pitcher"),
+                                nw::Localization::GetTermTranslation("tips_match3")};
+  std::set<std::string> seen;
+  for (int i = 0; i < 40; ++i) {
+    OpenLevel(2);
+    const std::string tip = Text("Tip");
+    EXPECT_EQ(tips.count(tip), 1u) << tip;
+    seen.insert(tip);
+    TapObject(Part("Close"));
+    h.Seconds(0.3);
+  }
+  EXPECT_EQ(seen, tips);
 }
 
 TEST_F(MapPopup, TheTwoOffersAreDifferentAndEachBoosterLeadsEquallyOften) {

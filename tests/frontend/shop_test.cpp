@@ -149,6 +149,20 @@ TEST_F(Shop, TheCoinPackPopupStandsOverTheShopAndGoesBackToIt) {
   EXPECT_TRUE(On("PopupManager/PopupShop"));
 }
 
+// The shop and the coin packs report their screens each time they show; the packs' name has two
+// blanks.
+TEST_F(Shop, TheShopAndTheCoinPacksSendTheirScreenViews) {
+  OpenHome(0);
+  Open("EconomyButtons/Shop");
+  Open(std::string(kShop) + "BuyCoins");
+  Back();
+  h.Seconds(1);
+  std::vector<std::string> popups;
+  for (const std::string& s : nw::Analytics::Instance().screens)
+    if (s != "Home Screen" && s != "Home FullScreen") popups.push_back(s);
+  EXPECT_EQ(popups, (std::vector<std::string>{"Shop Screen", "Get Coins  Screen", "Shop Screen"}));
+}
+
 struct PackCase {
   const char* button;
   int coins;

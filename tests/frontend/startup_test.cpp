@@ -293,6 +293,27 @@ TEST_F(FrontEnd, TheDeveloperStartOpensTheLevelAtOnceWithThePersistentObjects) {
   EXPECT_NE(CurrencyManager::Instance.Get(), nullptr);
   EXPECT_NE(MusicController::music.Get(), nullptr);
   EXPECT_EQ(Contance::NUMBER_LEVEL, 2);
+  // The skipped home screen's audio start: a fresh install stores both "ON"; the pause dialog's
+  // switches show them.
+  EXPECT_EQ(nw::Prefs::GetString("SOUND"), "ON");
+  EXPECT_EQ(nw::Prefs::GetString("MUSIC"), "ON");
+  h.Seconds(6);
+  nw::Input::InjectBackKey();
+  h.Seconds(0.5);
+  nw::GameObject* popup = nw::SceneManager::GetActiveScene()->FindRoot("PopupGame");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->FindChild("DialogPause/Toggle_Sound/On")->activeInHierarchy());
+  EXPECT_TRUE(popup->FindChild("DialogPause/Toggle_Music/On")->activeInHierarchy());
+}
+
+TEST_F(FrontEnd, TheDeveloperStartAppliesAStoredOffToTheSounds) {
+  nw::Prefs::SetString("SOUND", "OFF");
+  FirstScene::nextScene = "GamePlay";
+  FirstScene::openAtOnce = true;
+  Contance::NUMBER_LEVEL = 9;
+  Launch();
+  EXPECT_EQ(nw::Prefs::GetString("SOUND"), "OFF");
+  EXPECT_TRUE(SoundController::sound->audioSource->mute);
 }
 
 }  // namespace

@@ -107,13 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {{Op::Credit, 500000, 500000}, {Op::Credit, 10000000, 10500000}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A balance already above a lowered cap is kept: a credit never takes coins away.
-TEST_F(Wallet, ABalanceAboveTheCapIsKeptAndLogged) {
+// A credit on a balance already above a lowered cap sets it down to the cap, and says so.
+TEST_F(Wallet, ACreditOnABalanceAboveTheCapSetsItDownToTheCap) {
   nw::Prefs::SetInt("COIN", 500);
   wallet.currencyLimit[0] = 100;
   nw::LogCapture log;
   wallet.Credit(Currency::COIN, 10);
-  EXPECT_EQ(wallet.CheckBalance(Currency::COIN), 500);
+  EXPECT_EQ(wallet.CheckBalance(Currency::COIN), 100);
   EXPECT_TRUE(log.Contains("above the cap"));
 }
 

@@ -21,6 +21,7 @@
 #include "modes/boss_script.h"
 #include "modes/clear_juice_script.h"
 #include "pieces/fountain.h"
+#include "pieces/honey_comb.h"
 #include "platform/audio/audio_device.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/input.h"
@@ -297,9 +298,13 @@ TEST_F(LevelOpening, ModeObjectsStartAfterTheSetUpHasReset) {
   // The boss excludes its colour goals from the fountains at its own start, which comes after the
   // set-up's reset of the excluded colours.
   Fountain::exceptColorList = {TileData::TileColor::yellow};  // left by an earlier level
+  HoneyComb::exceptColorList = {TileData::TileColor::green};
+  HoneyComb::gridTransformList = {Ref<Grid>()};
   LoadModeGame::countOrderFinish = 3;
   Open(20, ModeLevel("boss_battle", {"red", "blue"}));
   EXPECT_EQ(LoadModeGame::countOrderFinish, 0);
+  EXPECT_TRUE(HoneyComb::exceptColorList.empty() && HoneyComb::gridTransformList.empty())
+      << "the honeycomb's lists are reset beside the fountain's";
   h.Frames(1);
   EXPECT_EQ(Fountain::exceptColorList,
             (std::vector<TileData::TileColor>{TileData::TileColor::red, TileData::TileColor::blue}));

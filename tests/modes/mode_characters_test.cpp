@@ -12,11 +12,13 @@
 #include "board/pooling_manager.h"
 #include "modes/boss_script.h"
 #include "modes/clear_juice_script.h"
+#include "modes/customer_art.h"
 #include "modes/popsicle_controller.h"
 #include "modes/popup_game.h"
 #include "pieces/piece_scene.h"
 #include "platform/clip/skeleton.h"
 #include "platform/engine/input.h"
+#include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "support/touch_drag.h"
 
@@ -101,6 +103,29 @@ TEST_F(Boss, AHitTakesItsValueAtOnceAndTheBarShowsItASecondLater) {
   h.Seconds(0.6, kFrame);
   EXPECT_EQ(ClipOf(boss->gameObject()), "ngoi");
   EXPECT_FALSE(Contance::GAME_WIN);
+}
+
+// The editor's boss operations: visiting the icons changes nothing, the fruit hit waits 0.8 s;
+// each icon carries the goal data component, left empty.
+TEST_F(Boss, TheEditorsOperationsChangeNothingAndTheFruitHitWaitsFourFifthsOfASecond) {
+  Open(50, ColourGoal("red", 10));
+  boss->HandleEffect();
+  EXPECT_EQ(boss->Goal_Boss->GetChild(0)->name(), "red");
+  EXPECT_FLOAT_EQ(Contance::bossMaxHealth, 50.f);
+  EXPECT_EQ(boss->textPercent->text, "100%");
+  const GoalBoss* data = boss->Goal_Boss->GetChild(0)->GetComponent<GoalBoss>();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->value, 0);
+  EXPECT_TRUE(data->type.empty() && data->objectType.empty() && data->color.empty());
+  bool ended = false;
+  auto run = [&]() -> nw::Sequence {
+    co_await boss->BossHit_HoaQua();
+    ended = true;
+  };
+  const double start = Now();
+  h.engine().scheduler().Start(run(), boss->gameObject());
+  while (!ended && Now() < start + 2) Step();
+  EXPECT_NEAR(Now() - start, 0.8, kFrame + 1e-6);
 }
 
 TEST_F(Boss, TheHitThatEndsTheHealthWinsOnceAndTheDisplayShowsTheDefeat) {
@@ -316,6 +341,55 @@ TEST_F(Popsicles, APopsicleIsFreedOnlyWhenItsLastIceBreaksAndTheLastWins) {
   EXPECT_TRUE(controller->finish->activeSelf());
   h.Seconds(6, kFrame);
   EXPECT_FALSE(mascot) << "walked off and removed";
+}
+
+// A popsicle whose record covers no cell of the board is never freed: the builder says so, ice
+// hits free only the popsicle under them, and the level is not won while the other one waits.
+TEST_F(Popsicles, APopsicleThatCoversNoCellIsNeverFreed) {
+  nw::LogCapture log;
+  Open(R"("4_4": {"type": "popsicle", "data": "set_1x1"}, "7_1": {"type": "popsicle", "data": "set_1x1"})",
+       R"("4_4": {"type": "ice", "data": 1}, "0_0": {"type": "ice", "data": 1})");
+  ASSERT_EQ(controller->popsicleList.size(), 2u);
+  EXPECT_TRUE(controller->popsicleList[1]->gridList.empty());
+  EXPECT_TRUE(log.Contains("it can never be freed")) << "the builder's warning";
+  ClearAt(0, 0);
+  EXPECT_EQ(controller->popsicleList.size(), 2u) << "an ice hit elsewhere frees neither";
+  ClearAt(4, 4);
+  ASSERT_EQ(controller->popsicleList.size(), 1u);
+  EXPECT_TRUE(controller->popsicleList[0]->gridList.empty());
+  EXPECT_FALSE(Contance::GAME_WIN);
+}
+
+// The older counter component: it shows the level's popsicles, a popsicle flies into its bowl in
+// 0.2 + 0.5 s and the landing counts one down with the mascot eating.
+TEST_F(Popsicles, TheOlderPopsicleCounterFliesAndCountsDown) {
+  Open(R"("4_4": {"type": "popsicle", "data": "set_1x1"}, "0_1": {"type": "popsicle", "data": "set_1x1"})",
+       R"("4_4": {"type": "ice", "data": 1}, "0_1": {"type": "ice", "data": 1})");
+  nw::GameObject* obj = nw::GameObject::Create("PopsicleScript");
+  obj->AddComponent<nw::SkeletonAnimation>()->SetSkeleton(CustomerArt::Skeleton("mascot"));
+  auto* script = obj->AddComponent<PopsicleScript>();
+  nw::GameObject* counter = nw::GameObject::Create("Count", obj);
+  script->countPopsicle = counter->AddComponent<nw::TextRenderer>();
+  script->item = nw::GameObject::Create("Bowl", obj);
+  script->item->SetPosition({3, 5, 0});
+  Step();
+  EXPECT_EQ(script->countPopsicle->text, "2");
+  nw::GameObject* flyer = nw::GameObject::Create("Flyer");
+  flyer->SetLocalScale({2, 2, 1});
+  flyer->SetLocalRotation(90);
+  script->MovePopsicleFinish(flyer);
+  h.Seconds(0.2, kFrame);
+  EXPECT_NEAR(flyer->localScale().x, 1.f, 1e-3f);
+  EXPECT_NEAR(flyer->localRotation(), 0.f, 1e-3f);
+  EXPECT_EQ(script->countPopsicle->text, "2");
+  h.Seconds(0.55, kFrame);
+  EXPECT_NEAR(flyer->position().x, 3.f, 1e-3f);
+  EXPECT_EQ(script->countPopsicle->text, "1");
+  EXPECT_EQ(ClipOf(obj), "an kem");
+  h.Seconds(0.25, kFrame);
+  EXPECT_NEAR(script->item->localScale().x, 0.7f, 0.05f) << "the bowl squashed";
+  h.Seconds(0.35, kFrame);
+  EXPECT_NEAR(script->item->localScale().x, 0.5f, 1e-3f);
 }
 
 // ---- a hint-played run of each mode's shipped level ----

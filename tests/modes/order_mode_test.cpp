@@ -340,3 +340,61 @@ TEST_F(OrderMode, ASeatedCustomerLightsUpThePiecesOfItsColourOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The order area's operations offered to the scene editor: a display-only count, a walk, a
+// customer sent away and an eater's count.
+TEST_F(OrderMode, TheEditorsOperationsCountOnTheDisplayWalkAndSendACustomerAway) {
+  Open({{"match_object", "red", 2}, {"match_object", "blue", 1}, {"match_object", "green", 1}});
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(mode->listGoalCurrent.size(), 3u);
+  CharacterScript* red = Seated(0);
+  CharacterScript* blue = Seated(1);
+  ASSERT_EQ(Shown(red), "2");
+  mode->CheckFinishItemGoal_Order("red");
+  EXPECT_EQ(Shown(red), "1") << "the display only";
+  EXPECT_EQ(red->_value, 2);
+  mode->CheckFinishItemGoal_Order("yellow");
+  EXPECT_EQ(Shown(red), "1") << "nobody wants yellow";
+  mode->CheckFinishItemGoal_Order("red");
+  mode->CheckFinishItemGoal_Order("red");
+  EXPECT_FALSE(red->textnumber->activeSelf());
+  EXPECT_TRUE(red->itemFinish->activeSelf()) << "the done mark at 0";
+
+  nw::GameObject* seat = mode->pos->GetChild(2);
+  mode->MoveListGoal(blue->gameObject(), seat);
+  EXPECT_EQ(mode->txtgoal->text, "3");
+  h.Seconds(1.05, kFrame);
+  EXPECT_NEAR(blue->gameObject()->position().x, seat->position().x, 1e-3f);
+  EXPECT_NEAR(blue->gameObject()->position().y, 1.3f, 1e-3f);
+
+  nw::Handle<nw::GameObject> gone(red->gameObject());
+  mode->DestroyGoalItemFinish(red->gameObject(), 0);
+  EXPECT_EQ(mode->listGoalCurrent.size(), 2u);
+  EXPECT_EQ(Seated(0), blue);
+  EXPECT_FALSE(red->Bg_item->activeSelf());
+  h.Seconds(0.5, kFrame);
+  EXPECT_LT(gone->position().x, -1.f) << "on its way left";
+  h.Seconds(0.6, kFrame);
+  EXPECT_FALSE(gone) << "destroyed after 1 s";
+
+  // An eater with a dish whose count label is child 1 / child 0.
+  nw::GameObject* modeGame = nw::GameObject::Create("ModeGame");
+  nw::GameObject* eater = nw::GameObject::Create("Eater", modeGame);
+  nw::GameObject* dish = nw::GameObject::Create("Dish", eater);
+  nw::GameObject::Create("Icon", dish);
+  nw::GameObject* count = nw::GameObject::Create("Count", dish);
+  auto* label = nw::GameObject::Create("Text", count)->AddComponent<nw::TextRenderer>();
+  mode->modeGame = modeGame;
+  int total = 3;
+  mode->CountItemAte(2, total);
+  EXPECT_EQ(total, 1);
+  EXPECT_EQ(label->text, "1");
+  h.Seconds(0.25, kFrame);
+  EXPECT_NEAR(dish->localScale().x, 0.4f, 1e-3f) << "squashed to 0.6, then 0.4";
+  mode->CountItemAte(1, total);
+  EXPECT_EQ(label->text, "0");
+}
+
+}  // namespace

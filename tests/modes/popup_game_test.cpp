@@ -15,6 +15,7 @@
 #include "frontend/scenes/persistent_objects.h"
 #include "frontend/slide_popup.h"
 #include "frontend/ui_button.h"
+#include "modes/popsicle_controller.h"
 #include "pieces/piece_scene.h"
 #include "platform/audio/audio_device.h"
 #include "platform/engine/camera.h"
@@ -27,6 +28,7 @@
 #include "services/zel_lib.h"
 #include "turn/game_play_controller.h"
 #include "turn/map_controller.h"
+#include "turn/no_more_move_bottle.h"
 
 namespace {
 
@@ -247,6 +249,90 @@ TEST_F(PopupGameTest, PauseFreezesTheBoardAndContinueLetsItGo) {
   EXPECT_EQ(GameManager::MOVE, 4);
 }
 
+// The pause dialog's switches show the stored states, as the home screen's do: the on face covers
+// the off face while a switch is on; a tap turns the face and stores the new state.
+TEST_F(PopupGameTest, ThePauseSwitchesShowTheStoredSoundAndMusic) {
+  nw::Prefs::SetString("SOUND", "OFF");
+  nw::Prefs::SetString("MUSIC", "ON");
+  Load(Level(kOneMove, 5));
+  ASSERT_TRUE(Settle());
+  nw::Input::InjectBackKey();
+  h.Seconds(0.5);
+  ASSERT_TRUE(Shown("DialogPause"));
+  EXPECT_TRUE(Shown("DialogPause/Toggle_Sound"));
+  EXPECT_FALSE(Shown("DialogPause/Toggle_Sound/On")) << "sound off";
+  EXPECT_TRUE(Shown("DialogPause/Toggle_Music/On")) << "music on";
+
+  Tap("DialogPause/Toggle_Sound");
+  EXPECT_TRUE(Shown("DialogPause/Toggle_Sound/On"));
+  EXPECT_EQ(nw::Prefs::GetString("SOUND"), "ON");
+  Tap("DialogPause/Toggle_Music");
+  EXPECT_FALSE(Shown("DialogPause/Toggle_Music/On"));
+  EXPECT_EQ(nw::Prefs::GetString("MUSIC"), "OFF");
+  Tap("DialogPause/Toggle_Sound");
+  EXPECT_FALSE(Shown("DialogPause/Toggle_Sound/On"));
+  EXPECT_EQ(nw::Prefs::GetString("SOUND"), "OFF");
+}
+
+// Every way out of the level covers the screen with the loading overlay before the scene changes.
+TEST_F(PopupGameTest, EveryWayOutShowsTheLoadingOverlay) {
+  for (const char* button : {"DialogPause/Button_Replay", "DialogPause/Button_Home"}) {
+    SCOPED_TRACE(button);
+    opened = false;
+    Load(Level(kOneMove, 5));
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(Shown("LoadingScene"));
+    nw::Input::InjectBackKey();
+    h.Seconds(0.5);
+    Tap(button);
+    EXPECT_TRUE(Shown("LoadingScene"));
+  }
+}
+
+// The offer's text follows the level's game mode, whatever the case and blanks of its mode word.
+TEST_F(PopupGameTest, TheOfferTextFollowsTheGameMode) {
+  Load(Level(kOneMove, 5));
+  ASSERT_TRUE(Settle());
+  Contance::MODE = " Popsicle ";
+  GameManager::gameMode = GameManager::GameMode::popsicle;
+  gp->popsicleControll->posicleCollect = 3;
+  Popup().ShowPopupOutOfMove();
+  EXPECT_EQ(Popup().txtSuccessLose->text, "Only 3 popsicles to finish");
+}
+
+// The operations a control may bind by name: a star burst that lives 0.56 s, a reshuffle asked of
+// the turn controller, and coins credited one a frame after a wait.
+TEST_F(PopupGameTest, TheNamedOperationsBurstAStarReshuffleAndCreditCoins) {
+  nw::Prefs::SetInt("COIN", 10);
+  Load(Level(kOneMove, 5));
+  ASSERT_TRUE(Settle());
+  nw::GameObject* root = Popup().gameObject();
+  nw::GameObject* star = Part("DialogWin/Star2");
+  const auto bursts = [&] {
+    int n = 0;
+    for (const auto& c : star->parent()->children()) n += c->name() == "EffectStar(Clone)";
+    return n;
+  };
+  const double start = Now();
+  root->SendMessage("CreateEff", std::any(nw::Handle<nw::GameObject>(star)));
+  EXPECT_EQ(bursts(), 1);
+  StepTo(start + FrameOf(0.56) - kFrame);
+  EXPECT_EQ(bursts(), 1);
+  Step(2);
+  EXPECT_EQ(bursts(), 0);
+
+  root->SendMessage("HandleNoMoreMove", std::any());
+  EXPECT_TRUE(mc->noMoreMoveBottle->animating) << "the reshuffle's show has begun";
+  ASSERT_TRUE(Settle());
+
+  const double credit = Now();
+  root->SendMessage("AddCoin", std::any(std::pair<int, float>(3, 0.5f)));
+  StepTo(credit + FrameOf(0.5) - kFrame);
+  EXPECT_EQ(Coins(), 10) << "nothing before the wait ends";
+  h.Seconds(0.2);
+  EXPECT_EQ(Coins(), 13) << "one coin for each of the three";
+}
+
 // Continue before the pause dialog has started to slide in: the dialog never crosses the screen,
 // the play is not frozen afterwards, and the next pause slides it in from above as usual.
 TEST_F(PopupGameTest, AContinueBeforeThePauseDialogSlidesInKeepsItAway) {
@@ -330,44 +416,34 @@ TEST_F(PopupGameTest, ThePauseButtonAndARegainedFocusPauseThePlay) {
   EXPECT_TRUE(Shown("DialogOutOfMove"));
 }
 
-// The back key while the target panel plays pauses at once; the panel waits frozen and plays the
-// rest of its 2.8 s after Continue, and the board lets the player in only when the opening says so.
-TEST_F(PopupGameTest, TheBackKeyPausesTheTargetPanelWhichPlaysOnAfterContinue) {
-  const double opened = nw::Time::timeAsDouble();
+// The back key while the target panel plays does not pause: the panel plays its 2.8 s and the
+// board opens as usual; a pause is refused as well during a lesson and after a win.
+TEST_F(PopupGameTest, NoPauseWhileTheTargetPanelPlaysDuringALessonOrAfterAWin) {
   Load(Level(kOneMove, 5));
   h.Seconds(0.5);
   ASSERT_TRUE(Contance::LOAD_TARGET);
   nw::Input::InjectBackKey();
   Step();
-  EXPECT_TRUE(Contance::GAME_PAUSE);
-  EXPECT_TRUE(Shown("DialogPause")) << "at once, over the panel";
-  h.Seconds(5);
-  EXPECT_EQ(nw::Time::timeScale(), 0.f);
-  EXPECT_TRUE(Contance::LOAD_TARGET) << "the panel waits while paused";
-  nw::GameObject* panel = nw::GameObject::Find("PanelTarget");
-  ASSERT_NE(panel, nullptr);
-  EXPECT_TRUE(panel->activeInHierarchy());
-  EXPECT_FALSE(gp->isReceivingInput);
-
-  Tap("DialogPause/Button_Continue");
-  h.Seconds(0.5);
-  EXPECT_FALSE(Contance::GAME_PAUSE || Shown("DialogPause"));
-  EXPECT_EQ(nw::Time::timeScale(), 1.f);
-  EXPECT_FALSE(gp->isReceivingInput) << "Continue does not open the board before the opening does";
-  ASSERT_TRUE(h.Until([] { return !Contance::LOAD_TARGET; }, 5));
-  EXPECT_NEAR(nw::Time::timeAsDouble() - opened, 2.8, 2 * kFrame) << "2.8 s of play time, the pause left out";
-  ASSERT_TRUE(Settle());
-  PlayMove(false);
-  ASSERT_TRUE(Settle());
-  EXPECT_EQ(GameManager::MOVE, 4);
-}
-
-TEST_F(PopupGameTest, PauseIsRefusedAfterAWin) {
-  Load(Level(kOneMove, 5));
-  ASSERT_TRUE(Settle());
-  Contance::GAME_WIN = true;
   Popup().ButtonPause();
-  EXPECT_FALSE(Contance::GAME_PAUSE);
+  h.Seconds(0.5);
+  EXPECT_FALSE(Contance::GAME_PAUSE || Shown("DialogPause") || Shown("PanelPopup"));
+  EXPECT_EQ(nw::Time::timeScale(), 1.f);
+  ASSERT_TRUE(h.Until([] { return !Contance::LOAD_TARGET; }, 2.5)) << "the panel plays on";
+  ASSERT_TRUE(Settle());
+
+  for (bool* flag : {&Contance::CHECK_HELP, &Contance::GAME_WIN}) {
+    *flag = true;
+    nw::Input::InjectBackKey();
+    Step();
+    Popup().ButtonPause();
+    h.Seconds(0.5);
+    EXPECT_FALSE(Contance::GAME_PAUSE || Shown("DialogPause"));
+    EXPECT_EQ(Clicks(), 0);
+    *flag = false;
+  }
+  nw::Input::InjectBackKey();
+  h.Seconds(0.5);
+  EXPECT_TRUE(Contance::GAME_PAUSE && Shown("DialogPause")) << "the same level pauses once nothing holds it";
 }
 
 // The rescue banner: the board is taken from the player under the panel, the banner comes down

@@ -216,6 +216,27 @@ TEST_F(Boosters, AShortTapSelectsAndAHeldReleaseOverTheButtonPutsItDown) {
   EXPECT_EQ(InventoryManager::Instance->GetItemCount(Type::BREAKER), 2);
 }
 
+// The release ray hits only the cells' layer: a collider of another layer lying over a cell (a
+// decoration, say) does not keep the hammer from the cell under it.
+TEST_F(Boosters, TheReleaseRayHitsOnlyTheCellsLayer) {
+  nw::GameObject* cover = nw::GameObject::Create("OverTheCell");
+  cover->SetPosition(Cell(6, 3)->gameObject()->position());
+  cover->AddComponent<nw::BoxCollider2D>()->size = {1, 1};
+  Step();
+  Press(Type::BREAKER);
+  Step(12);
+  ASSERT_TRUE(Button(Type::BREAKER)->isSelected);
+  TapCell(6, 3);
+  EXPECT_EQ(InventoryManager::Instance->GetItemCount(Type::BREAKER), 1) << "used on the cell";
+  ASSERT_TRUE(Settle());
+
+  Button(Type::BREAKER)->touchInputMask = 0;  // a mask without the cells: the release finds none
+  Press(Type::BREAKER);
+  Step(12);
+  TapCell(6, 3);
+  EXPECT_EQ(InventoryManager::Instance->GetItemCount(Type::BREAKER), 1);
+}
+
 // ---- firing ----
 
 struct FireCase {

@@ -218,6 +218,18 @@ TEST_F(RocketFlight, HoldsTheFlowFor0_2sThenTurnsItsDestinationIntoABreakerAt1_0
   EXPECT_EQ(TileAt(3, 1)->tileData.tileType, T::row_breaker);
 }
 
+// The landing is bound to the destination: cancelling that piece's tweens in flight (as a yogurt
+// taking it over does) cancels it; the piece stays as it was and can be hit again.
+TEST_F(RocketFlight, CancellingTheDestinationsTweensCancelsTheLanding) {
+  StepTo(start + 0.5);
+  nw::Engine::Current().tweens().KillAll(dest->gameObject());
+  EXPECT_FALSE(dest->isTransforming);
+  StepTo(start + 1.6);
+  EXPECT_EQ(TileAt(3, 1), dest);
+  EXPECT_EQ(dest->tileData.tileType, T::match_object);
+  ASSERT_TRUE(Settle());
+}
+
 TEST_F(RocketFlight, ADestinationClearedInFlightNeverBecomesABreaker) {
   StepTo(start + 0.5);
   const unsigned life = dest->life;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pieces/conveyor.h"
 #include "pieces/conveyor_belt_controller.h"
 #include "pieces/device_scene.h"
 
@@ -96,6 +97,20 @@ TEST_F(Conveyors, TheStepRunsOncePerTurn) {
   EXPECT_FALSE(ConveyorBeltController::conveyTurned);  // cleared when the turn ended
   Turn();
   EXPECT_EQ(Corner(2), "R+R B\nY R@ice2\n");
+}
+
+// The segment's and the link's own step operations, kept for the scene editor, move nothing.
+TEST_F(Conveyors, TheSegmentsAndLinksOwnStepOperationsMoveNothing) {
+  LoadCorner(kSquare);
+  for (const Ref<Conveyor>& c : Belts()->conveyorList) {
+    c->Convey();
+    c->ConveyTo(Belts()->conveyorList.front().Get());
+  }
+  ConveyorBelt link(Belts()->conveyorList[0].Get(), Belts()->conveyorList[1].Get());
+  link.AddConveyorToList(Belts()->conveyorList[2].Get());
+  link.Convey();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Corner(2), "R@ice2 Y\nB G+R\n");
 }
 
 TEST_F(Conveyors, ABoosterOrAClearOutsideATurnDoesNotMoveTheBelt) {

@@ -283,13 +283,31 @@ TEST_F(Facade, EventsScreensAndRating) {
   EXPECT_EQ(prefs.GetInt("APP_RATED"), 1);
 }
 
-TEST_F(Facade, ASecondFacadeRemovesItself) {
+// A second facade removes itself and does nothing more: no start-up requests, no second banner,
+// no analytics session, and ad switches turned off since stay off.
+TEST_F(Facade, ASecondFacadeRemovesItselfAndDoesNothingMore) {
+  nw::test::LocalServer local;
+  nw::DeviceServices::Instance().reachabilityOverride = nw::NetworkReachability::ReachableViaLocalAreaNetwork;
   ZelLib* first = ZelLib::CreateInstance();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(first->GA, &nw::Analytics::Instance());
+  EXPECT_TRUE(first->notificationController);
+  ZelLib::SetEnabledBanner(false);  // as a coin pack does
+  ZelLib::SetEnabledFullScreen(false);
+  const auto& calls = nw::MobileAds::Instance().calls;
+  const size_t adCalls = calls.size();
+  const int sessions = nw::Analytics::Instance().sessions;
+
   nw::Handle<nw::GameObject> other = nw::GameObject::Create("ZelLib copy");
   other->AddComponent<ZelLib>();
-  headless.Frames(1);
+  ASSERT_TRUE(Settle());
   EXPECT_EQ(ZelLib::zelLib.Get(), first);
   EXPECT_FALSE(other);
+  for (const char* path : {Paths::FULL_SCREEN, Paths::MORE_APP, Paths::FREE_COIN})
+    EXPECT_EQ(local.server.RequestsTo(path).size(), 1u) << path;
+  EXPECT_EQ(calls.size(), adCalls) << (calls.empty() ? "" : calls.back());
+  EXPECT_EQ(nw::Analytics::Instance().sessions, sessions);
+  EXPECT_FALSE(ZelLib::enabledBanner || ZelLib::enabledFullScreen);
 }
 
 struct ButtonCase {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/contance.h"
+#include "board/game_constants.h"
 #include "board/game_manager.h"
 #include "frontend/scenes/game_play_scene.h"
 #include "platform/engine/log.h"
@@ -179,7 +180,7 @@ TEST_F(TurnInput, ColliderOutsideTheMaskDoesNotHideTheCell) {
   cover->layer = 5;
   cover->SetPosition(b.At({2, 1})->gameObject()->position());
   cover->AddComponent<nw::BoxCollider2D>();
-  b.touch->touchInputMask = 1u << 0;
+  b.touch->touchInputMask = 1u << GameConstants::GRID_LAYER;  // the cells' layer
   b.Tap({2, 0});
   b.Tap({2, 1});
   ASSERT_TRUE(b.Settle());

@@ -127,6 +127,19 @@ TEST_F(ReshuffleShow, TheShowRunsOnItsTimelineAndThePiecesComeBackInNewCells) {
   EXPECT_NEAR(Now() - start, 3.077 + span, kTol);
   EXPECT_TRUE(mc->isProcessing || !Idle()) << "the pieces are still on their way";
 
+  // Out of the bottle through its mouth to the world's centre, reached as the 1 s flight out
+  // ends at 3.4 + span; then 0.1 s to the new cell.
+  std::map<const Tile*, float> nearest;
+  while (Now() < start + 3.45 + span) {
+    for (const Ref<Grid>& g : mc->gridList) {
+      const Tile* t = g->GetTile();
+      const float d = Flat(t->gameObject()->position(), {0, 0, 0});
+      nearest[t] = nearest.count(t) ? std::min(nearest[t], d) : d;
+    }
+    Step();
+  }
+  for (const auto& [t, d] : nearest) EXPECT_LT(d, 0.1f) << "a piece's flight out ends at the centre";
+
   // In their new cells by 3.5 + span, back on the piece layer; the board plays on.
   StepTo(start + 3.5 + span + kFrame);
   for (const Ref<Grid>& g : mc->gridList) {

@@ -32,6 +32,7 @@
 #include "turn/game_play_controller.h"
 #include "turn/map_controller.h"
 #include "tutorial/dim_cover.h"
+#include "tutorial/help_match4.h"
 #include "tutorial/lesson_levels.h"
 
 namespace {
@@ -218,6 +219,26 @@ TEST_F(Lesson, LevelTwoEndsByTheDialogAndTheSwapAndIsNotShownAgain) {
   EXPECT_EQ(store.GetString("LevelHelp2"), "Finished");
 }
 
+// The picture dialog carries the help picture whose piece drops into place once a second.
+TEST_F(Lesson, TheLessonDialogsHelpPictureDropsItsPieceOnceASecond) {
+  Open(2, kLevelTwo);
+  ASSERT_TRUE(help->dialogHelp->activeInHierarchy());
+  nw::GameObject* piece = help->dialogHelp->FindChild("HelpMatch4/Piece");
+  ASSERT_NE(piece, nullptr);
+  ASSERT_TRUE(piece->activeInHierarchy());
+  const float rest = help->dialogHelp->GetComponentInChildren<Help_Match4>()->y;
+  int drops = 0;
+  bool low = false;
+  for (int f = 0; f < 150; ++f) {
+    h.Frames(1);
+    const bool now = piece->position().y < rest - 0.1f;
+    drops += now && !low;
+    low = now;
+  }
+  EXPECT_GE(drops, 2);
+  EXPECT_LE(drops, 3);
+}
+
 TEST_F(Lesson, LevelsWithoutALessonOrWithLessonsOffGiveEveryCellAtOnce) {
   struct Case {
     const char* what;
@@ -320,11 +341,9 @@ TEST_F(Lesson, CellAddressesAreReadStrictlyAndOnlyCellsOfTheBoardAreUsed) {
 
 TEST_F(Lesson, TheBoardMaskIsCutOnlyAtPlayableCellsAndKeepsOutTheLessonsHoles) {
   Open(9, Level("boss_battle", 6, 5, {{"2_2", "#"}, {"3_2", "#"}}));
-  nw::GameObject* maskObj = nw::GameObject::Create("BoardMask");
-  auto* mask = maskObj->AddComponent<DimCover>();
-  h.Frames(1);
-  help->bg0 = mask;
-  help->SortingLayerGrid();
+  // The scene's mask under the board, cut when the level started.
+  DimCover* mask = help->bg0.Get();
+  ASSERT_NE(mask, nullptr);
   auto covered = [&](const std::string& key) {
     const nw::Vec3 p = Cell(key)->gameObject()->position();
     return mask->Covers({p.x, p.y});
@@ -338,6 +357,74 @@ TEST_F(Lesson, TheBoardMaskIsCutOnlyAtPlayableCellsAndKeepsOutTheLessonsHoles) {
   const nw::Vec3 p = Cell("2_2")->gameObject()->position();
   DimCover::StampAll({p.x, p.y}, {1, 1});
   EXPECT_TRUE(covered("2_2"));
+}
+
+// The lessons' named cell tables, as the lesson scripts list them.
+TEST(LessonCellTables, HoldTheListedCells) {
+  using GC = GameConstants;
+  struct Table {
+    const char* name;
+    std::vector<std::string> cells, listed;
+  };
+  const Table tables[] = {
+      {"SHOW_GRID_LEVEL_1", GC::SHOW_GRID_LEVEL_1, {"2_1", "3_1", "4_1", "3_0"}},
+      {"HIDE_GRID_LEVEL_1", GC::HIDE_GRID_LEVEL_1, {"2_1", "4_1"}},
+      {"CLICKABLE_LEVEL_1", {GC::CLICKABLE_LEVEL_1}, {"3_1"}},
+      {"SHOW_GRID_LEVEL_2", GC::SHOW_GRID_LEVEL_2, {"4_0", "5_0", "5_1", "4_1", "4_2"}},
+      {"HIDE_GRID_LEVEL_2", GC::HIDE_GRID_LEVEL_2, {"4_0", "5_0", "5_1"}},
+      {"CLICKABLE_LEVEL_2", {GC::CLICKABLE_LEVEL_2}, {"4_2"}},
+      {"SHOW_GRID_LEVEL_3_1", GC::SHOW_GRID_LEVEL_3_1, {"5_1", "6_1", "7_1", "8_1", "7_2", "7_3"}},
+      {"HIDE_GRID_LEVEL_3_1", GC::HIDE_GRID_LEVEL_3_1, {"5_1", "6_1", "7_2", "7_3"}},
+      {"CLICKABLE_LEVEL_3_1", {GC::CLICKABLE_LEVEL_3_1}, {"8_1"}},
+      {"SHOW_GRID_LEVEL_3_2", GC::SHOW_GRID_LEVEL_3_2, {"7_1", "7_2", "7_3", "7_4"}},
+      {"HIDE_GRID_LEVEL_3_2", GC::HIDE_GRID_LEVEL_3_2, {"7_3", "7_4"}},
+      {"CLICKABLE_LEVEL_3_2", {GC::CLICKABLE_LEVEL_3_2}, {"7_1"}},
+      {"SHOW_GRID_LEVEL_3_3", GC::SHOW_GRID_LEVEL_3_3, {"0_4", "1_4", "2_4", "3_4", "1_5", "1_3"}},
+      {"HIDE_GRID_LEVEL_3_3", GC::HIDE_GRID_LEVEL_3_3, {"2_4", "3_4", "1_5", "1_3"}},
+      {"CLICKABLE_LEVEL_3_3", {GC::CLICKABLE_LEVEL_3_3}, {"0_4"}},
+      {"SHOW_GRID_LEVEL_3_4", GC::SHOW_GRID_LEVEL_3_4, {"1_0", "1_1", "1_2", "1_3"}},
+      {"HIDE_GRID_LEVEL_3_4", GC::HIDE_GRID_LEVEL_3_4, {"1_0", "1_1"}},
+      {"CLICKABLE_LEVEL_3_4", {GC::CLICKABLE_LEVEL_3_4}, {"1_3"}},
+      {"SHOW_GRID_LEVEL_4", GC::SHOW_GRID_LEVEL_4, {"3_6", "4_6", "5_6", "3_7", "4_7", "5_7"}},
+      {"HIDE_GRID_LEVEL_4", GC::HIDE_GRID_LEVEL_4, {"3_6", "5_6", "3_7", "5_7"}},
+      {"CLICKABLE_LEVEL_4", {GC::CLICKABLE_LEVEL_4}, {"4_7"}},
+      {"SHOW_GRID_LEVEL_5_1", GC::SHOW_GRID_LEVEL_5_1, {"1_2", "2_2", "3_2", "2_1"}},
+      {"HIDE_GRID_LEVEL_5_1", GC::HIDE_GRID_LEVEL_5_1, {"1_2", "3_2"}},
+      {"CLICKABLE_LEVEL_5_1", {GC::CLICKABLE_LEVEL_5_1}, {"2_2"}},
+      {"SHOW_GRID_LEVEL_5_2", GC::SHOW_GRID_LEVEL_5_2, {"1_2", "2_2", "3_2"}},
+      {"HIDE_GRID_LEVEL_5_2", GC::HIDE_GRID_LEVEL_5_2, {"1_2", "2_2", "3_2"}},
+      {"SHOW_GRID_LEVEL_5_3", GC::SHOW_GRID_LEVEL_5_3, {"2_2", "3_3", "3_2", "3_1"}},
+      {"HIDE_GRID_LEVEL_5_3", GC::HIDE_GRID_LEVEL_5_3, {"3_3", "3_1"}},
+      {"CLICKABLE_LEVEL_5_2", {GC::CLICKABLE_LEVEL_5_2}, {"3_2"}},
+      {"SHOW_GRID_LEVEL_6", GC::SHOW_GRID_LEVEL_6, {"4_5"}},
+      {"CLICKABLE_LEVEL_6_2", {GC::CLICKABLE_LEVEL_6_2}, {"4_5"}},
+      {"SHOW_GRID_LEVEL_7_1", GC::SHOW_GRID_LEVEL_7_1, {"4_6", "4_5"}},
+      {"HIDE_GRID_LEVEL_7_1", GC::HIDE_GRID_LEVEL_7_1, {"4_6", "4_5"}},
+      {"SHOW_GRID_LEVEL_7_2", GC::SHOW_GRID_LEVEL_7_2, {"4_6", "3_5", "4_5", "5_5"}},
+      {"HIDE_GRID_LEVEL_7_2", GC::HIDE_GRID_LEVEL_7_2, {"3_5", "5_5"}},
+      {"CLICKABLE_LEVEL_7_2", {GC::CLICKABLE_LEVEL_7_2}, {"4_6"}},
+      {"SHOW_GRID_LEVEL_7_3",
+       GC::SHOW_GRID_LEVEL_7_3,
+       {"2_1", "3_1", "2_2", "3_2", "5_1", "6_1", "5_2", "6_2"}},
+      {"HIDE_GRID_LEVEL_7_3",
+       GC::HIDE_GRID_LEVEL_7_3,
+       {"2_1", "3_1", "2_2", "3_2", "5_1", "6_1", "5_2", "6_2"}},
+      {"SHOW_GRID_LEVEL_8_1", GC::SHOW_GRID_LEVEL_8_1, {"2_5", "3_5", "4_5", "5_5", "6_5", "4_6"}},
+      {"HIDE_GRID_LEVEL_8_1", GC::HIDE_GRID_LEVEL_8_1, {"2_5", "3_5", "5_5", "6_5"}},
+      {"CLICKABLE_LEVEL_8_1", {GC::CLICKABLE_LEVEL_8_1}, {"4_6"}},
+      {"SHOW_GRID_LEVEL_8_2", GC::SHOW_GRID_LEVEL_8_2, {"4_4", "4_5"}},
+      {"CLICKABLE_LEVEL_8_2", {GC::CLICKABLE_LEVEL_8_2}, {"4_5"}},
+      {"SHOW_GRID_LEVEL_12_1", GC::SHOW_GRID_LEVEL_12_1, {"1_6", "2_6", "3_6", "4_6", "5_6", "3_7", "3_5"}},
+      {"HIDE_GRID_LEVEL_12_1", GC::HIDE_GRID_LEVEL_12_1, {"1_6", "2_6", "3_6", "4_6", "5_6", "3_7", "3_5"}},
+      {"HIDE_GRID_LEVEL_12_2", GC::HIDE_GRID_LEVEL_12_2, {"1_6", "2_6", "4_6", "5_6", "3_7"}},
+      {"CLICKABLE_LEVEL_12_1", {GC::CLICKABLE_LEVEL_12_1}, {"3_6"}},
+      {"SHOW_GRID_LEVEL_12_3", GC::SHOW_GRID_LEVEL_12_3, {"3_5", "3_6"}},
+      {"CLICKABLE_LEVEL_12_2", {GC::CLICKABLE_LEVEL_12_2}, {"3_6"}},
+      {"SHOW_GRID_LEVEL_14_1", GC::SHOW_GRID_LEVEL_14_1, {"3_3", "4_3", "4_4", "4_5"}},
+      {"HIDE_GRID_LEVEL_14_1", GC::HIDE_GRID_LEVEL_14_1, {"4_4", "4_5"}},
+      {"CLICKABLE_LEVEL_14_1", {GC::CLICKABLE_LEVEL_14_1}, {"4_3"}},
+  };
+  for (const Table& t : tables) EXPECT_EQ(t.cells, t.listed) << t.name;
 }
 
 }  // namespace

@@ -227,6 +227,7 @@ void GamePlayScene::Build(nw::Scene&) {
   mc->helpGame = help;
   GamePlayModes::SetUp(*loadMode, *boss, *clearJuice, *help);
   HelpGameScene::Build(*help, *loadMode, *boss, *clearJuice);
+  help->bg0 = HelpGameScene::MakeBoardMask(gridContainer);
 
   auto* fx = Make("EffectController")->AddComponent<EffectController>();
   fx->loadModeGame = loadMode;

@@ -14,6 +14,7 @@
 #include "frontend/scenes/scene_parts.h"
 #include "frontend/ui_button.h"
 #include "frontend/zel_ads_controller.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/render.h"
 #include "platform/engine/scene.h"
 #include "platform/prefs/player_prefs.h"
@@ -98,6 +99,14 @@ void MakeSmartPanel(ZelAdsController* ads) {
   Button(
       panel, "Close", "", {180, 270, 0}, {64, 64}, ads, [](ZelAdsController& c) { c.HideSmartMoreApps(); },
       "button_close", "Popup", 14);
+  // Every game of the maker: the list panel in the smart panel's place.
+  Button(
+      panel, "MoreAppShow", nw::Localization::GetTermTranslation("more_games"), {0, -281, 0}, {200, 34}, ads,
+      [](ZelAdsController& c) {
+        c.HideSmartMoreApps();
+        c.MoreAppShow();
+      },
+      "button", "Popup", 14);
   panel->SetActive(false);
   ads->SmartMoreApp = panel;
 }
@@ -133,7 +142,12 @@ void MakeListPanel(ZelAdsController* ads) {
   GameObject* templates = GameObject::Create("Templates", panel);
   // The odd card mirrors its template's place.
   list->ItemTemplate = {MakeCardTemplate(templates, "Even", -105), MakeCardTemplate(templates, "Odd", -105)};
-  list->Container = GameObject::Create("Container", panel);
+  GameObject* viewport = GameObject::Create("Viewport", panel);
+  list->Viewport = viewport;
+  list->firstRow = {-300, 250};
+  GameObject* content = GameObject::Create("Container", viewport);
+  content->AddComponent<nw::RectTransform>();
+  list->Container = content;
   Button(
       panel, "Close", "", {190, 380, 0}, {64, 64}, ads, [](ZelAdsController& c) { c.MoreAppHide(); },
       "button_close", "Popup", 14);

@@ -15,15 +15,18 @@
 #include "frontend/scenes/economy_popups.h"
 #include "frontend/scenes/scene_parts.h"
 #include "frontend/scroll_list.h"
+#include "frontend/show_event.h"
 #include "frontend/size_scroll.h"
 #include "frontend/sound_controller.h"
 #include "frontend/ui_button.h"
 #include "level/level_file.h"
 #include "platform/engine/log.h"
+#include "platform/engine/random.h"
 #include "platform/engine/render.h"
 #include "platform/engine/scene.h"
 #include "platform/services/localization.h"
 #include "platform/tween/tween.h"
+#include "tutorial/load_help_image.h"
 
 namespace {
 
@@ -132,7 +135,7 @@ void MakeLevelPopup(SizeScroll* map) {
                                                     kPopupLayer, kPopupOrder);
   dim->color = nw::Color{0, 0, 0, 0.55f};
   GameObject* popup = dim->gameObject();
-  GameObject* panel = scene_parts::MakeSprite(popup, "Panel", "popup_panel", {420, 540},
+  GameObject* panel = scene_parts::MakeSprite(popup, "Panel", "popup_panel", {420, 600},
                                               map->forgroundWaiting, kPopupLayer, kPopupOrder + 1)
                           ->gameObject();
   GameObject* content = GameObject::Create("Content", panel);
@@ -161,7 +164,7 @@ void MakeLevelPopup(SizeScroll* map) {
   Button(
       content, "Close", "", {180, 240, 0}, {64, 64}, map, [](SizeScroll& s) { s.Btn_Exit(); },
       "button_close");
-  UiButton* play = Button(content, "Play", nw::Localization::GetTermTranslation("play"), {0, -205, 0},
+  UiButton* play = Button(content, "Play", nw::Localization::GetTermTranslation("play"), {0, -212, 0},
                           {210, 84}, map, [](SizeScroll& s) { s.Btn_Play(); });
   play->gameObject()->SetLocalScale({0.9f, 0.9f, 1});
   for (int k = 0; k < 2; ++k) {
@@ -186,6 +189,16 @@ void MakeLevelPopup(SizeScroll* map) {
     buy->Price_Booster = scene_parts::MakeText(buyButton->gameObject(), "Price", "10", 26, {8, 0, 0}, kCream,
                                                true, kPopupLayer, kPopupOrder + 4);
   }
+  // A tip under Play, drawn anew each time the popup shows.
+  nw::TextRenderer* tipText =
+      scene_parts::MakeText(content, "Tip", "", 17, {0, -270, 0}, kInk, false, kPopupLayer, kPopupOrder + 3);
+  auto* tip = tipText->gameObject()->AddComponent<LoadHelpImage>();
+  tip->txtHelp = tipText;
+  tip->lineChars = 44;
+  nw::Handle<LoadHelpImage> th(tip);
+  tipText->gameObject()->AddComponent<ShowEvent>()->action = [th] {
+    if (LoadHelpImage* t = th.Get()) t->SetText(nw::Random::Range(0, 11));
+  };
   popup->SetActive(false);
   map->PopupLevel = popup;
   map->forground = panel;
@@ -332,6 +345,15 @@ void MapLevelScene::Build(nw::Scene&) {
   footer.freeCoins->onClick = act(&MapSceneController::PopupGetCoin);
   footer.dailyGift->onClick = act(&MapSceneController::PopupDailyGift);
   headerController->getFreeCoinBtn = footer.freeCoins->gameObject();
+  // On the coin plate: "+" buys coins; beside it the free-coin button, shown while an offer is open.
+  // (The header's operations play the click themselves.)
+  UiButton* addCoin = scene_parts::MakeButton(nullptr, "AddCoin", "", {8, kHeaderRow, 0}, {46, 46}, nullptr,
+                                              "UI", 2, "icon_free_coins");
+  addCoin->onClick = act(&MapSceneController::PopupGetCoin);
+  headerController->addCoinBtn = addCoin->gameObject();
+  UiButton* buyCoins = scene_parts::MakeButton(plate->gameObject(), "BuyCoins", "+", {78, 0, 0}, {40, 40},
+                                               nullptr, "UI", 3, "map_coin_button");
+  buyCoins->onClick = act(&MapSceneController::PopupBuyCoin);
   for (UiButton* b : {footer.shop, footer.freeCoins, footer.dailyGift})
     headerController->footerButtons.emplace_back(b->gameObject());
   headerController->footerButtons.emplace_back(adsButton);

@@ -1,5 +1,6 @@
 #include "frontend/scenes/scene_list.h"
 
+#include "frontend/scenes/developer_scenes.h"
 #include "frontend/scenes/first_scene.h"
 #include "frontend/scenes/game_play_scene.h"
 #include "frontend/scenes/home_scene.h"
@@ -13,6 +14,7 @@ void RegisterGameScenes() {
   nw::SceneManager::Register(HomeScene::NAME, &HomeScene::Build);
   nw::SceneManager::Register(MapLevelScene::NAME, &MapLevelScene::Build);
   RegisterGamePlayScene();
+  DeveloperScenes::Register();
   nw::SceneManager::SetBuildScenes(
       {FirstScene::NAME, HomeScene::NAME, MapLevelScene::NAME, GamePlayScene::NAME});
 }
