@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/object.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/object.h"
 #include "platform/net/image.h"
 #include "sdl_fixture.h"
 #include "tutorial/dim_cover.h"

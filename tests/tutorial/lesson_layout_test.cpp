@@ -108,10 +108,12 @@ class LessonLayout : public ::testing::TestWithParam<int> {
       const Grid* g = r.Get();
       if (!g || !g->boxCollider || !g->boxCollider->isActiveAndEnabled()) continue;
       const nw::Vec3 p = g->gameObject()->position(), s = g->gameObject()->lossyScale();
-      out.push_back(ScreenBox({p.x - s.x / 2, p.y - s.y / 2}, {p.x + s.x / 2, p.y + s.y / 2}, "cell " + Key(g)));
+      out.push_back(
+          ScreenBox({p.x - s.x / 2, p.y - s.y / 2}, {p.x + s.x / 2, p.y + s.y / 2}, "cell " + Key(g)));
     }
     if (const DimCover* cover = help->spritehelp.Get())
-      for (const DimCover::WorldBox& hole : cover->WorldHoles()) out.push_back(ScreenBox(hole.min, hole.max, "hole"));
+      for (const DimCover::WorldBox& hole : cover->WorldHoles())
+        out.push_back(ScreenBox(hole.min, hole.max, "hole"));
     return out;
   }
 
@@ -174,8 +176,8 @@ class LessonLayout : public ::testing::TestWithParam<int> {
   }
 
   bool UntilNextStep(int step) {
-    return h.Until([&] { return !Contance::CHECK_HELP || (help->step != step && help->gameObject()->activeSelf()); },
-                   6);
+    return h.Until(
+        [&] { return !Contance::CHECK_HELP || (help->step != step && help->gameObject()->activeSelf()); }, 6);
   }
 
   nw::SilentAudioDevice audio;
