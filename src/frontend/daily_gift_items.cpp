@@ -37,8 +37,10 @@ void GiftItem::SetGiftItemDisplay() {
   const int current =
       handler ? handler->CurrentDay() : nw::Prefs::GetInt(DailyGiftHandler::CURRENT_DAILY_GIFT_KEY, 0);
   const bool today = current == static_cast<int>(day);
+  // The calendar moves on only from a day whose task is done: every day before today was done.
+  const bool done = static_cast<int>(day) < current || (today && DailyGiftHandler::IsTaskDone());
   if (nw::GameObject* bg = completeBg.Get()) bg->SetActive(today);
-  if (nw::GameObject* tick = completeTick.Get()) tick->SetActive(today && DailyGiftHandler::IsTaskDone());
+  if (nw::GameObject* tick = completeTick.Get()) tick->SetActive(done);
   if (nw::TextRenderer* t = dateText.Get())
     t->text = today ? Term("today") : Term("day") + " " + std::to_string(static_cast<int>(day) + 1);
 }
