@@ -67,7 +67,8 @@ void TaskItem::SetItemImage() {
   const bool done = DailyGiftHandler::IsTaskDone();
   if (nw::TextRenderer* t = textOfTask.Get())
     t->text = done ? Term("task_complete")
-                   : Term("collecting") + " " + std::to_string(taskQuantity) + " " + Term("items");
+                   : Term("collecting") + " " + std::to_string(taskQuantity) + " " +
+                         nw::Localization::GetTermTranslation("items", taskQuantity);
   if (nw::GameObject* bg = itemBg.Get()) bg->SetActive(!done);
   if (nw::SpriteRenderer* image = itemImage.Get()) {
     image->gameObject()->SetActive(!done);
