@@ -37,8 +37,10 @@ void GiftItem::SetGiftItemDisplay() {
   const int current =
       handler ? handler->CurrentDay() : nw::Prefs::GetInt(DailyGiftHandler::CURRENT_DAILY_GIFT_KEY, 0);
   const bool today = current == static_cast<int>(day);
+  // The calendar moves on only from a day whose task is done: every day before today was done.
+  const bool done = static_cast<int>(day) < current || (today && DailyGiftHandler::IsTaskDone());
   if (nw::GameObject* bg = completeBg.Get()) bg->SetActive(today);
-  if (nw::GameObject* tick = completeTick.Get()) tick->SetActive(today && DailyGiftHandler::IsTaskDone());
+  if (nw::GameObject* tick = completeTick.Get()) tick->SetActive(done);
   if (nw::TextRenderer* t = dateText.Get())
     t->text = today ? Term("today") : Term("day") + " " + std::to_string(static_cast<int>(day) + 1);
 }
@@ -65,7 +67,8 @@ void TaskItem::SetItemImage() {
   const bool done = DailyGiftHandler::IsTaskDone();
   if (nw::TextRenderer* t = textOfTask.Get())
     t->text = done ? Term("task_complete")
-                   : Term("collecting") + " " + std::to_string(taskQuantity) + " " + Term("items");
+                   : Term("collecting") + " " + std::to_string(taskQuantity) + " " +
+                         nw::Localization::GetTermTranslation("items", taskQuantity);
   if (nw::GameObject* bg = itemBg.Get()) bg->SetActive(!done);
   if (nw::SpriteRenderer* image = itemImage.Get()) {
     image->gameObject()->SetActive(!done);

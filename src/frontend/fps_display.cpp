@@ -13,16 +13,22 @@ namespace {
 constexpr float kSmoothing = 0.1f;
 constexpr float kShowEvery = 0.5f;
 
-// Keeps its object in the top-left corner of the main camera's view.
+// Keeps its object in the top-left corner of the main camera's view, at one size on the screen
+// whatever the camera's units: the margin and the object's scale are told for a view 17 units
+// high and grow with the camera's (the game scene's camera counts in cells, the others in pixels).
 class ViewCorner : public nw::Component {
  public:
+  static constexpr float kReferenceHalfHeight = 8.5f;
   nw::Vec2 margin{0.25f, 0.35f};
   void LateUpdate() override {
     nw::Camera* cam = nw::Camera::main();
-    if (!cam) return;
+    if (!cam || !(cam->orthographicSize > 0)) return;
     const nw::Vec3 c = cam->gameObject()->position();
     const float half = cam->orthographicSize;
-    gameObject()->SetPosition({c.x - half * cam->aspect() + margin.x, c.y + half - margin.y, 0});
+    const float unit = half / kReferenceHalfHeight;
+    gameObject()->SetLocalScale({unit, unit, 1});
+    gameObject()->SetPosition(
+        {c.x - half * cam->aspect() + margin.x * unit, c.y + half - margin.y * unit, 0});
   }
 };
 
@@ -113,5 +119,10 @@ nw::GameObject* FPSDisplay::CreateOverlay() {
   text->sortingOrder = 1000;
   obj->AddComponent<FPSDisplay>()->textui = text;
   obj->AddComponent<ViewCorner>();
+  // A dark plate behind the text, so that it reads on the light screens too.
+  nw::GameObject* plate = nw::GameObject::Create("Plate", obj);
+  plate->SetLocalPosition({2.75f, 0, 0});
+  auto* back = nw::AddSprite(plate, "fade", "Fade", 999, {5.8f, 0.62f});
+  back->color = nw::Color{0.f, 0.f, 0.f, 0.55f};
   return obj;
 }

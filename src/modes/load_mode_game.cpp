@@ -94,12 +94,13 @@ void LoadModeGame::LoadTarget(GameManager::GameMode) {
 
   std::string text;
   switch (mode) {
-    case GameManager::GameMode::order_fulfillment:
-      targetSentence = nw::Localization::GetTermTranslation("complete") + " " +
-                       std::to_string(EntryCount(Contance::LIST_GOAL_OBJECT)) + " " +
-                       nw::Localization::GetTermTranslation("order");
+    case GameManager::GameMode::order_fulfillment: {
+      const auto orders = EntryCount(Contance::LIST_GOAL_OBJECT);
+      targetSentence = nw::Localization::GetTermTranslation("complete") + " " + std::to_string(orders) + " " +
+                       nw::Localization::GetTermTranslation("order", orders);
       text = targetSentence;
       break;
+    }
     case GameManager::GameMode::boss_battle:
       text = nw::Localization::GetTermTranslation(Contance::TARGET_MODE_BOSS);
       break;

@@ -394,6 +394,7 @@ void PopupGame::SetTextSuccessionLose() {
   nw::TextRenderer* text = txtSuccessLose.Get();
   if (!text) return;
   auto term = [](const char* key) { return nw::Localization::GetTermTranslation(key); };
+  auto counted = [](const char* key, long long n) { return nw::Localization::GetTermTranslation(key, n); };
   using Mode = GameManager::GameMode;
   const Mode mode = GameManager::gameMode;
   std::string out;
@@ -406,17 +407,18 @@ void PopupGame::SetTextSuccessionLose() {
   } else if (mode == Mode::popsicle) {
     const GamePlayController* gp = GamePlayController::Get();
     const PopsicleController* p = gp ? gp->popsicleControll.Get() : nullptr;
-    out = term("only") + " " + std::to_string(p ? p->posicleCollect : 0) + " " + term("popsicle") + " " +
-          term("to_finish");
+    const int left = p ? p->posicleCollect : 0;
+    out =
+        term("only") + " " + std::to_string(left) + " " + counted("popsicle", left) + " " + term("to_finish");
   } else if (mode == Mode::clear_juice) {
     const GamePlayController* gp = GamePlayController::Get();
     const Clear_JuiceScript* c = gp ? gp->clearJuice.Get() : nullptr;
-    out = term("only") + " " + std::to_string(c ? c->crackToCollect : 0) + " " + term("craker") + " " +
-          term("to_finish");
+    const int left = c ? c->crackToCollect : 0;
+    out = term("only") + " " + std::to_string(left) + " " + counted("craker", left) + " " + term("to_finish");
   } else {
     const int left = (Contance::LIST_GOAL_OBJECT ? static_cast<int>(Contance::LIST_GOAL_OBJECT->size()) : 0) -
                      LoadModeGame::countOrderFinish;
-    out = term("only") + " " + std::to_string(left) + " " + term("order") + " " + term("to_finish");
+    out = term("only") + " " + std::to_string(left) + " " + counted("order", left) + " " + term("to_finish");
   }
   text->text = out;
 }

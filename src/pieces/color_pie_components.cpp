@@ -15,8 +15,10 @@ bool ColorPieRender::BreakPie() {
   nw::SpriteRenderer* r = render.Get();
   if (r) r->sprite.clear();
   isBreaked = true;
-  const nw::Vec3 pos = r && r->gameObject() ? r->gameObject()->position()
-                       : gameObject()       ? gameObject()->position()
+  // The break shows on the slice's own sector: its art stands above the pie's centre.
+  constexpr nw::Vec3 kSliceMiddle{0, 0.22f, 0};
+  const nw::Vec3 pos = r && r->gameObject() ? r->gameObject()->TransformPoint(kSliceMiddle)
+                       : gameObject()       ? gameObject()->TransformPoint(kSliceMiddle)
                                             : nw::Vec3::zero();
   if (EffectController* fx = PieceCommon::Effects()) fx->BreakPieEffect(color, pos);
   return true;

@@ -24,6 +24,7 @@
 #include "platform/engine/scheduler.h"
 #include "platform/tween/tween.h"
 #include "turn/game_play_controller.h"
+#include "turn/map_controller.h"
 
 namespace {
 
@@ -347,6 +348,36 @@ void EffectController::CreateEff(Tile* posTile) {
 
 // ---- beams and blasts ----
 
+void EffectController::KeepOnBoard(nw::GameObject* beam) {
+  GamePlayController* gp = GamePlayController::Get();
+  const MapController* map = gp ? gp->mapController.Get() : nullptr;
+  if (!beam || !map) return;
+  bool any = false;
+  nw::Vec2 lo{0, 0}, hi{0, 0};
+  for (const Ref<Grid>& r : map->gridList) {
+    const Grid* g = r.Get();
+    if (!g || !g->gameObject()) continue;
+    const nw::Vec3 p = g->gameObject()->position(), s = g->gameObject()->lossyScale();
+    const nw::Vec2 a{p.x - std::abs(s.x) / 2, p.y - std::abs(s.y) / 2},
+        b{p.x + std::abs(s.x) / 2, p.y + std::abs(s.y) / 2};
+    lo = any ? nw::Vec2{std::min(lo.x, a.x), std::min(lo.y, a.y)} : a;
+    hi = any ? nw::Vec2{std::max(hi.x, b.x), std::max(hi.y, b.y)} : b;
+    any = true;
+  }
+  if (!any) return;
+  nw::GameObject* holder = beamClip_.Get();
+  if (!holder) {
+    holder = nw::GameObject::Create("BeamClip");
+    auto* clip = holder->AddComponent<nw::ClipArea>();
+    if (const auto* art = beam->GetComponent<nw::SpriteRenderer>())
+      clip->sortingLayerName = art->sortingLayerName;
+    beamClip_ = holder;
+  }
+  holder->SetPosition({(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, 0});
+  if (auto* clip = holder->GetComponent<nw::ClipArea>()) clip->size = {hi.x - lo.x, hi.y - lo.y};
+  beam->SetParent(holder, true);
+}
+
 void EffectController::CreateEffectRowBreaker(Grid* posGrid, int Xcell, int Ycell, bool left) {
   Tile* t = posGrid ? posGrid->GetTile() : nullptr;
   const int c = t ? ColorIndex(t->tileData.tileColor) : -1;
@@ -354,6 +385,7 @@ void EffectController::CreateEffectRowBreaker(Grid* posGrid, int Xcell, int Ycel
   const auto i = static_cast<size_t>(c);
   nw::GameObject* obj = Spawn(left ? effectBreakerLeft[i] : effectBreakerRight[i], PositionOf(posGrid));
   if (!obj) return;
+  KeepOnBoard(obj);
   EffectShown(left ? "beam:left" : "beam:right");
   const float time = static_cast<float>(Xcell) * GameConstants::SPEED_LIGHTNING_PROJECTILE_PER_GRID;
   BoardTween::ScaleTo(obj, {static_cast<float>(Xcell) * 0.3f, static_cast<float>(Ycell), 1.f}, time);
@@ -367,6 +399,7 @@ void EffectController::CreateEffectColumnBreaker(Grid* posGrid, int Xcell, int Y
   const auto i = static_cast<size_t>(c);
   nw::GameObject* obj = Spawn(top ? effectBreakerLeft[i] : effectBreakerRight[i], PositionOf(posGrid));
   if (!obj) return;
+  KeepOnBoard(obj);
   EffectShown(top ? "beam:top" : "beam:bottom");
   nw::tween::Rotate(obj, angle, 0.01f);
   const bool redRight = !top && t->tileData.tileColor == TileData::TileColor::red;

@@ -112,4 +112,8 @@ class EffectController : public nw::Component {
   void WhiteShock(nw::Vec3 pos);
   // Grows to (1.1, 1.1, 1) and fades out over 0.3 s.
   static void GrowAndFade(nw::GameObject* obj);
+  // Puts a beam under the holder whose clip is the board's rectangle: a beam is seen only along
+  // the cells it clears, never past the board's edge.
+  void KeepOnBoard(nw::GameObject* beam);
+  nw::Handle<nw::GameObject> beamClip_;
 };

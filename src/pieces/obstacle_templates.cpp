@@ -81,9 +81,13 @@ nw::GameObject* MakePie(nw::GameObject* parent, const std::string& word,
   root->SetActive(false);
   auto* pie = root->AddComponent<ColorPieEComponents>();
   pie->colorPieType = type;
-  for (TileData::TileColor c : colors) {
+  // Each slice's art stands at the top of the pie; slice k is turned clockwise into sector k.
+  const float sector = 360.f / static_cast<float>(colors.size());
+  for (size_t k = 0; k < colors.size(); ++k) {
+    const TileData::TileColor c = colors[k];
     const std::string color = kColorWords[static_cast<int>(c)];
     nw::GameObject* sliceObj = nw::GameObject::Create("Slice_" + color, root);
+    sliceObj->SetLocalRotation(-sector * static_cast<float>(k));
     auto* slice = sliceObj->AddComponent<ColorPieRender>();
     slice->render = Sprite(sliceObj, word + "_slice_" + color, 2);
     slice->color = c;

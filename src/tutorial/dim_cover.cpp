@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "platform/engine/render.h"
 
@@ -67,12 +68,52 @@ bool DimCover::Covers(nw::Vec2 world) const {
   return true;
 }
 
+namespace {
+
+// Each value replaced by the first of its run of values less than `join` apart; `keep` values
+// (the cover's own edges) stand for their run wherever they fall in it.
+void JoinEdges(std::vector<float*> values, float join, std::initializer_list<float> keep) {
+  std::sort(values.begin(), values.end(), [](const float* a, const float* b) { return *a < *b; });
+  size_t i = 0;
+  while (i < values.size()) {
+    size_t end = i + 1;
+    while (end < values.size() && *values[end] - *values[end - 1] < join) ++end;
+    float rep = *values[i];
+    for (float k : keep)
+      if (k >= *values[i] - join && k <= *values[end - 1] + join) rep = k;
+    for (size_t j = i; j < end; ++j) *values[j] = rep;
+    i = end;
+  }
+}
+
+}  // namespace
+
+std::vector<DimCover::WorldBox> DimCover::WorldHoles() const {
+  std::vector<WorldBox> out;
+  nw::GameObject* obj = gameObject();
+  if (!obj) return out;
+  for (const Rect& r : holes_) {
+    const nw::Vec3 a = obj->TransformPoint({r.x0, r.y0, 0}), b = obj->TransformPoint({r.x1, r.y1, 0});
+    out.push_back({{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}});
+  }
+  return out;
+}
+
 // The cover's rectangle cut along every hole edge into a grid; each grid cell outside every hole
 // is one tinted piece (runs along a row are merged).
 void DimCover::Rebuild() {
   nw::GameObject* obj = gameObject();
   if (!obj) return;
   const float X0 = -size.x / 2, X1 = size.x / 2, Y0 = -size.y / 2, Y1 = size.y / 2;
+  {
+    std::vector<float*> hx, hy;
+    for (Rect& r : holes_) {
+      hx.insert(hx.end(), {&r.x0, &r.x1});
+      hy.insert(hy.end(), {&r.y0, &r.y1});
+    }
+    JoinEdges(hx, kJoin, {X0, X1});
+    JoinEdges(hy, kJoin, {Y0, Y1});
+  }
   std::vector<float> xs{X0, X1}, ys{Y0, Y1};
   for (const Rect& r : holes_) {
     for (float x : {r.x0, r.x1})

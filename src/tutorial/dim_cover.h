@@ -2,7 +2,9 @@
 // A dark cover with holes cut in it: the tutorial's overlay, and any picture that must show the
 // cells through it. The cover is a rectangle of `size` centred on its object; each Stamp cuts an
 // axis-aligned rectangular hole (a rotated stamp cuts its bounding box). It is drawn as plain tinted
-// pieces, children of its object, that tile the cover around the holes.
+// pieces, children of its object, that tile the cover around the holes. Hole edges closer than
+// kJoin are one edge: the holes of neighbouring cells meet, and no sliver piece too thin to draw
+// leaves a light line between the pieces on either side of it.
 //
 //   DimCover::StampAll(cell->position(), {1, 1});  // every cover that is not indestructible
 //   cover->Restore();                               // whole again
@@ -18,6 +20,8 @@ class DimCover : public nw::Component {
   DimCover(const DimCover&) = default;
   void Awake() override;
   void OnDestroy() override;
+
+  static constexpr float kJoin = 0.02f;  // local units
 
   nw::Vec2 size{12, 20};  // world units at scale 1
   nw::Color color{0, 0, 0, 0.72f};
@@ -37,6 +41,11 @@ class DimCover : public nw::Component {
   // Whether the cover darkens the world point (inside it and in no hole).
   bool Covers(nw::Vec2 world) const;
   size_t holeCount() const { return holes_.size(); }
+  // The holes as world rectangles (lower-left and upper-right corners).
+  struct WorldBox {
+    nw::Vec2 min, max;
+  };
+  std::vector<WorldBox> WorldHoles() const;
 
  private:
   struct Rect {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 
 #include "board/contance.h"
 #include "board/game_constants.h"
@@ -197,6 +198,30 @@ void HelpGame::StopPulse(nw::GameObject* obj, const nw::Vec3* rest) {
   if (rest) nw::tween::Scale(obj, *rest, 0.01f);
 }
 
+void HelpGame::PulsePart(nw::GameObject* obj, nw::Vec3 pulse, nw::Vec3 artRest) {
+  if (!obj) return;
+  nw::Vec3 own = obj->localScale();
+  auto known = std::find_if(partRest_.begin(), partRest_.end(),
+                            [obj](const PartScale& p) { return p.part.Get() == obj; });
+  if (known != partRest_.end())
+    own = known->scale;
+  else
+    partRest_.push_back({obj, own});
+  auto ratio = [](float a, float b) { return b != 0 ? a / b : 1.f; };
+  LoopScaleItem(obj, {own.x * ratio(pulse.x, artRest.x), own.y * ratio(pulse.y, artRest.y),
+                      own.z * ratio(pulse.z, artRest.z)});
+}
+
+void HelpGame::PartRest(nw::GameObject* obj) {
+  if (!obj) return;
+  auto known = std::find_if(partRest_.begin(), partRest_.end(),
+                            [obj](const PartScale& p) { return p.part.Get() == obj; });
+  if (known == partRest_.end()) return;
+  const nw::Vec3 own = known->scale;
+  partRest_.erase(known);
+  StopPulse(obj, &own);
+}
+
 void HelpGame::HandLoop(const std::string& cell, nw::Vec2 direction, float distance, float seconds) {
   // A hand that goes to a neighbour asks for that swap.
   // A short nudge on the spot asks for a tap there.
@@ -259,9 +284,13 @@ float HelpGame::ScreenW() const {
 
 void HelpGame::Hole(nw::GameObject* at, float w, float h, nw::Vec2 offset) {
   if (!at) return;
-  Size = {w, h};
   const nw::Vec3 p = at->position();
-  DimCover::StampAll({p.x + offset.x, p.y + offset.y}, Size * StampUnit, Angle);
+  HoleAt({p.x + offset.x, p.y + offset.y}, w, h);
+}
+
+void HelpGame::HoleAt(nw::Vec2 at, float w, float h) {
+  Size = {w, h};
+  DimCover::StampAll(at, Size * StampUnit, Angle);
 }
 
 void HelpGame::Cells(const std::vector<std::string>& show, const std::vector<std::string>& hide) {
@@ -273,11 +302,22 @@ nw::GameObject* HelpGame::FirstChild(nw::GameObject* obj) const {
   return obj ? obj->GetChild(0) : nullptr;
 }
 
-nw::GameObject* HelpGame::FirstCustomerPicture() const {
+nw::GameObject* HelpGame::FirstCustomerOrder() const {
   LoadModeGame* mode = loadModeGame.Get();
   if (!mode || mode->listGoalCurrent.empty()) return nullptr;
   CharacterScript* first = mode->listGoalCurrent.front().Get();
-  return first ? FirstChild(first->gameObject()) : nullptr;
+  return first ? first->Bg_item.Get() : nullptr;
+}
+
+nw::Vec2 HelpGame::FirstCustomerCutOut() const {
+  nw::GameObject* order = FirstCustomerOrder();
+  nw::GameObject* customer = order ? order->parent() : nullptr;
+  if (!customer) return {};
+  float top = order->position().y;
+  if (const auto* bubble = order->GetComponent<nw::SpriteRenderer>())
+    top += std::abs(bubble->size.y * order->lossyScale().y) / 2;
+  const nw::Vec3 seat = customer->position();
+  return {seat.x, (seat.y + top) / 2};
 }
 
 // ---- the lesson ----
@@ -351,20 +391,21 @@ bool HelpGame::RunStep(int level) {
           Hole(bgTop.Get(), ScreenW(), 2);
           return true;
         case 1:
+          // The customer with the order bubble the text points at.
           Bubble(GC::FTUE_1_2);
-          Hole(FirstCustomerPicture(), 1, 1);
-          LoopScaleItem(FirstCustomerPicture(), {0.75f, 0.75f, 1});
+          if (FirstCustomerOrder()) HoleAt(FirstCustomerCutOut(), 1, 1);
+          PulsePart(FirstCustomerOrder(), {0.75f, 0.75f, 1}, restSmall);
           return true;
         case 2: {
-          StopPulse(FirstCustomerPicture(), &restSmall);
+          PartRest(FirstCustomerOrder());
           Bubble(GC::FTUE_1_3);
           nw::GameObject* order = loadModeGame ? FirstChild(loadModeGame->Order_Mode.Get()) : nullptr;
           Hole(order, 1, 1);
-          LoopScaleItem(order, {0.65f, 0.65f, 1});
+          PulsePart(order, {0.65f, 0.65f, 1}, restSmaller);
           return true;
         }
         case 3:
-          StopPulse(loadModeGame ? FirstChild(loadModeGame->Order_Mode.Get()) : nullptr, &restSmaller);
+          PartRest(loadModeGame ? FirstChild(loadModeGame->Order_Mode.Get()) : nullptr);
           Bubble(GC::FTUE_1_4);
           ContinueOn(false);
           Cells(GC::SHOW_GRID_LEVEL_1, GC::HIDE_GRID_LEVEL_1);
@@ -441,17 +482,17 @@ bool HelpGame::RunStep(int level) {
     case 10:
       Show(dialogHelp.Get(), false);
       if (level == 10 && step >= 1) {
-        StopPulse(goalBoss.Get(), &restOne);
+        PartRest(goalBoss.Get());
         return false;
       }
       switch (step) {
         case 0:
           Bubble(GC::FTUE_4_1);
           Hole(goalBoss.Get(), 1.3f, 1.5f, {0, 0.7f});
-          LoopScaleItem(goalBoss.Get(), {1.2f, 1.2f, 0.5f});
+          PulsePart(goalBoss.Get(), {1.2f, 1.2f, 0.5f}, restOne);
           return true;
         case 1:
-          StopPulse(goalBoss.Get(), &restOne);
+          PartRest(goalBoss.Get());
           Bubble(GC::FTUE_4_2);
           Hole(goalBoss.Get(), 1.3f, 1.5f, {0, 0.7f});
           return true;
@@ -647,15 +688,14 @@ bool HelpGame::RunStep(int level) {
           ContinueOn(true);
           nw::GameObject* juice = FirstChild(clear_Juice.Get());
           Hole(juice, 1, 1);
-          LoopScaleItem(juice, {0.65f, 0.65f, 1});
+          PulsePart(juice, {0.65f, 0.65f, 1}, restSmaller);
           return true;
         }
         case 3: {
           Bubble(GC::FTUE_14_3);
           ContinueOn(false);
           BubbleAt(0, 220);
-          const nw::Vec3 rest{1, 1, 1};
-          StopPulse(FirstChild(clear_Juice.Get()), &rest);
+          PartRest(FirstChild(clear_Juice.Get()));
           Cells(GC::SHOW_GRID_LEVEL_14_1, GC::HIDE_GRID_LEVEL_14_1);
           HandLoop(GC::CLICKABLE_LEVEL_14_1, kLeft);
           return true;

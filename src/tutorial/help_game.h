@@ -143,15 +143,23 @@ class HelpGame : public nw::Component {
   void BubbleBy(float dy);
   void BubbleAt(float x, float y);
   void Hole(nw::GameObject* at, float w, float h, nw::Vec2 offset = {});
+  void HoleAt(nw::Vec2 at, float w, float h);
   void Cells(const std::vector<std::string>& show, const std::vector<std::string>& hide);
   void HandLoop(const std::string& cell, nw::Vec2 direction, float distance = 0.475f, float seconds = 1.f);
   void StopPulse(nw::GameObject* obj, const nw::Vec3* rest);
+  // The script's pulses of screen parts are told for art that rests at `artRest`. Ours keep their
+  // own size: the part grows from its own scale by the same ratio, and PartRest gives that scale
+  // back.
+  void PulsePart(nw::GameObject* obj, nw::Vec3 pulse, nw::Vec3 artRest);
+  void PartRest(nw::GameObject* obj);
   void EndLesson(int level, bool writeFlag);
   void EndAtOnce();
   void AllCells(bool touchable);
   void Show(nw::GameObject* obj, bool on);
-  // The first child of the first seated customer (none while no customer is seated).
-  nw::GameObject* FirstCustomerPicture() const;
+  // The order bubble of the first seated customer (none while no customer is seated), and the
+  // point between the customer's seat and the bubble's top that a hole over both is cut at.
+  nw::GameObject* FirstCustomerOrder() const;
+  nw::Vec2 FirstCustomerCutOut() const;
   nw::GameObject* FirstChild(nw::GameObject* obj) const;
   float ScreenW() const;
   // Runs the level's step; false when the step is past the lesson's last.
@@ -162,4 +170,10 @@ class HelpGame : public nw::Component {
   void Burst(nw::GameObject* at);
   nw::GameObject* Effect(nw::GameObject* templ, nw::Vec3 at, float life);
   void Slide(nw::GameObject* obj, nw::Vec2 direction, float distance = 0.475f);
+
+  struct PartScale {
+    nw::Handle<nw::GameObject> part;
+    nw::Vec3 scale;
+  };
+  std::vector<PartScale> partRest_;  // the own scales of the parts pulsed now
 };

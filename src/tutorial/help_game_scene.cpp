@@ -17,7 +17,12 @@ namespace {
 
 constexpr const char* kLayer = "Popup";
 constexpr nw::Vec3 kTopBar{0, 6.6f, 0};
-constexpr nw::Vec3 kBubblePlace{0, -240, 0};      // canvas units: below the board
+// Canvas units. The lessons move the bubble from here by whole world units (level 3 by 1.5 up,
+// level 4 by 1 down, level 6 by 2 up) and place it at fixed canvas points (220 above the middle,
+// 170 below, 260 above); from the upper half of the board every one of those places keeps it off
+// the cells, the hand and the holes of its step, on the board of every tutorial level.
+constexpr nw::Vec3 kBubblePlace{0, 87.5f, 0};
+constexpr nw::Vec2 kBubbleSize{8.6f, 2.f};
 constexpr nw::Vec3 kContinuePlace{0, -6.35f, 0};  // above the booster bar
 constexpr nw::Vec3 kHandParking{0, 0, -20};
 
@@ -157,7 +162,7 @@ void Build(HelpGame& help, LoadModeGame& mode, BossScript& boss, Clear_JuiceScri
   canvas->SetLocalScale({1 / kCanvasUnits, 1 / kCanvasUnits, 1});
   nw::GameObject* bubble = Make("Bubble", canvas, kBubblePlace);
   bubble->SetLocalScale({kCanvasUnits, kCanvasUnits, 1});
-  Picture(bubble, "popup_panel", {8.6f, 2.2f}, 20);
+  Picture(bubble, "popup_panel", kBubbleSize, 20);
   help.popupHelp = bubble;
   help.txtHeplPopup = Label(Make("Text", bubble), 0.42f, 21, ink);
 

@@ -113,6 +113,35 @@ TEST_F(DailyGiftPopup, ADoneTaskShowsItsTickAndTheTimeToTheNextGift) {
   EXPECT_TRUE(On(p + "Days/Day2/CompleteTick"));
 }
 
+// The calendar moves on only from a done day: after the rollover the days before today keep
+// their ticks, today has none while its task is open, and a calendar started again has none.
+TEST_F(DailyGiftPopup, TheDaysAlreadyDoneKeepTheirTicksAfterTheDayRollsOver) {
+  Store(45, kT0 - 24 * kHour + 5 * kSecond);  // day 2 done, its rollover 5 s away
+  OpenHome();
+  OpenPopup();
+  const std::string p = kPopup;
+  auto ticks = [&p] {
+    std::string out;
+    for (int d = 1; d <= 5; ++d) out += On(p + "Days/Day" + std::to_string(d) + "/CompleteTick") ? "v" : "-";
+    return out;
+  };
+  EXPECT_EQ(ticks(), "vv---") << "day 1 done before, day 2 done today";
+  nw::SystemClock::Advance(6 * kSecond);
+  h.Frames(2);
+  EXPECT_EQ(Text(p + "Days/Day3/Date"), "Today");
+  EXPECT_EQ(ticks(), "vv---") << "days 1 and 2 done, day 3 open";
+  EXPECT_TRUE(On(p + "Days/Day3/CompleteBg"));
+  EXPECT_FALSE(On(p + "Days/Day2/CompleteBg"));
+
+  // A whole day without the task done: the calendar starts again, with no tick.
+  nw::SystemClock::Advance(kHour);
+  h.Frames(2);
+  nw::SystemClock::Advance(23 * kHour + kSecond);
+  h.Frames(2);
+  EXPECT_EQ(Text(p + "Days/Day1/Date"), "Today");
+  EXPECT_EQ(ticks(), "-----");
+}
+
 TEST_F(DailyGiftPopup, TheReminderSwitchTurnsTheReminderOffAndOnAgain) {
   OpenHome();
   OpenPopup();

@@ -217,6 +217,31 @@ TEST_F(FrontEnd, LanguageNamesMatchWithoutTheirRegion) {
   EXPECT_EQ(nw::Localization::CurrentLanguage(), "English");
 }
 
+// A term after a count reads in the singular for one, where the language has that form; a
+// language without it keeps its own word rather than English's singular.
+TEST_F(FrontEnd, ATermAfterACountOfOneTakesItsSingularForm) {
+  nw::Localization::SetLanguagesForTest(
+      {{"English", {{"order", "orders"}, {"order_one", "order"}, {"coins", "coins"}}},
+       {"French", {{"order", "commandes"}}}});
+  struct Case {
+    const char* language;
+    const char* term;
+    long long count;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"English", "order", 1, "order"},  {"English", "order", 2, "orders"},
+      {"English", "order", 0, "orders"}, {"English", "order", -1, "orders"},
+      {"English", "coins", 1, "coins"},  {"French", "order", 1, "commandes"},
+      {"French", "coins", 1, "coins"},   {"English", "missing", 1, "missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.term + " " + std::to_string(c.count));
+    ASSERT_TRUE(nw::Localization::SetCurrentLanguage(c.language));
+    EXPECT_EQ(nw::Localization::GetTermTranslation(c.term, c.count), c.shown);
+  }
+}
+
 // The spinner turns rotSpeed x frame time a pass, wraps at 360 and stays in the middle.
 TEST_F(FrontEnd, TheSpinnerTurnsWrapsAndStaysCentred) {
   Launch();

@@ -264,6 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  GameManager::GameMode::order_fulfillment, "Order_Mode"},
                       TargetCase{"seven_orders", 20, kSevenOrders, "Complete 7 orders", "goal_order", "7",
                                  GameManager::GameMode::order_fulfillment, "Order_Mode"},
+                      TargetCase{"one_order", 20, ModeLevel("order_fulfillment", {"red"}), "Complete 1 order",
+                                 "goal_order", "1", GameManager::GameMode::order_fulfillment, "Order_Mode"},
                       TargetCase{"boss", kBossLevel, std::nullopt, "Splat the boss!", "goal_boss", "4",
                                  GameManager::GameMode::boss_battle, "BossScript"},
                       TargetCase{"popsicle", kPopsicleLevel, std::nullopt, "Free the popsicles!",

@@ -15,6 +15,8 @@
 #include "frontend/scenes/persistent_objects.h"
 #include "frontend/slide_popup.h"
 #include "frontend/ui_button.h"
+#include "modes/clear_juice_script.h"
+#include "modes/load_mode_game.h"
 #include "modes/popsicle_controller.h"
 #include "pieces/piece_scene.h"
 #include "platform/audio/audio_device.h"
@@ -566,6 +568,32 @@ TEST(RateCondition, ReadsAWholeNumberOrTheDefault) {
   const std::pair<const char*, int> cases[] = {{"10", 10}, {"3", 3},    {"0", 0},
                                                {"", 10},   {"abc", 10}, {"5x", 10}};
   for (const auto& [text, expected] : cases) EXPECT_EQ(PopupGame::RateCondition(text), expected) << text;
+}
+
+// The offer's sentence counts what is left: one of a kind reads in the singular.
+TEST_F(PopupGameTest, TheOutOfMovesOfferNamesOneLeftInTheSingular) {
+  Load(Level(kOneMove, 5));
+  ASSERT_TRUE(Settle());
+  struct Case {
+    const char* mode;
+    int left;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"order_fulfillment", 1, "Only 1 order to finish"}, {"order_fulfillment", 2, "Only 2 orders to finish"},
+      {"popsicle", 1, "Only 1 popsicle to finish"},       {"popsicle", 3, "Only 3 popsicles to finish"},
+      {"clear_juice", 1, "Only 1 cracker to finish"},     {"clear_juice", 0, "Only 0 crackers to finish"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.left));
+    Contance::MODE = c.mode;
+    Contance::LIST_GOAL_OBJECT = std::vector<P_Goal_Object>(static_cast<size_t>(c.left + 1));
+    LoadModeGame::countOrderFinish = 1;
+    gp->popsicleControll->posicleCollect = c.left;
+    gp->clearJuice->crackToCollect = c.left;
+    Popup().ShowPopupOutOfMove();
+    EXPECT_EQ(Popup().txtSuccessLose->text, c.text);
+  }
 }
 
 }  // namespace

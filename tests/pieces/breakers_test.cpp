@@ -2,13 +2,18 @@
 // they hold, chains, and the rocket of a square.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "board/tile.h"
 #include "pieces/piece_scene.h"
 #include "pieces/rocket.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/render.h"
+#include "platform/engine/scene.h"
 #include "platform/tween/tween_manager.h"
 #include "turn/game_play_controller.h"
 
@@ -241,5 +246,105 @@ TEST_F(RocketFlight, ADestinationClearedInFlightNeverBecomesABreaker) {
   for (int c = 0; c < 9; ++c)
     for (int r = 0; r < 3; ++r) EXPECT_NE(TileAt(c, r)->tileData.tileType, T::row_breaker) << c << "_" << r;
 }
+
+// What of a beam the player sees: its art's box, turned as the beam is, cut by the clip of the
+// object it is drawn under; empty when nothing of it shows.
+struct SeenBox {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+SeenBox Seen(const nw::GameObject& beam) {
+  const auto* art = beam.GetComponent<nw::SpriteRenderer>();
+  if (!art) return {};
+  const nw::Vec3 p = beam.position(), s = beam.lossyScale();
+  const float hw = std::abs(art->size.x * s.x) / 2, hh = std::abs(art->size.y * s.y) / 2;
+  const float a = beam.rotation() * 3.14159265f / 180.f;
+  const float ex = hw * std::abs(std::cos(a)) + hh * std::abs(std::sin(a));
+  const float ey = hw * std::abs(std::sin(a)) + hh * std::abs(std::cos(a));
+  SeenBox box{p.x - ex, p.y - ey, p.x + ex, p.y + ey};
+  for (const nw::GameObject* up = beam.parent(); up; up = up->parent())
+    if (const auto* clip = up->GetComponent<nw::ClipArea>();
+        clip && clip->sortingLayerName == art->sortingLayerName && clip->size.x > 0 && clip->size.y > 0) {
+      const nw::Vec3 c = up->position(), cs = up->lossyScale();
+      const float cw = std::abs(clip->size.x * cs.x) / 2, ch = std::abs(clip->size.y * cs.y) / 2;
+      box = {std::max(box.x0, c.x - cw), std::max(box.y0, c.y - ch), std::min(box.x1, c.x + cw),
+             std::min(box.y1, c.y + ch)};
+      break;
+    }
+  return box;
+}
+
+void Beams(const nw::GameObject& obj, std::vector<const nw::GameObject*>& out) {
+  if (!obj.activeInHierarchy()) return;
+  if (obj.name().rfind("Effect_Beam_", 0) == 0) out.push_back(&obj);
+  for (const auto& child : obj.children()) Beams(*child, out);
+}
+
+// Beams of single breakers fired at the board's edges and corners, and the cross of a row breaker
+// swapped with a column breaker, are seen only over the board.
+struct BeamCase {
+  const char* what;
+  std::string cell;  // where the breaker's token goes, "c_r"
+  std::string token;
+  int c, r;  // the breaker fired, or a row breaker swapped from here onto (sc, sr)
+  int sc = -1, sr = -1;
+};
+
+void PrintTo(const BeamCase& k, std::ostream* os) {
+  *os << k.what;
+}
+
+class BeamsOnBoard : public Breakers, public ::testing::WithParamInterface<BeamCase> {};
+
+TEST_P(BeamsOnBoard, AreSeenOnlyOverTheBoard) {
+  const BeamCase& k = GetParam();
+  std::vector<std::string> rows = kRowBoard;
+  auto put = [&rows](int c, int r, const std::string& token) {
+    std::vector<std::string> t = nw::test::Tokens(rows[static_cast<size_t>(2 - r)]);
+    t[static_cast<size_t>(c)] = token;
+    std::string line;
+    for (const std::string& w : t) line += (line.empty() ? "" : " ") + w;
+    rows[static_cast<size_t>(2 - r)] = line;
+  };
+  put(std::stoi(k.cell.substr(0, 1)), std::stoi(k.cell.substr(2)), k.token);
+  if (k.sc >= 0) put(k.c, k.r, "row_breaker/R");
+  LoadRows(rows);
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const Ref<Grid>& g : mc->gridList) {
+    const nw::Vec3 p = g->gameObject()->position();
+    x0 = std::min(x0, p.x - 0.5f), y0 = std::min(y0, p.y - 0.5f);
+    x1 = std::max(x1, p.x + 0.5f), y1 = std::max(y1, p.y + 0.5f);
+  }
+  if (k.sc >= 0)
+    Drag(Cell(k.c, k.r), Cell(k.sc, k.sr));
+  else
+    Fire(k.c, k.r);
+  int seen = 0;
+  const double start = Now();
+  while (Now() - start < 1.2) {
+    std::vector<const nw::GameObject*> beams;
+    for (const auto& root : nw::SceneManager::GetActiveScene()->roots()) Beams(*root, beams);
+    for (const nw::GameObject* beam : beams) {
+      const SeenBox b = Seen(*beam);
+      if (b.empty()) continue;
+      ++seen;
+      EXPECT_TRUE(b.x0 >= x0 - 1e-3f && b.y0 >= y0 - 1e-3f && b.x1 <= x1 + 1e-3f && b.y1 <= y1 + 1e-3f)
+          << beam->name() << " seen at x " << b.x0 << ".." << b.x1 << ", y " << b.y0 << ".." << b.y1
+          << " past the board x " << x0 << ".." << x1 << ", y " << y0 << ".." << y1;
+    }
+    for (int i = 0; i < 3; ++i) Step();
+  }
+  EXPECT_GT(seen, 0) << "no beam was seen";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breakers, BeamsOnBoard,
+    ::testing::Values(BeamCase{"a column breaker on the bottom row", "4_0", "column_breaker/R", 4, 0},
+                      BeamCase{"a column breaker on the top row", "2_2", "column_breaker/R", 2, 2},
+                      BeamCase{"a row breaker at the left edge", "0_1", "row_breaker/R", 0, 1},
+                      BeamCase{"an x breaker in a corner", "8_0", "x_breaker/R", 8, 0},
+                      BeamCase{"a row breaker swapped with a column breaker", "5_2", "column_breaker/R", 4, 2,
+                               5, 2}));
 
 }  // namespace

@@ -3,13 +3,17 @@
 // colour cleared beside it, lit with one slice left, and bursting the board when the last goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "board/tile.h"
 #include "pieces/color_pie_components.h"
 #include "pieces/obstacle_scene.h"
 #include "platform/engine/render.h"
+#include "platform/engine/scene.h"
 
 namespace {
 
@@ -130,6 +134,44 @@ TEST_F(Pies, EachColourClearedBesideItBreaksItsSliceOnceAndTheLightComesOnWithOn
     Rest();
   }
   EXPECT_EQ(pie->tileData.data, 1000 + 2) << "the two clears that broke nothing count up";
+}
+
+// Each slice is drawn in a sector of its own, the sectors spread evenly round the pie, and its
+// break shows on that sector: the player sees which colours a pie still needs.
+TEST_F(Pies, EachSliceStandsInItsOwnSectorAndBreaksThere) {
+  Start(ObstacleLevel({"B O P B O", "O P color_pie O B", "B O color_pie_5 B O", "O P B O P"}, 20,
+                      "order_fulfillment", kRefill));
+  for (const auto& [c, r, n] : {std::tuple{2, 1, 5}, std::tuple{2, 2, 6}}) {
+    SCOPED_TRACE(n);
+    Tile* p = TileAt(c, r);
+    auto* s = p->enhanceRender->gameObject()->GetChild(0)->GetComponent<ColorPieEComponents>();
+    ASSERT_EQ(s->colorPieRenders.size(), static_cast<size_t>(n));
+    const nw::Vec3 centre = p->gameObject()->position();
+    // Where each slice's art lies: its sprite's middle above the centre, turned with the slice.
+    std::vector<float> angles;
+    for (const auto& slice : s->colorPieRenders) {
+      const nw::Vec3 mid = slice->render->gameObject()->TransformPoint({0, 0.22f, 0});
+      angles.push_back(std::atan2(mid.y - centre.y, mid.x - centre.x) * 57.29578f);
+    }
+    std::vector<float> sorted = angles;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t k = 0; k < sorted.size(); ++k) {
+      const float next = k + 1 < sorted.size() ? sorted[k + 1] : sorted[0] + 360.f;
+      EXPECT_NEAR(next - sorted[k], 360.f / static_cast<float>(n), 0.5f) << "sectors evenly spread";
+    }
+    // The slice of the third colour breaks on its own sector.
+    ColorPieRender* third = s->colorPieRenders[2].Get();
+    ASSERT_TRUE(third->BreakPie());
+    nw::GameObject* effect = nullptr;
+    for (const auto& root : nw::SceneManager::GetActiveScene()->roots())
+      if (root->name().rfind(std::string("Effect_Pie_Slice_") + ToString(third->color), 0) == 0)
+        effect = root.get();
+    ASSERT_NE(effect, nullptr);
+    const nw::Vec3 at = effect->position();
+    EXPECT_NEAR(std::atan2(at.y - centre.y, at.x - centre.x) * 57.29578f, angles[2], 1.f);
+    EXPECT_TRUE(third->render->sprite.empty()) << "the slice is gone";
+    Step();
+  }
 }
 
 TEST_F(Pies, ABlastThroughThePieLeavesItWhole) {

@@ -335,8 +335,44 @@ TEST(Game, ShowsTheFrameRateInTheCornerWhenAsked) {
   EXPECT_GT(yellowInCorner(fps.image), 50);
 }
 
+// The window box (origin top left) of the bubble of level 1's first lesson step, from the scene
+// built headless at this window size.
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Holds(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+PixelBox FirstLessonBubble(int width, int height) {
+  ResetGameWideState();
+  nw::SilentAudioDevice audio;
+  nw::AudioDevice::SetCurrent(&audio);
+  PixelBox box;
+  {
+    nw::test::Headless h(1);
+    HelpGame::lessonsOn = true;
+    nw::test::PrepareGamePlay(
+        GamePlayScene::FileSource(std::string(NW_SOURCE_DIR) + "/assets/levels/levels.json"));
+    nw::Screen::SetSize(width, height);
+    if (nw::SceneManager::LoadScene(GamePlayScene::NAME) && h.Until([] { return HelpGame::started; }, 15)) {
+      h.Seconds(0.5);
+      const GamePlayScene::Objects o = GamePlayScene::Find();
+      const HelpGame* help = o.mapController ? o.mapController->helpGame.Get() : nullptr;
+      const nw::GameObject* bubble = help ? help->popupHelp.Get() : nullptr;
+      const auto* art = bubble ? bubble->GetComponent<nw::SpriteRenderer>() : nullptr;
+      if (art && o.camera) {
+        const nw::Vec3 p = bubble->position(), s = bubble->lossyScale();
+        const float hw = std::abs(art->size.x * s.x) / 2, hh = std::abs(art->size.y * s.y) / 2;
+        const nw::sdl::Viewport v{width, height, width, height};
+        nw::test::WindowPixelOf(*o.camera, {p.x - hw, p.y + hh, 0}, v, box.x0, box.y0);
+        nw::test::WindowPixelOf(*o.camera, {p.x + hw, p.y - hh, 0}, v, box.x1, box.y1);
+      }
+    }
+  }
+  ResetGameWideState();
+  return box;
+}
+
 // A new player's level 1 opens with its lesson: the board lies under the dark cover, and only
-// the top bar it explains first is uncovered.
+// the top bar it explains first is uncovered; the bubble stands over some of the cells.
 TEST(Game, Level1OpensWithItsLessonOverTheBoard) {
   // Later than the other pictures: the lesson's first step comes after the level's opening, and
   // it waits for Continue.
@@ -349,13 +385,21 @@ TEST(Game, Level1OpensWithItsLessonOverTheBoard) {
   const nw::test::BoardView board = nw::test::BoardLayout(
       GamePlayScene::FileSource(std::string(NW_SOURCE_DIR) + "/assets/levels/levels.json"), 1, kWidth,
       kHeight);
+  const PixelBox bubble = FirstLessonBubble(kWidth, kHeight);
+  ASSERT_GT(bubble.x1 - bubble.x0, 100) << "no bubble";
   const auto light = [](const nw::test::Rgb& c) { return int(c.r) + int(c.g) + int(c.b); };
+  size_t covered = 0;
   for (const nw::test::CellSpot& c : board.cells) {
     SCOPED_TRACE(CellName(c));
+    int x = 0, y = 0;
+    board.PixelOf(c.world, x, y);
+    if (bubble.Holds(x, y)) continue;
+    ++covered;
     const int open = light(ColourAt(board, plain.image, c.world));
     const int dimmed = light(ColourAt(board, lesson.image, c.world));
     EXPECT_LT(dimmed, open / 2 + 10) << "the cell is not under the cover";
   }
+  EXPECT_GT(covered, board.cells.size() / 2) << "most of the board lies under the cover";
 }
 
 // What the game needs before a window opens: its asset folder, and a text for the chosen level.

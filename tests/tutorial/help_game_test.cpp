@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -19,6 +20,8 @@
 #include "frontend/inventory_manager.h"
 #include "frontend/scenes/game_play_scene.h"
 #include "frontend/ui_button.h"
+#include "modes/character_script.h"
+#include "modes/load_mode_game.h"
 #include "pieces/booster.h"
 #include "platform/audio/audio_device.h"
 #include "platform/engine/camera.h"
@@ -301,6 +304,72 @@ TEST_F(Lesson, TheBoosterLessonGivesAHammerAndTeachesItsUseOnOneCell) {
   EXPECT_EQ(store.GetString("LevelHelp6"), "Finished");
   EXPECT_EQ(Touchable().size(), CellCount());
   EXPECT_EQ(InventoryManager::Instance->GetItemCount(Booster::BoosterType::BREAKER), before);
+}
+
+// The parts a lesson pulses (level 1: the first customer's order, then the orders counter's
+// caption; level 14: the juice character) grow from their own size and go back to it when the
+// pulse stops; the customer's hole shows the customer with the order bubble the text talks about.
+TEST_F(Lesson, PulsedPartsGoBackToTheirOwnSize) {
+  struct Pulse {
+    const char* term;  // the step that pulses
+    std::function<nw::GameObject*()> part;
+  };
+  struct Case {
+    int level;
+    std::string text;
+    std::vector<Pulse> pulses;
+  };
+  const auto order = [this] {
+    const LoadModeGame* mode = help->loadModeGame.Get();
+    const CharacterScript* c =
+        mode && !mode->listGoalCurrent.empty() ? mode->listGoalCurrent[0].Get() : nullptr;
+    return c ? c->Bg_item.Get() : nullptr;
+  };
+  const auto caption = [this] { return help->loadModeGame->Order_Mode->GetChild(0); };
+  const auto juicer = [this] { return help->clear_Juice->GetChild(0); };
+  const Case cases[] = {
+      {1, kLevelOne, {{GameConstants::FTUE_1_2, order}, {GameConstants::FTUE_1_3, caption}}},
+      {14,
+       Level("clear_juice", 6, 5, {{"2_3", "red"}, {"4_3", "red"}, {"3_2", "red"}, {"3_3", "blue"}}),
+       {{GameConstants::FTUE_14_2, juicer}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    Open(c.level, c.text);
+    ASSERT_TRUE(Running());
+    h.Seconds(2);  // the customers seated, their bubbles still
+    std::vector<nw::Vec3> own;
+    for (const Pulse& pulse : c.pulses) {
+      ASSERT_NE(pulse.part(), nullptr);
+      own.push_back(pulse.part()->localScale());
+    }
+    for (size_t k = 0; k < c.pulses.size(); ++k) {
+      const Pulse& pulse = c.pulses[k];
+      SCOPED_TRACE(pulse.term);
+      // Continue (or the dialog's button) up to the step.
+      for (int i = 0; i < 4 && help->shownTerm != pulse.term; ++i) {
+        nw::GameObject* next =
+            ContinueShown() ? help->btn_continue.Get() : help->dialogHelp->FindChild("DialogButton");
+        next->GetComponent<UiButton>()->Click();
+        h.Frames(1);
+      }
+      ASSERT_EQ(help->shownTerm, pulse.term);
+      nw::GameObject* part = pulse.part();
+      EXPECT_FALSE(help->spritehelp->Covers(part->position().xy())) << "the part is uncovered";
+      h.Seconds(0.75);
+      EXPECT_GT(part->localScale().x, own[k].x * 1.15f) << "it grows from its own size";
+      if (c.level == 1 && pulse.term == GameConstants::FTUE_1_2) {
+        // The hole shows the whole order bubble and the customer under it.
+        const nw::Vec3 at = part->position();
+        const float top = at.y + part->GetComponent<nw::SpriteRenderer>()->size.y * part->lossyScale().y / 2;
+        EXPECT_FALSE(help->spritehelp->Covers({at.x, top - 0.05f}));
+        EXPECT_FALSE(help->spritehelp->Covers(part->parent()->position().xy()));
+      }
+      PressContinue();
+      h.Seconds(0.1);
+      EXPECT_EQ(part->localScale(), own[k]) << "back at its own size";
+    }
+  }
 }
 
 // The first step's customer is looked up when the step runs: a level 1 without customers (not an

@@ -119,6 +119,17 @@ std::string Localization::GetTermTranslation(std::string_view term) {
   return std::string(term);
 }
 
+std::string Localization::GetTermTranslation(std::string_view term, long long count) {
+  const std::string one = std::string(term) + "_one";
+  for (const std::string& language : {S().current, std::string("English")}) {
+    const Terms& terms = TermsOf(language);
+    if (count == 1)
+      if (auto it = terms.find(one); it != terms.end()) return it->second;
+    if (auto it = terms.find(term); it != terms.end()) return it->second;
+  }
+  return std::string(term);
+}
+
 void Localization::SetLanguagesForTest(std::map<std::string, std::map<std::string, std::string>> languages) {
   Reset();
   S().memory = std::move(languages);

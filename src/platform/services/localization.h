@@ -25,6 +25,10 @@ class Localization {
   static bool SetCurrentLanguage(std::string_view name);
 
   static std::string GetTermTranslation(std::string_view term);
+  // The text of a term that follows a count ("1 order", "3 orders"): the term's singular form,
+  // the term key with "_one" after it, when the count is 1 and the language has that form;
+  // otherwise the term's own text.
+  static std::string GetTermTranslation(std::string_view term, long long count);
 
   // Tests: languages held in memory instead of the asset folder.
   static void SetLanguagesForTest(std::map<std::string, std::map<std::string, std::string>> languages);
