@@ -1,11 +1,14 @@
 #include "platform/prefs/sqlite_prefs.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <climits>
 #include <ctime>
+#include <fstream>
 #include <system_error>
 
 #include "platform/engine/log.h"
@@ -97,7 +100,28 @@ SqlitePrefs::SqlitePrefs(std::filesystem::path file, Access access)
 }
 
 SqlitePrefs::~SqlitePrefs() {
+  StopWorker();
+  if (db_) {
+    std::lock_guard lock(dbMutex_);
+    CommitQueued(kCloseWaitMs);
+    if (std::size_t left = Queued(); left > 0)
+      Log::Errorf("prefs: {} is still locked by another program; {} changes are not saved", file_.string(),
+                  left);
+  }
   Close();
+}
+
+bool SqlitePrefs::HeaderIsNewer(std::string& error) const {
+  std::ifstream in(file_, std::ios::binary);
+  char header[20] = {};
+  if (!in.read(header, sizeof header)) return false;
+  if (std::string_view(header, 16) != std::string_view("SQLite format 3\0", 16)) return false;
+  const int writeVersion = static_cast<unsigned char>(header[18]);
+  const int readVersion = static_cast<unsigned char>(header[19]);
+  if (writeVersion <= 2 && readVersion <= 2) return false;
+  error = fmt::format("file format {}/{} in its header, which SQLite can read at most but never write",
+                      writeVersion, readVersion);
+  return true;
 }
 
 void SqlitePrefs::Close() {
@@ -118,6 +142,8 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(std::string& error, bool readOnly) {
     error = "no file";
     return OpenResult::NotWritable;
   }
+  // SQLite opens a file of a newer write format read-only without a word: it can never be written.
+  if (!readOnly && !writeProtected_ && HeaderIsNewer(error)) return OpenResult::Unusable;
   const bool writable = !readOnly && !writeProtected_;
   int rc =
       sqlite3_open_v2(file_.c_str(), &db_,
@@ -253,14 +279,6 @@ bool SqlitePrefs::MoveAside() {
   return true;
 }
 
-void SqlitePrefs::Step(sqlite3_stmt* statement, std::string_view what, std::string_view key) {
-  int rc = sqlite3_step(statement);
-  if (rc != SQLITE_DONE)
-    Log::Errorf("prefs: cannot {} \"{}\" in {}: {}", what, key, file_.string(), sqlite3_errmsg(db_));
-  sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
-}
-
 std::optional<PrefValue> SqlitePrefs::Read(std::string_view key) const {
   return values_.Read(key);
 }
@@ -270,34 +288,167 @@ bool SqlitePrefs::HasKey(std::string_view key) const {
 }
 
 void SqlitePrefs::Write(std::string_view key, PrefValue value) {
-  if (db_) {
-    sqlite3_stmt* upsert = statements_->upsert.get();
-    sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (auto* number = std::get_if<int>(&value)) {
-      sqlite3_bind_int64(upsert, 2, *number);
-    } else if (auto* decimal = std::get_if<float>(&value)) {
-      sqlite3_bind_double(upsert, 2, *decimal);
-    } else {
-      const std::string& text = std::get<std::string>(value);
-      sqlite3_bind_text(upsert, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-    }
-    Step(upsert, "store", key);
-  }
+  if (db_) Queue({Change::Kind::Set, std::string(key), value});
   values_.Write(key, std::move(value));
+  CommitSoon();
 }
 
 void SqlitePrefs::DeleteKey(std::string_view key) {
-  if (db_) {
-    sqlite3_stmt* remove = statements_->remove.get();
-    sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    Step(remove, "delete", key);
-  }
+  if (db_) Queue({Change::Kind::Delete, std::string(key), 0});
   values_.DeleteKey(key);
+  CommitSoon();
 }
 
 void SqlitePrefs::DeleteAll() {
-  if (db_) Step(statements_->removeAll.get(), "delete", "all keys");
+  if (db_) Queue({Change::Kind::DeleteAll, {}, 0});
   values_.DeleteAll();
+  CommitSoon();
+}
+
+void SqlitePrefs::BeginBatch() {
+  ++batchDepth_;
+}
+
+void SqlitePrefs::EndBatch() {
+  if (batchDepth_ > 0) --batchDepth_;
+  CommitSoon();
+}
+
+void SqlitePrefs::Queue(Change change) {
+  std::lock_guard lock(queueMutex_);
+  queue_.push_back(std::move(change));
+}
+
+std::size_t SqlitePrefs::Queued() const {
+  std::lock_guard lock(queueMutex_);
+  return queue_.size();
+}
+
+void SqlitePrefs::CommitSoon() {
+  if (!db_ || batchDepth_ > 0) return;
+  std::unique_lock lock(dbMutex_, std::try_to_lock);
+  // The worker holds the file: it commits these changes with its own.
+  if (!lock.owns_lock()) return WakeWorker();
+  if (CommitQueued(kFrameWaitMs) == Commit::Busy) {
+    lock.unlock();
+    WakeWorker();
+  }
+}
+
+bool SqlitePrefs::Flush(int waitMs) {
+  if (!db_) return true;
+  {
+    std::lock_guard lock(dbMutex_);
+    CommitQueued(waitMs);
+  }
+  return Queued() == 0;
+}
+
+int SqlitePrefs::Apply(const Change& change) {
+  sqlite3_stmt* statement = nullptr;
+  switch (change.kind) {
+    case Change::Kind::Set: {
+      statement = statements_->upsert.get();
+      sqlite3_bind_text(statement, 1, change.key.data(), static_cast<int>(change.key.size()), SQLITE_STATIC);
+      if (auto* number = std::get_if<int>(&change.value)) {
+        sqlite3_bind_int64(statement, 2, *number);
+      } else if (auto* decimal = std::get_if<float>(&change.value)) {
+        sqlite3_bind_double(statement, 2, *decimal);
+      } else {
+        const std::string& text = std::get<std::string>(change.value);
+        sqlite3_bind_text(statement, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+      }
+      break;
+    }
+    case Change::Kind::Delete:
+      statement = statements_->remove.get();
+      sqlite3_bind_text(statement, 1, change.key.data(), static_cast<int>(change.key.size()), SQLITE_STATIC);
+      break;
+    case Change::Kind::DeleteAll:
+      statement = statements_->removeAll.get();
+      break;
+  }
+  const int rc = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return rc;
+}
+
+SqlitePrefs::Commit SqlitePrefs::CommitQueued(int waitMs) {
+  std::vector<Change> changes;
+  {
+    std::lock_guard lock(queueMutex_);
+    if (queue_.empty()) return Commit::Done;
+    changes = queue_;
+  }
+  auto busy = [](int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+  };
+  sqlite3_busy_timeout(db_, std::max(0, waitMs));
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (busy(rc)) return Commit::Busy;
+  const Change* failed = nullptr;
+  if (rc == SQLITE_OK) {
+    for (const Change& change : changes) {
+      rc = Apply(change);
+      if (rc != SQLITE_DONE) {
+        failed = &change;
+        break;
+      }
+    }
+    if (!failed) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+    const std::string why = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (busy(rc)) return Commit::Busy;
+    // Refused for good (a full disk, a file gone bad): these changes stay in memory only.
+    const Change& first = failed ? *failed : changes.front();
+    const char* what = first.kind == Change::Kind::Set ? "store" : "delete";
+    const std::string key = first.kind == Change::Kind::DeleteAll ? "all keys" : first.key;
+    Log::Errorf("prefs: cannot {} \"{}\"{} in {}: {}", what, key,
+                changes.size() > 1 ? fmt::format(" (one of {} changes)", changes.size()) : std::string(),
+                file_.string(), why);
+  }
+  std::lock_guard lock(queueMutex_);
+  queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(changes.size()));
+  return rc == SQLITE_OK || rc == SQLITE_DONE ? Commit::Done : Commit::Failed;
+}
+
+void SqlitePrefs::WakeWorker() {
+  std::lock_guard lock(queueMutex_);
+  workerWanted_ = true;
+  if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
+  wake_.notify_one();
+}
+
+void SqlitePrefs::WorkerLoop() {
+  std::unique_lock queue(queueMutex_);
+  while (!stopping_) {
+    wake_.wait(queue, [this] { return stopping_ || workerWanted_; });
+    if (stopping_) break;
+    queue.unlock();
+    Commit result;
+    {
+      std::lock_guard lock(dbMutex_);
+      result = CommitQueued(kRetryWaitMs);
+    }
+    queue.lock();
+    if (result == Commit::Busy)
+      wake_.wait_for(queue, std::chrono::milliseconds(20), [this] { return stopping_; });
+    else if (queue_.empty())
+      workerWanted_ = false;
+  }
+}
+
+void SqlitePrefs::StopWorker() {
+  {
+    std::lock_guard lock(queueMutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
 }
 
 std::unique_ptr<PlayerPrefs> OpenPlayerPrefs(std::string_view dataDirOption) {
