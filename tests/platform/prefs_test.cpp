@@ -511,6 +511,44 @@ TEST_F(PrefsFile, KilledWriterLosesNothingCommitted) {
 
 // --- The data folder ---
 
+// One game at a time on a folder: the second one is told, and a holder that dies frees it.
+TEST_F(PrefsFile, TheDataFolderIsHeldByOneProcessAtATime) {
+  using Result = nw::DataDirLock::Result;
+  std::string error;
+  {
+    nw::DataDirLock first, second;
+    ASSERT_EQ(first.Take(dir_, error), Result::Held) << error;
+    EXPECT_EQ(second.Take(dir_, error), Result::InUse);
+    EXPECT_NE(error.find("another running game"), std::string::npos) << error;
+    first.Release();
+    EXPECT_EQ(second.Take(dir_, error), Result::Held) << error;
+  }
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    nw::DataDirLock held;
+    std::string why;
+    char ok = held.Take(dir_, why) == Result::Held ? 'y' : 'n';
+    if (write(fds[1], &ok, 1) != 1) _exit(2);
+    pause();
+    _exit(0);
+  }
+  close(fds[1]);
+  char ok = 0;
+  ASSERT_EQ(read(fds[0], &ok, 1), 1);
+  close(fds[0]);
+  EXPECT_EQ(ok, 'y');
+  nw::DataDirLock mine;
+  EXPECT_EQ(mine.Take(dir_, error), Result::InUse);
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(mine.Take(dir_, error), Result::Held) << error;
+}
+
 struct DirCase {
   std::string name;
   std::string explicitDir;
