@@ -88,7 +88,8 @@ class KillBetweenWrites : public ::testing::Test {
     EXPECT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     nw::DeviceServices::Instance().Reset();
-    nw::DeviceServices::Instance().reachabilityOverride = nw::NetworkReachability::ReachableViaLocalAreaNetwork;
+    nw::DeviceServices::Instance().reachabilityOverride =
+        nw::NetworkReachability::ReachableViaLocalAreaNetwork;
   }
   ~KillBetweenWrites() override {
     nw::DeviceServices::Instance().Reset();
@@ -197,8 +198,7 @@ TEST_F(KillBetweenWrites, ABoosterOfTheLevelPopupCostsItsCoinsOnlyWithTheBooster
 // pack: the coins once, and the ads off.
 TEST_F(KillBetweenWrites, APackWhoseSaleWasRecordedIsDeliveredWholeAndOnce) {
   EveryKill(
-      {{"COIN", 5}},
-      [] { IAPController::Instance->PurchaseItem(IAPController::GETCOIN135); },
+      {{"COIN", 5}}, [] { IAPController::Instance->PurchaseItem(IAPController::GETCOIN135); },
       [](int k, int count) {
         const bool sold = Int(nw::PurchaseService::NEXT_TX_KEY) > 1;
         if (k == count) {

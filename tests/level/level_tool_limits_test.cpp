@@ -53,9 +53,9 @@ TEST(LevelToolLimits, AFileWithoutEndIsReadNoFurtherThanTheCap) {
 }
 
 TEST_F(LevelFiles, AnImpossibleBoardSizeIsAnErrorOfItsLevel) {
-  const std::string file = Write(Level("7") + "," + Level("1099511627776") + "," + Level("-5") + "," +
-                                 Level(R"("abc")") + "," + Level("9", "0") + "," + Level("8.5") + "," +
-                                 Level(R"(" 9")"));
+  const std::string file =
+      Write(Level("7") + "," + Level("1099511627776") + "," + Level("-5") + "," + Level(R"("abc")") + "," +
+            Level("9", "0") + "," + Level("8.5") + "," + Level(R"(" 9")"));
   const auto check = RunLevelTool("check " + file);
   EXPECT_EQ(check.status, 1);
   const std::string says[] = {
@@ -67,7 +67,8 @@ TEST_F(LevelFiles, AnImpossibleBoardSizeIsAnErrorOfItsLevel) {
   };
   for (const std::string& line : says) EXPECT_NE(check.out.find(line), std::string::npos) << check.out;
   EXPECT_EQ(check.out.find("level 1: error"), std::string::npos) << check.out;
-  EXPECT_EQ(check.out.find("level 7: error"), std::string::npos) << check.out;  // quoted, as the reader takes it
+  EXPECT_EQ(check.out.find("level 7: error"), std::string::npos)
+      << check.out;  // quoted, as the reader takes it
 
   for (const std::string command : {"build", "play"}) {
     SCOPED_TRACE(command);
@@ -101,7 +102,8 @@ TEST_F(LevelFiles, BytesThatAreNoTextAreEscapedInErrors) {
     EXPECT_EQ(text.find('\x1B'), std::string::npos);
   }
   // Text that is UTF-8 stays as it is.
-  const std::string plain = Write(R"({"title":"Level 1","width":7,"height":7,"objects":{"é_1":{"type":"bee"}}})");
+  const std::string plain =
+      Write(R"({"title":"Level 1","width":7,"height":7,"objects":{"é_1":{"type":"bee"}}})");
   EXPECT_NE(RunLevelTool("check " + plain).out.find("cell key \"é_1\""), std::string::npos);
 }
 
