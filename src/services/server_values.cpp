@@ -18,8 +18,8 @@ bool IsStorableTime(std::string_view text) {
 bool IsStorableUserId(std::string_view text) {
   if (text.size() > kMaxUserIdBytes) return false;
   const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-           c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.';
   });
   return plain && text != "." && text.find("..") == std::string_view::npos;
 }

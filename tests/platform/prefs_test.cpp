@@ -231,6 +231,19 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PrefsDamagedFile,
                                          // format read-only: every write would fail.
                                          Damage{"NewerWriteFormat",
                                                 [](const fs::path& file) { WriteBytes(file, "\x03", 18); }},
+                                         // Reads well, but every write would fail.
+                                         Damage{"WriteRefusingTrigger",
+                                                [](const fs::path& file) {
+                                                  sqlite3* db = nullptr;
+                                                  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+                                                  EXPECT_EQ(
+                                                      sqlite3_exec(db,
+                                                                   "CREATE TRIGGER no BEFORE INSERT ON prefs "
+                                                                   "BEGIN SELECT RAISE(ABORT, 'no'); END",
+                                                                   nullptr, nullptr, nullptr),
+                                                      SQLITE_OK);
+                                                  sqlite3_close(db);
+                                                }},
                                          Damage{"FolderInItsPlace",
                                                 [](const fs::path& file) {
                                                   fs::remove(file);

@@ -32,8 +32,12 @@ class ServerLimits : public nw::test::ServicesTest {
 };
 
 TEST_F(ServerLimits, AnAnswerThatIsNoObjectKeepsTheStoredRewardTime) {
-  const std::string answers[] = {"<html><body>Bad gateway</body></html>", std::string("\x00\xff garbage", 10),
-                                 R"([{"daily_reward":{"time":"x"}}])", "null", "42", R"("text")"};
+  const std::string answers[] = {"<html><body>Bad gateway</body></html>",
+                                 std::string("\x00\xff garbage", 10),
+                                 R"([{"daily_reward":{"time":"x"}}])",
+                                 "null",
+                                 "42",
+                                 R"("text")"};
   for (const std::string& answer : answers) {
     SCOPED_TRACE(answer);
     nw::test::LocalServer local;
@@ -44,9 +48,9 @@ TEST_F(ServerLimits, AnAnswerThatIsNoObjectKeepsTheStoredRewardTime) {
     nw::GameObject::DestroyImmediate(ZelLib::zelLib->gameObject());
   }
   // A well-formed answer sets it, to the empty text too when it gives none.
-  for (const auto& [answer, stored] : {std::pair<std::string, std::string>{ConfigWithTime(R"("2026-12-28")"),
-                                                                           "2026-12-28"},
-                                       {R"({"appUrl":"x"})", ""}}) {
+  for (const auto& [answer, stored] :
+       {std::pair<std::string, std::string>{ConfigWithTime(R"("2026-12-28")"), "2026-12-28"},
+        {R"({"appUrl":"x"})", ""}}) {
     nw::test::LocalServer local;
     prefs.SetString(ZelLib::TIME_REWARD_KEY, "2026-12-01 10:00:00");
     local.server.SetReply(Paths::FULL_SCREEN, Reply::Text(200, answer));
@@ -80,8 +84,12 @@ TEST_F(ServerLimits, ARewardTimeOutOfBoundsIsRefusedAndTheOldOneSentAgain) {
 }
 
 TEST_F(ServerLimits, APlayerIdOutOfBoundsIsRefusedAndTheRecordKept) {
-  const std::string ids[] = {'"' + std::string(60'000, 'a') + '"', R"("../../prefs")", R"("p\u0000q")",
-                             R"("p\u001bq")", R"("a b")", R"("..")"};
+  const std::string ids[] = {'"' + std::string(60'000, 'a') + '"',
+                             R"("../../prefs")",
+                             R"("p\u0000q")",
+                             R"("p\u001bq")",
+                             R"("a b")",
+                             R"("..")"};
   for (const std::string& id : ids) {
     SCOPED_TRACE(id.substr(0, 20));
     nw::test::LocalServer local;
@@ -105,12 +113,14 @@ TEST_F(ServerLimits, APlayerIdOutOfBoundsIsRefusedAndTheRecordKept) {
 
 TEST_F(ServerLimits, AnInstallOfferWhoseAddressNoKeyCanHoldEndsTheList) {
   nw::test::LocalServer local;
-  local.server.SetReply(Paths::FREE_COIN, Reply::Text(200, R"({"install_apps":[)"
-                                                           R"({"name":"a","icon":"","url":"x/one","coin":"5","description":""},)"
-                                                           R"({"name":"b","icon":"","url":")" +
-                                                               std::string(5000, 'u') +
-                                                               R"(","coin":"5","description":""},)"
-                                                               R"({"name":"c","icon":"","url":"x/three","coin":"5","description":""}]})"));
+  local.server.SetReply(
+      Paths::FREE_COIN,
+      Reply::Text(200, R"({"install_apps":[)"
+                       R"({"name":"a","icon":"","url":"x/one","coin":"5","description":""},)"
+                       R"({"name":"b","icon":"","url":")" +
+                           std::string(5000, 'u') +
+                           R"(","coin":"5","description":""},)"
+                           R"({"name":"c","icon":"","url":"x/three","coin":"5","description":""}]})"));
   ZelLib* lib = Start();
   ASSERT_EQ(lib->InstallApp.size(), 1u);
   EXPECT_EQ(lib->InstallApp[0].installUrl, "x/one");

@@ -56,6 +56,9 @@ std::string ImmutableUri(const std::filesystem::path& path) {
 
 }  // namespace
 
+// The table as SQLite keeps its text; "IF NOT EXISTS" goes after the first 12 characters.
+constexpr const char* kTableSql = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+
 struct SqlitePrefs::Statements {
   Statement upsert, remove, removeAll;
 };
@@ -152,17 +155,19 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(std::string& error, bool readOnly) {
     Close();
     rc = sqlite3_open_v2(ImmutableUri(file_).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   }
-  // Only damage and a file that is not a settings database make the file unusable; refused
-  // writes, missing permissions and a full disk leave it as it is.
+  // Refused writes, missing permissions, a full disk and a failing device leave the file as it
+  // is; anything else SQLite says of a file this small is about its bytes (a header that makes it
+  // claim memory it cannot have, a page cut short): the file is unusable.
   auto fail = [&](std::string_view what) {
     error = std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     const int primary = rc & 0xFF;
     Close();
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return OpenResult::Busy;
-    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR ||
-        primary == SQLITE_MISMATCH || primary == SQLITE_FORMAT)
-      return OpenResult::Unusable;
-    return OpenResult::NotWritable;
+    if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN ||
+        primary == SQLITE_AUTH || primary == SQLITE_FULL || primary == SQLITE_NOLFS ||
+        (primary == SQLITE_IOERR && rc != SQLITE_IOERR_SHORT_READ))
+      return OpenResult::NotWritable;
+    return OpenResult::Unusable;
   };
   if (rc != SQLITE_OK) return fail("open");
   sqlite3_extended_result_codes(db_, 1);
@@ -180,10 +185,8 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(std::string& error, bool readOnly) {
     if (rc != SQLITE_OK) return fail("journal mode");
     rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail("synchronous");
-    rc = sqlite3_exec(db_,
-                      "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) "
-                      "WITHOUT ROWID",
-                      nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db_, (std::string("CREATE TABLE IF NOT EXISTS") + (kTableSql + 12)).c_str(), nullptr,
+                      nullptr, nullptr);
     if (rc != SQLITE_OK) return fail("create table");
   }
 
@@ -209,6 +212,25 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(std::string& error, bool readOnly) {
     return OpenResult::Unusable;
   }
   check.reset();
+
+  // The store's one table and nothing else: a trigger, a view or another table would make
+  // writes fail or do something else.
+  Statement schema;
+  if (!prepare("SELECT type, name, sql FROM sqlite_master", schema)) return fail("schema");
+  int objects = 0;
+  bool ours = false;
+  while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
+    ++objects;
+    const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 2));
+    ours = ours || (sql && std::string_view(sql) == kTableSql);
+  }
+  if (rc != SQLITE_DONE) return fail("schema");
+  schema.reset();
+  if (objects != 1 || !ours) {
+    error = "not a settings database (its tables are not the store's)";
+    Close();
+    return OpenResult::Unusable;
+  }
 
   Statement select;
   if (!prepare("SELECT key, value FROM prefs", select)) return fail("read");
@@ -245,6 +267,17 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(std::string& error, bool readOnly) {
     values_ = std::move(loaded);
     Close();
     return OpenResult::Ok;
+  }
+
+  // A file that reads well may still refuse a write: try one, and take it back. While another
+  // program holds the lock there is nothing to try; the writes queue as they would later.
+  rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if ((rc & 0xFF) != SQLITE_BUSY && (rc & 0xFF) != SQLITE_LOCKED) {
+    if (rc != SQLITE_OK) return fail("write test");
+    rc = sqlite3_exec(db_, "INSERT INTO prefs(key, value) VALUES('', 0) ON CONFLICT(key) DO NOTHING", nullptr,
+                      nullptr, nullptr);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail("write test");
   }
 
   auto statements = std::make_unique<Statements>();
