@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (void)parse.GetRateUrl(text);
       break;
     default:
-      if (auto id = ZelDebug::AcceptedUserId(text); id && !server_values::IsStorableUserId(*id)) __builtin_trap();
+      if (auto id = ZelDebug::AcceptedUserId(text); id && !server_values::IsStorableUserId(*id))
+        __builtin_trap();
       break;
   }
   if (banner.size() > 2 || full.size() > 2) __builtin_trap();

@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (picture.width() != header.width || picture.height() != header.height) __builtin_trap();
-  if (static_cast<long long>(picture.width()) * picture.height() > nw::Texture2D::kMaxPixels) __builtin_trap();
-  if (picture.pixels().size() != static_cast<std::size_t>(picture.width()) * picture.height() * 4) __builtin_trap();
+  if (static_cast<long long>(picture.width()) * picture.height() > nw::Texture2D::kMaxPixels)
+    __builtin_trap();
+  if (picture.pixels().size() != static_cast<std::size_t>(picture.width()) * picture.height() * 4)
+    __builtin_trap();
   return 0;
 }

@@ -17,9 +17,10 @@ namespace {
 const std::filesystem::path& Folder() {
   static const std::filesystem::path folder = [] {
     // Memory-backed when the machine has it: the store syncs every write.
-    std::string pattern = (std::filesystem::is_directory("/dev/shm") ? std::string("/dev/shm")
-                                                                      : std::filesystem::temp_directory_path().string()) +
-                          "/nw_prefs_fuzz_XXXXXX";
+    std::string pattern =
+        (std::filesystem::is_directory("/dev/shm") ? std::string("/dev/shm")
+                                                   : std::filesystem::temp_directory_path().string()) +
+        "/nw_prefs_fuzz_XXXXXX";
     if (!mkdtemp(pattern.data())) __builtin_trap();
     return std::filesystem::path(pattern);
   }();
@@ -30,9 +31,11 @@ const std::filesystem::path& Folder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::filesystem::path dir = Folder();
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    std::filesystem::remove_all(entry.path());
   const std::filesystem::path file = dir / nw::SqlitePrefs::kFileName;
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   nw::LogCapture log;
   {
     nw::SqlitePrefs prefs(file);

@@ -199,7 +199,10 @@ TEST_P(PrefsDamagedFile, IsMovedAsideAndStoreStartsEmpty) {
     EXPECT_EQ(prefs.GetInt("COIN", 7), 7);
     EXPECT_TRUE(log.Contains("prefs: cannot use"));
     EXPECT_TRUE(log.Contains("moved the unusable file"));
-    for (const auto& line : log.Lines()) EXPECT_EQ(line.level, nw::LogLevel::Error);
+    ASSERT_EQ(log.Lines().size(), 1u) << "one error line";
+    EXPECT_EQ(log.Lines()[0].level, nw::LogLevel::Error);
+    prefs.SetInt("GEM", 1);
+    EXPECT_EQ(log.Lines().size(), 1u) << "and no more for the writes";
     EXPECT_EQ(CorruptCopies().size(), 1u);
     prefs.SetInt("COIN", 5);
   }

@@ -89,12 +89,16 @@ SqlitePrefs::SqlitePrefs(std::filesystem::path file, Access access)
       return;
     }
   }
-  Log::Errorf("prefs: cannot use {}: {}", file_.string(), error);
+  // One error line says what was wrong and what was done about it.
   std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec)) || !MoveAside()) {
-    Log::Errorf("prefs: settings are kept in memory for this run");
+  std::string aside, why;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec)) || !MoveAside(aside, why)) {
+    Log::Errorf("prefs: cannot use {}: {}{}; settings are kept in memory for this run", file_.string(), error,
+                why.empty() ? "" : ", and cannot move it aside: " + why);
     return;
   }
+  Log::Errorf("prefs: cannot use {}: {}; moved the unusable file to {}; starting with empty settings",
+              file_.string(), error, aside);
   values_.DeleteAll();
   if (Open(error, false) != OpenResult::Ok) {
     Log::Errorf("prefs: cannot create {} either ({}); settings are kept in memory for this run",
@@ -292,14 +296,14 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(std::string& error, bool readOnly) {
   return OpenResult::Ok;
 }
 
-bool SqlitePrefs::MoveAside() {
+bool SqlitePrefs::MoveAside(std::string& moved, std::string& why) {
   std::error_code ec;
   std::filesystem::path aside = WithSuffix(file_, ".corrupt-" + UtcStamp());
   for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n)
     aside = WithSuffix(file_, ".corrupt-" + UtcStamp() + "-" + std::to_string(n));
   std::filesystem::rename(file_, aside, ec);
   if (ec) {
-    Log::Errorf("prefs: cannot move {} aside: {}", file_.string(), ec.message());
+    why = ec.message();
     return false;
   }
   // The journals belong to the old file: keep them beside it, so the pair can still be read.
@@ -308,7 +312,7 @@ bool SqlitePrefs::MoveAside() {
       std::filesystem::rename(WithSuffix(file_, journal), WithSuffix(aside, journal), ec);
   }
   std::filesystem::remove(WithSuffix(file_, "-shm"), ec);
-  Log::Errorf("prefs: moved the unusable file to {}; starting with empty settings", aside.string());
+  moved = aside.string();
   return true;
 }
 

@@ -85,7 +85,8 @@ class SqlitePrefs : public PlayerPrefs {
   // Opens the file for writing, or only reads it into memory (the database is closed after).
   OpenResult Open(std::string& error, bool readOnly);
   void Close();
-  bool MoveAside();
+  // Renames the file (and its journals) to <file>.corrupt-<UTC time>; false with why it could not.
+  bool MoveAside(std::string& moved, std::string& why);
   bool HeaderIsNewer(std::string& error) const;
   void Queue(Change change);
   void CommitSoon();                // main thread, after a write outside a batch
