@@ -56,6 +56,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", start.message.c_str());
     return start.exitCode;
   }
+  // One game at a time on a data folder: a second one would write over the first one's settings.
+  nw::DataDirLock folderLock;
+  if (app::ParseResult held = app::HoldDataFolder(launch.dataDir, folderLock); !held.run) {
+    std::fprintf(stderr, "%s\n", held.message.c_str());
+    return held.exitCode;
+  }
   // Stored settings: the player's data folder (a damaged file is set aside, never fatal).
   std::unique_ptr<nw::PlayerPrefs> prefs = nw::OpenPlayerPrefs(launch.dataDir);
   nw::Prefs::SetStore(prefs.get());

@@ -1,15 +1,22 @@
 #include "app/options.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "pieces/dev_test_scenes.h"
+#include "platform/net/web_request.h"
 
 namespace app {
 namespace {
 
 LaunchOptions g_launch;
+
+// A century: far enough for any try of the daily gift, near enough that the clock's ticks
+// (and every reward time stored from them) stay far inside their 64 bits.
+constexpr int kMaxClockHours = 100 * 366 * 24;
 
 template <class T>
 bool ParseInteger(const std::string& text, T& out) {
@@ -122,6 +129,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args, LaunchOptions& ou
     } else if (name == "--server") {
       if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
         return Fail("--server needs an http:// or https:// address, not \"" + value + "\"");
+      if (!nw::WebRequests::IsWebAddress(value))
+        return Fail("--server needs an address with a host and no spaces or control characters, not \"" +
+                    value + "\"");
       out.server = value;
     } else if (name == "--purchase") {
       static const char* const kWords[] = {"complete", "fail", "cancel", "defer", "twice", "late", "restore"};
@@ -133,8 +143,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args, LaunchOptions& ou
       out.purchase = value;
     } else if (name == "--clock") {
       double hours = 0;
-      if (value.size() < 2 || value[0] != '+' || !ParseSeconds(value.substr(1), hours))
-        return Fail("--clock needs +HOURS, not \"" + value + "\"");
+      if (value.size() < 2 || value[0] != '+' || !ParseSeconds(value.substr(1), hours) ||
+          hours > kMaxClockHours)
+        return Fail(fmt::format("--clock needs +HOURS from 0 to {}, not \"{}\"", kMaxClockHours, value));
       out.clock = value;
     }
   }

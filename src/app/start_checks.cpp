@@ -9,6 +9,7 @@
 #include "level/level_file.h"
 #include "level/level_read_error.h"
 #include "platform/audio/asset_dir.h"
+#include "platform/prefs/data_dir.h"
 
 namespace app {
 
@@ -30,6 +31,18 @@ ParseResult CheckStart(int level) {
     return {false, 2,
             fmt::format("nectarwhirl: there is no level {}: {} holds {} level{}", level, path, levels.size(),
                         levels.size() == 1 ? "" : "s")};
+  return {};
+}
+
+ParseResult HoldDataFolder(const std::string& dataDirOption, nw::DataDirLock& lock) {
+  const std::filesystem::path dir = nw::ResolveDataDir(dataDirOption);
+  if (dir.empty()) return {};
+  std::string error;
+  if (lock.Take(dir, error) == nw::DataDirLock::Result::InUse)
+    return {false, 1,
+            fmt::format("nectarwhirl: another game is running with the data folder {}; close it first, or "
+                        "give this one another --data-dir",
+                        dir.string())};
   return {};
 }
 

@@ -6,6 +6,7 @@
 #include "frontend/popup_manager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render.h"
+#include "platform/prefs/player_prefs.h"
 
 void BuyItem::SetPriceBooster(int priceBooster) {
   if (priceBooster >= 0 && priceBooster < int(PRICES.size())) price = PRICES[size_t(priceBooster)];
@@ -26,8 +27,11 @@ void BuyItem::ClickBuyItem() {
   CurrencyManager* wallet = CurrencyManager::Instance.Get();
   InventoryManager* inventory = InventoryManager::Instance.Get();
   if (wallet && inventory && wallet->IsSufficient(currency, price)) {
-    wallet->Dedit(currency, price);
-    inventory->AddItem(type, 1);
+    {
+      nw::PrefsBatch batch;  // the coins and the booster, or neither
+      wallet->Dedit(currency, price);
+      inventory->AddItem(type, 1);
+    }
     if (nw::TextRenderer* count = Number_Booster.Get())
       count->text = std::to_string(inventory->GetItemCount(type));
     return;

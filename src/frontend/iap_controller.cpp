@@ -148,10 +148,16 @@ void IAPController::onPurchased(const nw::PurchaseEvent& e) {
   const int coins = CoinsOf(id);
   if (!id.empty() && coins > 0) {
     const std::string key = TRANSACTION_KEY + e.transactionId;
-    if (e.transactionId.empty() || nw::Prefs::GetInt(key, 0) != 0) {
+    // The coins, ads off, the credit mark and the finish: one transaction.
+    nw::PrefsBatch batch;
+    if (e.transactionId.empty()) {
+      nw::Log::Debug("a purchase without a transaction id is not credited");
+    } else if (nw::Prefs::GetInt(key, 0) != 0) {
       nw::Log::Debug("purchase " + e.transactionId + " was credited already");
+      // Whatever the run that credited it got done, the pack's ads off holds.
+      Refresh();
     } else {
-      RewardLedger::Pay(currency, coins, {{key, 1}});
+      RewardLedger::Pay(currency, coins, {{key, 1}, {ZelLib::REMOVE_ADS_KEY, 1}});
       Refresh();
       if (ZelLib* lib = ZelLib::zelLib.Get())
         lib->SendEvent("Buy " + std::to_string(coins) + " coins completed", "BuyCoins", "Complete");

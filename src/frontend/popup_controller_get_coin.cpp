@@ -48,8 +48,11 @@ void PopupControllerGetCoin::RateApp() {
   // Once rated the reward is closed; a second tap before the row hides pays nothing.
   if (!IsRateRewardOpen()) return;
   const int coin = lib->rewardInfo.rate_reward.coin;
-  lib->Rate();
-  if (CurrencyManager* wallet = CurrencyManager::Instance.Get()) wallet->Credit(currency, coin);
+  {
+    nw::PrefsBatch batch;  // "rated" and its coins, or neither
+    lib->Rate();
+    if (CurrencyManager* wallet = CurrencyManager::Instance.Get()) wallet->Credit(currency, coin);
+  }
   if (UiButton* b = rateApp.Get()) b->interactable = false;
   if (nw::GameObject* row = RateRow()) row->SetActive(false);
 }

@@ -31,6 +31,8 @@ void RewardLedger::Pay(CurrencyManager::Currency currency, int amount, const Key
                  {"amount", amount},
                  {"keys", json::object()}};
   for (const auto& [key, value] : keys) intent["keys"][key] = value;
+  // On a store with batches the journal never reaches the file: the payment is one transaction.
+  nw::PrefsBatch batch;
   nw::Prefs::SetString(JOURNAL_KEY, intent.dump());
   if (Apply(intent)) nw::Prefs::DeleteKey(JOURNAL_KEY);
 }
@@ -46,5 +48,6 @@ void RewardLedger::Recover() {
     return;
   }
   nw::Log::Debug("reward journal: finishing a payment left by the last run");
+  nw::PrefsBatch batch;
   if (Apply(intent)) nw::Prefs::DeleteKey(JOURNAL_KEY);
 }

@@ -6,6 +6,7 @@
 #include "frontend/sound_controller.h"
 #include "pieces/combo_controller.h"
 #include "platform/engine/engine.h"
+#include "platform/prefs/player_prefs.h"
 #include "services/zel_lib.h"
 #include "turn/game_play_controller.h"
 
@@ -52,8 +53,11 @@ void ShopItem::BuyButtonClick() {
   CurrencyManager* wallet = CurrencyManager::Instance.Get();
   InventoryManager* inventory = InventoryManager::Instance.Get();
   if (wallet && inventory && wallet->IsSufficient(currency, price)) {
-    wallet->Dedit(currency, price);
-    inventory->AddItem(type, amount);
+    {
+      nw::PrefsBatch batch;  // the coins and the booster, or neither
+      wallet->Dedit(currency, price);
+      inventory->AddItem(type, amount);
+    }
     if (ZelLib* lib = ZelLib::zelLib.Get())
       lib->SendEvent(std::string("Buy Item ") + Booster::KeyOf(type), "Shop", "Buy Item");
   } else {

@@ -27,10 +27,17 @@ std::string LevelFile::ReadText(const std::string& path) {
     throw LevelReadError(fmt::format("level file {}: cannot open (it is a folder)", path));
   std::ifstream in(path, std::ios::binary);
   if (!in) throw LevelReadError(fmt::format("level file {}: cannot open ({})", path, std::strerror(errno)));
-  std::ostringstream text;
-  text << in.rdbuf();
+  // Read in pieces: a device or a pipe has no size to trust beforehand.
+  std::string text;
+  char piece[1 << 16];
+  while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+    text.append(piece, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxBytes)
+      throw LevelFileTooLarge(
+          fmt::format("level file {}: more than {} MB, larger than any level file", path, kMaxBytes >> 20));
+  }
   if (in.bad()) throw LevelReadError(fmt::format("level file {}: cannot be read", path));
-  return std::move(text).str();
+  return text;
 }
 
 bool LevelFile::IsWholeFile(std::string_view text) {

@@ -17,7 +17,11 @@ class LevelFile {
   // AssetDir() + "/levels/levels.json".
   static std::string DefaultPath();
 
-  // The text of a file. Throws LevelReadError when it is missing or cannot be read.
+  // The largest level file read: many times the shipped one (under 1 MB).
+  static constexpr std::size_t kMaxBytes = 32u << 20;
+
+  // The text of a file. Throws LevelReadError when it is missing or cannot be read, and
+  // LevelFileTooLarge when it holds more than kMaxBytes (read no further than that).
   static std::string ReadText(const std::string& path);
 
   // Tells a whole level file from a single level object: true when the text is a JSON object

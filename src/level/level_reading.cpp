@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/contance.h"
+#include "board/game_constants.h"
 #include "level/level_read_error.h"
 
 namespace {
@@ -371,6 +372,33 @@ void LevelReading::ReadLevelObject(const nw::JsonNode& level) {
     // Cell key errors name their key already.
     if (place.cell.data() == nullptr) throw;
     throw LevelReadError(fmt::format("{}: {}", place.part, e.what()));
+  }
+}
+
+void LevelReading::CheckBoardSize(std::string_view levelText) {
+  nw::JsonNode root;
+  try {
+    root = nw::JsonNode::Parse(levelText);
+  } catch (const nw::JsonError&) {
+    return;
+  }
+  if (!root.IsObject()) return;
+  const std::pair<const char*, int> sides[] = {{"width", GameConstants::MAP_WIDTH},
+                                               {"height", GameConstants::MAP_HEIGHT}};
+  for (const auto& [part, most] : sides) {
+    const JsonView value = root.View()[part];
+    if (value.IsAbsent())
+      throw LevelReadError(fmt::format("{}: none given; a board has 1 to {}", part, most));
+    if (!value.IsPlain())
+      throw LevelReadError(fmt::format("{}: not a number; a board has 1 to {}", part, most));
+    const std::string_view text = value.Text();
+    const std::optional<int> n = nw::JsonNode::ParseWholeNumber(text);
+    if (!n || *n < 1 || *n > most) {
+      constexpr std::size_t kShown = 40;
+      throw LevelReadError(fmt::format("{}: {}{} is not a board {} from 1 to {}", part,
+                                       text.substr(0, kShown), text.size() > kShown ? "..." : "", part,
+                                       most));
+    }
   }
 }
 

@@ -23,4 +23,11 @@ class LevelReading {
   // column and the second the row, each a whole number (blanks and a sign accepted); later
   // parts are ignored. No underscore or a part that is not a number throws LevelReadError.
   static Index ParseCellKey(std::string_view key);
+
+  // The board size of a level text: "width" and "height" whole numbers (quoted or not, as the
+  // reader takes them) from 1 to GameConstants::MAP_WIDTH and MAP_HEIGHT. Throws LevelReadError
+  // naming the part and its value otherwise: the reader would read 0 for 2^40 or "abc", and
+  // the board would be built at the largest size instead of the level's. A text that is no
+  // JSON object is left to the reader.
+  static void CheckBoardSize(std::string_view levelText);
 };

@@ -251,6 +251,7 @@ void PopupGame::Toggle_Music(bool on) {
 // ---- win ----
 
 void PopupGame::CheckRateGame() {
+  nw::PrefsBatch batch;  // the win's progress, whole or not at all
   const int level = Contance::NUMBER_LEVEL;
   nw::Prefs::SetString("Level" + std::to_string(level), "Finish");
   if (nw::Prefs::GetInt("BestLevelFinish", 0) < level && level < 120)
@@ -299,6 +300,7 @@ void PopupGame::Btn_No_Rate() {
 }
 
 void PopupGame::Win() {
+  nw::PrefsBatch batch;
   if (ZelLib* lib = ZelLib::zelLib.Get()) lib->SendLogScreen("Win Screen");
   winShown = true;
   if (nw::GameObject* d = dialogWin.Get()) d->SetActive(true);

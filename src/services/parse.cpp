@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "services/server_values.h"
 #include "services/zel_lib.h"
 
 namespace {
@@ -105,6 +106,8 @@ InstallItem GetInstallItem(const json& item, int id) {
   it.name = Text(Required(item, Parse::IST_NAME));
   it.iconUrl = Text(Required(item, Parse::IST_ICON));
   it.installUrl = Text(Required(item, Parse::IST_URL));
+  // The address becomes part of a stored key: one that no key can hold is malformed.
+  if (!server_values::IsStorableAddress(it.installUrl)) throw StepFailed{};
   it.coin = IntFromText(Required(item, Parse::IST_COIN));
   it.description = Text(Required(item, Parse::DESCRIPTION));
   return it;
@@ -120,6 +123,11 @@ Parse::Parse() {
     targets_.lstBanner = &lib->lstBanner;
     targets_.lstFullScreen = &lib->lstFullScreen;
   }
+}
+
+bool Parse::IsObject(std::string_view text) {
+  const std::optional<json> tree = ReadJson(text);
+  return tree && tree->is_object();
 }
 
 std::int32_t Parse::ParseInt32(std::string_view text) {

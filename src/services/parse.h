@@ -81,6 +81,9 @@ class Parse {
   // The vote link; empty text for anything but an object with a text "url".
   std::string GetRateUrl(std::string_view strJson);
 
+  // True when the text is a JSON object (within the nesting limit).
+  static bool IsObject(std::string_view text);
+
   // A decimal 32-bit integer, nothing else around it; 0 for anything else.
   static std::int32_t ParseInt32(std::string_view text);
 

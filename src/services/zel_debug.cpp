@@ -19,6 +19,7 @@
 #include "platform/net/web_request.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/prefs/player_prefs.h"
+#include "services/server_values.h"
 #include "services/zel_lib.h"
 
 namespace {
@@ -134,6 +135,7 @@ DataLog::DataLog() {
     ZelLib* lib = ZelLib::zelLib.Get();
     appId = lib ? lib->GetAppID() : std::string();
     userId = nw::Prefs::GetString(ZelDebug::USER_ID_KEY, "");
+    if (!server_values::IsStorableUserId(userId)) userId.clear();
     startDateTime = ZelDebug::LocalDateTime();
     versionCode = lib ? lib->VERSION_CODE : std::string("1");
     packageName = lib ? lib->packageName : std::string();
@@ -362,6 +364,20 @@ nw::Sequence ZelDebug::CreateSessionLog() {
   co_await nw::WaitFrame{};
 }
 
+std::optional<std::string> ZelDebug::AcceptedUserId(std::string_view answer) {
+  const nlohmann::json tree = nlohmann::json::parse(answer, nullptr, false);
+  if (!tree.is_object()) return std::nullopt;
+  auto id = tree.find(USER_ID_KEY);
+  if (id == tree.end() || !id->is_string()) return std::nullopt;
+  const std::string& text = id->get_ref<const std::string&>();
+  // An id out of bounds counts as none: the record stays for a later run.
+  if (!server_values::IsStorableUserId(text)) {
+    nw::Log::Warningf("play log: a player id of {} bytes that is no plain id is refused", text.size());
+    return std::nullopt;
+  }
+  return text;
+}
+
 nw::Sequence ZelDebug::HandlePostLog(int dataLogNumber) {
   if (dataLogNumber < 1) co_return;
   std::string text = nw::Prefs::GetString(RecordKey(dataLogNumber), "");
@@ -379,7 +395,8 @@ nw::Sequence ZelDebug::HandlePostLog(int dataLogNumber) {
       form.emplace_back(key, it->dump());
   };
   copy(DataLog::app_id_key);
-  form.emplace_back(DataLog::user_id_key, nw::Prefs::GetString(USER_ID_KEY, ""));
+  const std::string userId = nw::Prefs::GetString(USER_ID_KEY, "");
+  form.emplace_back(DataLog::user_id_key, server_values::IsStorableUserId(userId) ? userId : std::string());
   copy(DataLog::start_time_key);
   copy(DataLog::end_time_key);
   copy(DataLog::version_code_key);
@@ -395,11 +412,10 @@ nw::Sequence ZelDebug::HandlePostLog(int dataLogNumber) {
     nw::Log::Debug("Get errors: " + www->error());
     co_return;
   }
-  nlohmann::json answer = nlohmann::json::parse(www->text(), nullptr, false);
-  if (!answer.is_object()) co_return;
-  auto id = answer.find(USER_ID_KEY);
-  if (id == answer.end() || !id->is_string()) co_return;
-  nw::Prefs::SetString(USER_ID_KEY, id->get<std::string>());
+  const std::optional<std::string> id = AcceptedUserId(www->text());
+  if (!id) co_return;
+  nw::PrefsBatch batch;
+  nw::Prefs::SetString(USER_ID_KEY, *id);
   nw::Prefs::DeleteKey(RecordKey(dataLogNumber));
   int count = nw::Prefs::GetInt(DATA_LOG_NUMBER_KEY, 0);
   if (dataLogNumber == count) nw::Prefs::SetInt(DATA_LOG_NUMBER_KEY, count - 1);

@@ -5,7 +5,9 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -127,6 +129,9 @@ class ZelDebug : public nw::Component {
   void PostLog(const DataLog* log);
   // Posts stored record n; an answer with a text "user_id" stores it and deletes the record.
   nw::Sequence HandlePostLog(int dataLogNumber);
+  // The player id an upload answer gives: its "user_id" when the answer is a JSON object with a
+  // text there that server_values accepts; none otherwise (the record then stays).
+  static std::optional<std::string> AcceptedUserId(std::string_view answer);
 };
 
 // A list of sessions kept for the scene editor; it starts empty and nothing fills or reads it.

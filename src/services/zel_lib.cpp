@@ -11,6 +11,7 @@
 #include "platform/services/analytics.h"
 #include "platform/services/device_services.h"
 #include "services/parse.h"
+#include "services/server_values.h"
 #include "services/video_ads_controller.h"
 #include "services/zel_debug.h"
 
@@ -244,7 +245,7 @@ nw::Sequence ZelLib::GetFullScreen() {
                    {"versionName", VERSION_NAME},
                    {"screenWidth", std::to_string(nw::Screen::width())},
                    {"screenHigh", std::to_string(nw::Screen::height())},
-                   {"time", nw::Prefs::GetString(TIME_REWARD_KEY, "")}};
+                   {"time", StoredTime()}};
   auto www = Send(urlFreeScreen, form);
   nw::WaitUntil answered = Done(www);  // a named awaiter: g++ 12 destroys a temporary one twice
   co_await answered;
@@ -258,6 +259,8 @@ nw::Sequence ZelLib::GetFullScreen() {
     nw::Log::Debug("GetFullScreen: nodata");
     co_return;
   }
+  // Only an answer that is a JSON object says what the reward time is now.
+  const bool wellFormed = Parse::IsObject(www->text());
   dataInfo = std::move(*info);
   if (!dataInfo.thumbnailUrl.empty()) StartOnSelf(IELoadImageFullScreen(dataInfo.thumbnailUrl));
   const std::string& picture = dataInfo.twiter_share.picture;
@@ -272,7 +275,19 @@ nw::Sequence ZelLib::GetFullScreen() {
     dataInfo.twiter_share.twitterImage = std::make_shared<nw::Texture2D>(1, 1);
     StartOnSelf(IELoadImageAndAddToList(pick, dataInfo.twiter_share.twitterImage));
   }
-  nw::Prefs::SetString(TIME_REWARD_KEY, dataInfo.daily_reward.time);
+  if (!wellFormed) {
+    nw::Log::Warning("GetFullScreen: the answer is no JSON object; the stored reward time is kept");
+  } else if (!server_values::IsStorableTime(dataInfo.daily_reward.time)) {
+    nw::Log::Warningf("GetFullScreen: a reward time of {} bytes that is no plain text is refused",
+                      dataInfo.daily_reward.time.size());
+  } else {
+    nw::Prefs::SetString(TIME_REWARD_KEY, dataInfo.daily_reward.time);
+  }
+}
+
+std::string ZelLib::StoredTime() {
+  std::string time = nw::Prefs::GetString(TIME_REWARD_KEY, "");
+  return server_values::IsStorableTime(time) ? time : std::string();
 }
 
 nw::Sequence ZelLib::GetMoreApp() {

@@ -117,6 +117,8 @@ class ZelLib : public nw::Component {
   nw::Sequence IELoadImageAndAddToList(std::string URL, std::shared_ptr<nw::Texture2D> destination);
   // The picture address test: exactly three characters after the last "." (or three in all).
   static bool IsImageAddress(const std::string& url);
+  // The stored "timereward" as it may be sent: empty when it is out of bounds.
+  static std::string StoredTime();
   // The size cap of a picture download.
   static constexpr std::size_t kMaxImageBytes = picture_fetch::kMaxBytes;
 

@@ -8,9 +8,11 @@
 
 #include "frontend/iap_controller.h"
 #include "frontend/inventory_manager.h"
+#include "frontend/reward_ledger.h"
 #include "frontend/scenes/map_level_scene.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render.h"
+#include "platform/prefs/memory_prefs.h"
 #include "platform/purchase/purchase_service.h"
 #include "services/zel_lib.h"
 #include "tests/frontend/economy_fixture.h"
@@ -296,19 +298,25 @@ TEST_F(Shop, AnIdOutsideThePacksCreditsNothingAndSendsNoEvent) {
 // start, and the pack is paid if and only if it was not paid before the kill.
 struct RestartCase {
   const char* name;
-  bool paidBeforeKill;
+  enum { NotPaid, Paid, Journal } before;  // paid in full; or only the payment's journal stored
 };
 class KilledPurchase : public nw::test::EconomyWorld, public testing::WithParamInterface<RestartCase> {};
 
 TEST_P(KilledPurchase, IsPaidOnceAfterTheRestart) {
   Prefs::SetString(PurchaseService::PENDING_KEY,
                    std::string("[[\"local-7\",\"") + IAPController::GETCOIN275 + "\"]]");
-  if (GetParam().paidBeforeKill) {
+  const std::string paidKey = std::string(IAPController::TRANSACTION_KEY) + "local-7";
+  if (GetParam().before == RestartCase::Paid) {
     Prefs::SetInt("COIN", 275);
-    Prefs::SetInt(std::string(IAPController::TRANSACTION_KEY) + "local-7", 1);
+    Prefs::SetInt(paidKey, 1);
   }
+  if (GetParam().before == RestartCase::Journal)
+    Prefs::SetString(RewardLedger::JOURNAL_KEY,
+                     R"({"currency":0,"before":0,"amount":275,"keys":{")" + paidKey + R"(":1}})");
   Boot();
   EXPECT_EQ(Coins(), 275);
+  EXPECT_EQ(Prefs::GetInt(ZelLib::REMOVE_ADS_KEY), 1) << "a pack switches the ads off however it was paid";
+  EXPECT_FALSE(ZelLib::enabledBanner || ZelLib::enabledFullScreen);
   EXPECT_EQ(Prefs::GetString(PurchaseService::PENDING_KEY), "[]");
   Kill();
   Boot();
@@ -316,7 +324,31 @@ TEST_P(KilledPurchase, IsPaidOnceAfterTheRestart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Restart, KilledPurchase,
-                         testing::Values(RestartCase{"NotPaidYet", false}, RestartCase{"PaidAlready", true}),
+                         testing::Values(RestartCase{"NotPaidYet", RestartCase::NotPaid},
+                                         RestartCase{"PaidAlready", RestartCase::Paid},
+                                         RestartCase{"OnlyThePaymentsJournal", RestartCase::Journal}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// Two runs that start from the same stored settings (a copied data folder, a restored backup)
+// give their sales different transaction ids, so neither sale reads as credited by the other.
+TEST(LocalStore, SalesOfRunsFromTheSameSettingsHaveTheirOwnIds) {
+  std::vector<std::string> ids;
+  for (int run = 0; run < 2; ++run) {
+    nw::MemoryPrefs copy;
+    copy.SetInt(PurchaseService::NEXT_TX_KEY, 4);
+    nw::PrefsScope scope(copy);
+    PurchaseService& store = PurchaseService::Instance();
+    store.Reset();
+    store.SetCatalogue({{IAPController::GETCOIN25, "25 coins", "$0.99"}});
+    store.Initialise();
+    store.onPurchased.Subscribe([&](const nw::PurchaseEvent& e) { ids.push_back(e.transactionId); });
+    store.PurchaseProduct(IAPController::GETCOIN25);
+    EXPECT_EQ(copy.GetInt(PurchaseService::NEXT_TX_KEY), 5);
+  }
+  PurchaseService::Instance().Reset();
+  ASSERT_EQ(ids.size(), 2u);
+  EXPECT_NE(ids[0], ids[1]);
+  for (const std::string& id : ids) EXPECT_EQ(id.rfind("local-4-", 0), 0u) << id;
+}

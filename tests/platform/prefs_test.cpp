@@ -5,14 +5,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/log.h"
@@ -196,7 +199,10 @@ TEST_P(PrefsDamagedFile, IsMovedAsideAndStoreStartsEmpty) {
     EXPECT_EQ(prefs.GetInt("COIN", 7), 7);
     EXPECT_TRUE(log.Contains("prefs: cannot use"));
     EXPECT_TRUE(log.Contains("moved the unusable file"));
-    for (const auto& line : log.Lines()) EXPECT_EQ(line.level, nw::LogLevel::Error);
+    ASSERT_EQ(log.Lines().size(), 1u) << "one error line";
+    EXPECT_EQ(log.Lines()[0].level, nw::LogLevel::Error);
+    prefs.SetInt("GEM", 1);
+    EXPECT_EQ(log.Lines().size(), 1u) << "and no more for the writes";
     EXPECT_EQ(CorruptCopies().size(), 1u);
     prefs.SetInt("COIN", 5);
   }
@@ -224,12 +230,130 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PrefsDamagedFile,
                                                   ASSERT_GT(size, 3 * 4096u);
                                                   WriteBytes(file, std::string(size - 4096, '\xA5'), 4096);
                                                 }},
+                                         // SQLite opens a file whose header names a newer write
+                                         // format read-only: every write would fail.
+                                         Damage{"NewerWriteFormat",
+                                                [](const fs::path& file) { WriteBytes(file, "\x03", 18); }},
+                                         // Reads well, but every write would fail.
+                                         Damage{"WriteRefusingTrigger",
+                                                [](const fs::path& file) {
+                                                  sqlite3* db = nullptr;
+                                                  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+                                                  EXPECT_EQ(
+                                                      sqlite3_exec(db,
+                                                                   "CREATE TRIGGER no BEFORE INSERT ON prefs "
+                                                                   "BEGIN SELECT RAISE(ABORT, 'no'); END",
+                                                                   nullptr, nullptr, nullptr),
+                                                      SQLITE_OK);
+                                                  sqlite3_close(db);
+                                                }},
                                          Damage{"FolderInItsPlace",
                                                 [](const fs::path& file) {
                                                   fs::remove(file);
                                                   fs::create_directory(file);
                                                 }}),
                          [](const testing::TestParamInfo<Damage>& info) { return info.param.name; });
+
+// The file set aside keeps its bytes, so the settings in it can still be got back by hand.
+TEST_F(PrefsFile, AFileOfANewerWriteFormatIsSetAsideWithItsBytes) {
+  {
+    nw::SqlitePrefs prefs(File());
+    prefs.SetInt("COIN", 99);
+  }
+  WriteBytes(File(), "\x03", 18);
+  std::ifstream in(File(), std::ios::binary);
+  const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  {
+    nw::LogCapture log;
+    nw::SqlitePrefs prefs(File());
+    prefs.SetInt("COIN", 5);
+    prefs.SetInt("GEM", 1);
+    EXPECT_FALSE(log.Contains("cannot store"));
+    EXPECT_FALSE(log.Contains("nothing is saved"));
+  }
+  const auto copies = CorruptCopies();
+  ASSERT_EQ(copies.size(), 1u);
+  std::ifstream aside(dir_ / copies[0], std::ios::binary);
+  const std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, before);
+  nw::SqlitePrefs prefs(File());
+  EXPECT_EQ(prefs.GetInt("COIN"), 5);
+  EXPECT_EQ(prefs.GetInt("GEM"), 1);
+}
+
+// What another connection to the file sees of a key: its int, or -1 when the key is not there.
+int InFile(const fs::path& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  int value = -1;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &select, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(select, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(select) == SQLITE_ROW) value = sqlite3_column_int(select, 0);
+    }
+    sqlite3_finalize(select);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+TEST_F(PrefsFile, ABatchReachesTheFileWholeAtItsEnd) {
+  nw::SqlitePrefs prefs(File());
+  prefs.SetInt("COIN", 100);
+  {
+    nw::PrefsBatch batch(prefs);
+    prefs.SetInt("COIN", 90);
+    {
+      nw::PrefsBatch inner(prefs);  // a batch inside a batch commits with the outer one
+      prefs.SetInt("BREAKER", 1);
+    }
+    prefs.DeleteKey("ROW_BREAKER");
+    EXPECT_EQ(prefs.GetInt("COIN"), 90);  // the store's own reads see the batch at once
+    EXPECT_EQ(InFile(File(), "COIN"), 100);
+    EXPECT_EQ(InFile(File(), "BREAKER"), -1);
+  }
+  EXPECT_EQ(InFile(File(), "COIN"), 90);
+  EXPECT_EQ(InFile(File(), "BREAKER"), 1);
+}
+
+// Another program holds the file's write lock: writes return without waiting it out, keep their
+// order in memory, and reach the file once the lock is free, whether the store is still open or
+// closing.
+TEST_F(PrefsFile, AWriteToALockedFileIsQueuedAndLandsOnceTheLockIsFree) {
+  for (bool closeFirst : {false, true}) {
+    SCOPED_TRACE(closeFirst ? "closed while locked" : "open");
+    fs::remove(File());
+    auto prefs = std::make_unique<nw::SqlitePrefs>(File());
+    prefs->SetInt("COIN", 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    nw::LogCapture log;
+    for (int i = 2; i <= 40; ++i) prefs->SetInt("COIN", i);
+    prefs->SetInt("GEM", 7);
+    EXPECT_EQ(prefs->GetInt("COIN"), 40);
+    EXPECT_GT(prefs->Queued(), 0u);
+    EXPECT_FALSE(log.Contains("cannot store"));
+    std::thread release([other] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    if (closeFirst) prefs.reset();  // closing waits for the lock
+    release.join();
+    if (prefs) {
+      for (int i = 0; i < 500 && prefs->Queued() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      EXPECT_EQ(prefs->Queued(), 0u);
+      EXPECT_EQ(InFile(File(), "COIN"), 40);
+      prefs.reset();
+    }
+    sqlite3_close(other);
+    EXPECT_FALSE(log.Contains("cannot store"));
+    nw::SqlitePrefs again(File());
+    EXPECT_EQ(again.GetInt("COIN"), 40);
+    EXPECT_EQ(again.GetInt("GEM"), 7);
+  }
+}
 
 // A sound file that cannot be written is no damage: its settings are read and kept in memory,
 // the file stays as it is, and the log says why nothing is saved.
@@ -402,6 +526,44 @@ TEST_F(PrefsFile, KilledWriterLosesNothingCommitted) {
 }
 
 // --- The data folder ---
+
+// One game at a time on a folder: the second one is told, and a holder that dies frees it.
+TEST_F(PrefsFile, TheDataFolderIsHeldByOneProcessAtATime) {
+  using Result = nw::DataDirLock::Result;
+  std::string error;
+  {
+    nw::DataDirLock first, second;
+    ASSERT_EQ(first.Take(dir_, error), Result::Held) << error;
+    EXPECT_EQ(second.Take(dir_, error), Result::InUse);
+    EXPECT_NE(error.find("another running game"), std::string::npos) << error;
+    first.Release();
+    EXPECT_EQ(second.Take(dir_, error), Result::Held) << error;
+  }
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    nw::DataDirLock held;
+    std::string why;
+    char ok = held.Take(dir_, why) == Result::Held ? 'y' : 'n';
+    if (write(fds[1], &ok, 1) != 1) _exit(2);
+    pause();
+    _exit(0);
+  }
+  close(fds[1]);
+  char ok = 0;
+  ASSERT_EQ(read(fds[0], &ok, 1), 1);
+  close(fds[0]);
+  EXPECT_EQ(ok, 'y');
+  nw::DataDirLock mine;
+  EXPECT_EQ(mine.Take(dir_, error), Result::InUse);
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(mine.Take(dir_, error), Result::Held) << error;
+}
 
 struct DirCase {
   std::string name;

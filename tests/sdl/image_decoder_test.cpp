@@ -2,6 +2,8 @@
 // colours; bytes that are no picture, or a header promising a giant picture, leave the image as it was.
 #include "platform/sdl/image_decoder.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -44,6 +46,27 @@ TEST(SdlImageDecoder, RefusesWhatIsNoPictureOrTooLarge) {
     EXPECT_EQ(image.width(), 1);
     EXPECT_EQ(image.height(), 1);
   }
+}
+
+// A JPEG header (a frame of 257 by 257, no zero byte) followed by an SVG of the same size: the
+// header passes the size check, but the bytes are no JPEG and must not be drawn as anything else.
+TEST(SdlImageDecoder, DecodesOnlyPngAndJpegWhateverElseTheBytesReadAs) {
+  nw::sdl::InstallImageDecoder();
+  const std::string jpegHead("\xFF\xD8\xFF\xC0\x01\x01\x08\x01\x01\x01\x01", 11);
+  const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="257" height="257">)"
+                          R"(<rect width="257" height="257" fill="#ff0000"/></svg>)";
+  ASSERT_EQ(nw::Texture2D::ProbeSize(jpegHead + svg).width, 257);
+  for (const std::string& bytes : {jpegHead + svg, svg}) {
+    nw::Texture2D image;
+    EXPECT_FALSE(image.LoadImage(bytes));
+    EXPECT_EQ(image.width(), 1);
+  }
+  // SDL2_image's own guess draws those bytes: the decoder does not guess.
+  const std::string both = jpegHead + svg;
+  SDL_RWops* rw = SDL_RWFromConstMem(both.data(), static_cast<int>(both.size()));
+  SDL_Surface* drawn = IMG_Load_RW(rw, 1);
+  ASSERT_NE(drawn, nullptr) << "this SDL2_image reads SVG";
+  SDL_FreeSurface(drawn);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game_board.h"
+#include "platform/prefs/data_dir.h"
 #include "sdl_fixture.h"
 
 extern char** environ;
@@ -45,9 +46,13 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra)
 }
 
 // Runs the game without a shell, its output kept in files of dir; extraEnv entries are NAME=VALUE.
+// Without --data-dir the game keeps its settings in dir/data, not in the user's own folder (and
+// games of tests running side by side do not share one).
 GameRun RunGame(const std::vector<std::string>& args, const std::filesystem::path& dir,
                 const std::vector<std::string>& extraEnv = {}) {
-  std::vector<std::string> env = ChildEnvironment(extraEnv);
+  std::vector<std::string> withData = extraEnv;
+  withData.push_back(std::string(nw::kDataDirEnv) + "=" + (dir / "data").string());
+  std::vector<std::string> env = ChildEnvironment(withData);
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -303,6 +308,11 @@ TEST(Game, OptionsAreCheckedBeforeAnythingStarts) {
       {{"--quit-after=0.5", "--dev-scene=random-color"}, 0, ""},
       {{"--fps=1"}, 2, "--fps takes no value"},
       {{"--no-lessons=1"}, 2, "--no-lessons takes no value"},
+      {{"--clock", "+1e9"}, 2, "--clock needs +HOURS from 0 to"},
+      {{"--clock", "+878401"}, 2, "--clock needs +HOURS from 0 to 878400"},
+      {{"--quit-after=0", "--clock", "+8760"}, 0, ""},
+      {{"--server", "http://a b"}, 2, "--server needs an address with a host and no spaces"},
+      {{"--server", "https://"}, 2, "--server needs an address with a host"},
   };
   nw::test::TempDir dir;
   for (const Case& c : cases) {
@@ -313,6 +323,26 @@ TEST(Game, OptionsAreCheckedBeforeAnythingStarts) {
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
     EXPECT_NE((c.exitCode == 0 ? r.out : r.err).find(c.says), std::string::npos) << r.out << r.err;
   }
+}
+
+// A second game on a data folder that a running game holds would write over its settings: it
+// stops at once and says why.
+TEST(Game, ASecondGameOnTheSameDataFolderIsRefused) {
+  nw::test::TempDir dir;
+  const std::filesystem::path data = dir.path() / "held";
+  std::filesystem::create_directories(data);
+  nw::DataDirLock running;
+  std::string error;
+  ASSERT_EQ(running.Take(data, error), nw::DataDirLock::Result::Held) << error;
+  GameRun second = RunGame({"--quit-after", "0", "--data-dir", data.string()}, dir.path());
+  EXPECT_EQ(second.exitCode, 1) << second.err;
+  EXPECT_NE(second.err.find("another game is running with the data folder " + data.string()),
+            std::string::npos)
+      << second.err;
+  EXPECT_FALSE(std::filesystem::exists(data / "prefs.sqlite3"));
+  running.Release();
+  GameRun alone = RunGame({"--quit-after", "0", "--data-dir", data.string()}, dir.path());
+  EXPECT_EQ(alone.exitCode, 0) << alone.err;
 }
 
 // --fps writes the frame rate in pale yellow into the top-left corner, over the dark sky.

@@ -12,6 +12,7 @@
 #include "game_wide_state.h"
 #include "level/level_file.h"
 #include "level/level_read_error.h"
+#include "level/level_reading.h"
 #include "level/read_json1.h"
 #include "platform/engine/log.h"
 
@@ -111,7 +112,7 @@ int RunCheck(const std::vector<std::string>& args) {
     text = LevelFile::ReadText(path);
   } catch (const LevelReadError& e) {
     std::fprintf(stderr, "check: %s\n", e.what());
-    return kExitUsage;
+    return dynamic_cast<const LevelFileTooLarge*>(&e) ? kExitFailed : kExitUsage;
   }
   std::vector<std::string> levels;
   try {
@@ -127,6 +128,7 @@ int RunCheck(const std::vector<std::string>& args) {
     const int number = static_cast<int>(i) + 1;
     ResetGameWideState();
     try {
+      LevelReading::CheckBoardSize(levels[i]);
       ReadJson1::ReadDataJson(levels[i]);
     } catch (const LevelReadError& e) {
       ++errors;

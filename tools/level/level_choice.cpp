@@ -6,16 +6,36 @@
 #include "command.h"
 #include "level/level_file.h"
 #include "level/level_read_error.h"
+#include "level/level_reading.h"
 #include "platform/json/json_node.h"
 
 namespace level_tool {
+
+namespace {
+
+// A level whose board size is impossible is refused: the game would build another size.
+int CheckSize(const char* name, const std::string& path, int number, const std::string& levelText) {
+  try {
+    LevelReading::CheckBoardSize(levelText);
+  } catch (const LevelReadError& e) {
+    if (number > 0)
+      std::fprintf(stderr, "%s: %s: level %d: %s\n", name, path.c_str(), number, e.what());
+    else
+      std::fprintf(stderr, "%s: %s: %s\n", name, path.c_str(), e.what());
+    return kExitFailed;
+  }
+  return -1;
+}
+
+}  // namespace
 
 int CheckWholeFile(const char* name, const std::string& path, const std::string& text) {
   if (LevelFile::IsWholeFile(text)) return -1;
   try {
     nw::JsonNode::Parse(text);
   } catch (const nw::JsonError& e) {
-    std::fprintf(stderr, "%s: %s: level file: %s\n", name, path.c_str(), e.what());
+    std::fprintf(stderr, "%s: %s: level file: %s\n", name, path.c_str(),
+                 LevelReadError::EscapeForMessage(e.what()).c_str());
     return kExitFailed;
   }
   std::fprintf(stderr, "%s: %s is not a whole level file {\"data\":{\"level\":[...]}}\n", name, path.c_str());
@@ -43,7 +63,7 @@ int ChooseLevel(const char* name, const std::vector<std::string>& positional, co
     text = LevelFile::ReadText(path);
   } catch (const LevelReadError& e) {
     std::fprintf(stderr, "%s: %s\n", name, e.what());
-    return kExitUsage;
+    return dynamic_cast<const LevelFileTooLarge*>(&e) ? kExitFailed : kExitUsage;
   }
 
   if (!number) {
@@ -51,6 +71,7 @@ int ChooseLevel(const char* name, const std::vector<std::string>& positional, co
       std::fprintf(stderr, "%s: %s is a whole level file; give the level number N\n", name, path.c_str());
       return kExitUsage;
     }
+    if (int status = CheckSize(name, path, 0, text); status >= 0) return status;
     out.level = 1;
     out.source = GamePlayScene::TextsSource({text});
     return -1;
@@ -69,6 +90,8 @@ int ChooseLevel(const char* name, const std::vector<std::string>& positional, co
                  *number);
     return kExitUsage;
   }
+  if (int status = CheckSize(name, path, *number, levels[static_cast<std::size_t>(*number - 1)]); status >= 0)
+    return status;
   out.level = *number;
   out.source = GamePlayScene::TextsSource(std::move(levels));
   return -1;

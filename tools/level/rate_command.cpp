@@ -256,6 +256,12 @@ int RunRate(const std::vector<std::string>& args) {
     std::fputs(kRateUsage, stderr);
     return kExitUsage;
   }
+  // Each job is a thread with its own game: far more than the cores only costs memory.
+  constexpr int kMaxJobs = 64;
+  if (jobs > kMaxJobs) {
+    std::fprintf(stderr, "rate: --jobs %d is more than %d; running %d\n", jobs, kMaxJobs, kMaxJobs);
+    jobs = kMaxJobs;
+  }
   const std::string& path = positional[0];
   std::string text;
   try {

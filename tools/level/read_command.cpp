@@ -51,7 +51,7 @@ int RunRead(const std::vector<std::string>& args) {
     text = LevelFile::ReadText(path);
   } catch (const LevelReadError& e) {
     std::fprintf(stderr, "read: %s\n", e.what());
-    return kExitUsage;
+    return dynamic_cast<const LevelFileTooLarge*>(&e) ? kExitFailed : kExitUsage;
   }
 
   std::string levelText;

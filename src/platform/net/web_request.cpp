@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -107,6 +108,40 @@ bool WebRequests::IsWebAddress(const std::string& url) {
                       [](char ch) { return static_cast<unsigned char>(ch) <= 32 || ch == 127; });
 }
 
+namespace {
+
+struct Origin {
+  bool secure = false;
+  std::string host;
+};
+
+// The scheme and the host name (lower case, without user, port or brackets) of a web address.
+std::optional<Origin> OriginOf(const std::string& url) {
+  if (!WebRequests::IsWebAddress(url)) return std::nullopt;
+  Origin o;
+  o.secure = StartsWithNoCase(url, "https://");
+  const std::size_t start = o.secure ? 8 : 7;
+  std::string authority = url.substr(start, url.find_first_of("/?#", start) - start);
+  if (std::size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+  if (!authority.empty() && authority[0] == '[') {
+    const std::size_t close = authority.find(']');
+    if (close == std::string::npos) return std::nullopt;
+    o.host = authority.substr(0, close + 1);
+  } else {
+    o.host = authority.substr(0, authority.find(':'));
+  }
+  if (o.host.empty()) return std::nullopt;
+  for (char& c : o.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return o;
+}
+
+}  // namespace
+
+bool WebRequests::MayRedirect(const std::string& from, const std::string& to) {
+  const std::optional<Origin> a = OriginOf(from), b = OriginOf(to);
+  return a && b && a->host == b->host && (b->secure || !a->secure);
+}
+
 std::string WebRequests::EncodeForm(const WebForm& form) {
   std::string out;
   auto escape = [&out](const std::string& s) {
@@ -155,12 +190,13 @@ std::shared_ptr<WebRequest> WebRequest::Start(const std::string& url, const std:
 
   std::shared_ptr<WebRequest> req(new WebRequest());
   req->easy_ = easy;
+  req->url_ = url;
   req->cap_ = limits.maxAnswerBytes;
   m.curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
   m.curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   m.curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  m.curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  m.curl.easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  // Redirects are followed by Poll, which checks each target first.
+  m.curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   m.curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   m.curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, limits.connectTimeoutMs));
   m.curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, limits.totalTimeoutMs));
@@ -213,6 +249,38 @@ void WebRequest::Finish(std::string error) {
   done_ = true;
 }
 
+bool WebRequest::Redirect(long status, const char* target, std::string& error) {
+  const bool keepsMethod = status == 307 || status == 308;
+  if (!target || !(keepsMethod || status == 301 || status == 302 || status == 303)) {
+    error = "HTTP " + std::to_string(status);
+    return false;
+  }
+  const std::string to = target;
+  if (redirects_ >= WebRequests::kMaxRedirects) {
+    error = "too many redirects";
+    return false;
+  }
+  if (!WebRequests::MayRedirect(url_, to)) {
+    error = "redirect refused: HTTP " + std::to_string(status) + " to another host or a weaker scheme";
+    return false;
+  }
+  Multi& m = TheMulti();
+  m.curl.multi_remove_handle(m.handle, easy_);
+  ++redirects_;
+  url_ = to;
+  body_.clear();
+  m.curl.easy_setopt(easy_, CURLOPT_URL, url_.c_str());
+  if (!keepsMethod && !postBody_.empty()) {
+    postBody_.clear();
+    m.curl.easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+  }
+  if (m.curl.multi_add_handle(m.handle, easy_) != CURLM_OK) {
+    error = "cannot follow a redirect";
+    return false;
+  }
+  return true;
+}
+
 void WebRequest::Abort() {
   if (!done_) Finish("aborted");
 }
@@ -238,12 +306,17 @@ void WebRequests::Poll() {
     m.curl.easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &status);
     req->status_ = status;
     std::string error;
-    if (req->oversize_ || code == CURLE_FILESIZE_EXCEEDED)
+    if (req->oversize_ || code == CURLE_FILESIZE_EXCEEDED) {
       error = "answer too large";
-    else if (code != CURLE_OK)
+    } else if (code != CURLE_OK) {
       error = m.curl.easy_strerror(code);
-    else if (status < 200 || status > 299)
+    } else if (status >= 300 && status <= 399) {
+      char* target = nullptr;
+      m.curl.easy_getinfo(msg->easy_handle, CURLINFO_REDIRECT_URL, &target);
+      if (req->Redirect(status, target, error)) continue;
+    } else if (status < 200 || status > 299) {
       error = "HTTP " + std::to_string(status);
+    }
     req->Finish(std::move(error));
   }
 }

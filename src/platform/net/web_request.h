@@ -7,7 +7,9 @@
 //   co_await nw::WaitUntil{[req] { return req->isDone(); }};
 //   if (req->isError()) ...; else Use(req->text());
 //
-// Only http and https are spoken, for the request and for every redirect. Every request has a
+// Only http and https are spoken. A redirect is followed (up to five) only to the same host and
+// never from https to http; any other is an error. A 307 or 308 posts the form again (to the same
+// host only), a 301, 302 or 303 goes on as a GET. Every request has a
 // connect time-out, a total time-out, a stall time-out and a cap on the answer's size; an answer
 // over the cap is an error and its bytes are dropped. A request to an address that is not http or
 // https fails at once, without touching the network.
@@ -64,7 +66,12 @@ class WebRequest {
   void Finish(std::string error);
   static std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* self);
 
+  // Follows a redirect of this finished transfer; false when it may not be followed.
+  bool Redirect(long status, const char* target, std::string& error);
+
   void* easy_ = nullptr;  // CURL*
+  std::string url_;       // of the transfer in progress
+  int redirects_ = 0;
   std::string postBody_;
   std::string body_;
   std::string error_;
@@ -87,6 +94,10 @@ class WebRequests {
   static std::string EncodeForm(const WebForm& form);
   // True for an absolute http:// or https:// address with a host.
   static bool IsWebAddress(const std::string& url);
+  // True when a request to `from` may follow a redirect to `to`: a web address of the same host
+  // (letter case aside, any port), and not from https to http.
+  static bool MayRedirect(const std::string& from, const std::string& to);
+  static constexpr int kMaxRedirects = 5;
 };
 
 }  // namespace nw

@@ -1,9 +1,14 @@
 #include "platform/prefs/data_dir.h"
 
+#include <fcntl.h>
+#include <fmt/format.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -56,6 +61,37 @@ std::filesystem::path ResolveDataDir(std::string_view explicitDir) {
     return {};
   }
   return dir;
+}
+
+DataDirLock::~DataDirLock() {
+  Release();
+}
+
+void DataDirLock::Release() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+DataDirLock::Result DataDirLock::Take(const std::filesystem::path& dir, std::string& error) {
+  Release();
+  const std::filesystem::path file = dir / kFileName;
+  const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) {
+    error = fmt::format("cannot open {}: {}", file.string(), std::strerror(errno));
+    return Result::NoLock;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int why = errno;
+    close(fd);
+    if (why == EWOULDBLOCK) {
+      error = fmt::format("{} is held by another running game", file.string());
+      return Result::InUse;
+    }
+    error = fmt::format("cannot lock {}: {}", file.string(), std::strerror(why));
+    return Result::NoLock;
+  }
+  fd_ = fd;
+  return Result::Held;
 }
 
 }  // namespace nw

@@ -43,6 +43,16 @@ void Prefs::SetStore(PlayerPrefs* store) {
   current = store;
 }
 
+PrefsBatch::PrefsBatch() : PrefsBatch(Prefs::Store()) {}
+
+PrefsBatch::PrefsBatch(PlayerPrefs& store) : store_(store) {
+  store_.BeginBatch();
+}
+
+PrefsBatch::~PrefsBatch() {
+  store_.EndBatch();
+}
+
 PrefsScope::PrefsScope(PlayerPrefs& store) : previous_(current) {
   current = &store;
 }

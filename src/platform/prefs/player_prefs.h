@@ -30,6 +30,11 @@ class PlayerPrefs {
   virtual void DeleteAll() = 0;
   // Every write is already committed; kept for callers that save explicitly.
   virtual void Save() {}
+
+  // The writes between BeginBatch and its EndBatch are committed together: a kill keeps all of
+  // them or none. Batches nest; the outermost EndBatch commits. Reads see every write at once.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
 };
 
 // The game's entry to the current store: nw::Prefs::GetInt("COIN", 0).
@@ -55,6 +60,23 @@ class Prefs {
   static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
   static void DeleteAll() { Store().DeleteAll(); }
   static void Save() { Store().Save(); }
+};
+
+// A batch of writes on a store (the current one by default) for the lifetime of the object:
+//
+//   nw::PrefsBatch batch;  // the coins and the booster, or neither
+//   wallet->Dedit(currency, price);
+//   inventory->AddItem(type, 1);
+class PrefsBatch {
+ public:
+  PrefsBatch();
+  explicit PrefsBatch(PlayerPrefs& store);
+  ~PrefsBatch();
+  PrefsBatch(const PrefsBatch&) = delete;
+  PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+ private:
+  PlayerPrefs& store_;
 };
 
 // Installs a store for the lifetime of the object, then puts the previous one back.

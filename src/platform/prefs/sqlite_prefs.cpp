@@ -1,11 +1,14 @@
 #include "platform/prefs/sqlite_prefs.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <climits>
 #include <ctime>
+#include <fstream>
 #include <system_error>
 
 #include "platform/engine/log.h"
@@ -53,6 +56,9 @@ std::string ImmutableUri(const std::filesystem::path& path) {
 
 }  // namespace
 
+// The table as SQLite keeps its text; "IF NOT EXISTS" goes after the first 12 characters.
+constexpr const char* kTableSql = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+
 struct SqlitePrefs::Statements {
   Statement upsert, remove, removeAll;
 };
@@ -83,12 +89,16 @@ SqlitePrefs::SqlitePrefs(std::filesystem::path file, Access access)
       return;
     }
   }
-  Log::Errorf("prefs: cannot use {}: {}", file_.string(), error);
+  // One error line says what was wrong and what was done about it.
   std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec)) || !MoveAside()) {
-    Log::Errorf("prefs: settings are kept in memory for this run");
+  std::string aside, why;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec)) || !MoveAside(aside, why)) {
+    Log::Errorf("prefs: cannot use {}: {}{}; settings are kept in memory for this run", file_.string(), error,
+                why.empty() ? "" : ", and cannot move it aside: " + why);
     return;
   }
+  Log::Errorf("prefs: cannot use {}: {}; moved the unusable file to {}; starting with empty settings",
+              file_.string(), error, aside);
   values_.DeleteAll();
   if (Open(error, false) != OpenResult::Ok) {
     Log::Errorf("prefs: cannot create {} either ({}); settings are kept in memory for this run",
@@ -97,7 +107,28 @@ SqlitePrefs::SqlitePrefs(std::filesystem::path file, Access access)
 }
 
 SqlitePrefs::~SqlitePrefs() {
+  StopWorker();
+  if (db_) {
+    std::lock_guard lock(dbMutex_);
+    CommitQueued(kCloseWaitMs);
+    if (std::size_t left = Queued(); left > 0)
+      Log::Errorf("prefs: {} is still locked by another program; {} changes are not saved", file_.string(),
+                  left);
+  }
   Close();
+}
+
+bool SqlitePrefs::HeaderIsNewer(std::string& error) const {
+  std::ifstream in(file_, std::ios::binary);
+  char header[20] = {};
+  if (!in.read(header, sizeof header)) return false;
+  if (std::string_view(header, 16) != std::string_view("SQLite format 3\0", 16)) return false;
+  const int writeVersion = static_cast<unsigned char>(header[18]);
+  const int readVersion = static_cast<unsigned char>(header[19]);
+  if (writeVersion <= 2 && readVersion <= 2) return false;
+  error = fmt::format("file format {}/{} in its header, which SQLite can read at most but never write",
+                      writeVersion, readVersion);
+  return true;
 }
 
 void SqlitePrefs::Close() {
@@ -118,6 +149,8 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(std::string& error, bool readOnly) {
     error = "no file";
     return OpenResult::NotWritable;
   }
+  // SQLite opens a file of a newer write format read-only without a word: it can never be written.
+  if (!readOnly && !writeProtected_ && HeaderIsNewer(error)) return OpenResult::Unusable;
   const bool writable = !readOnly && !writeProtected_;
   int rc =
       sqlite3_open_v2(file_.c_str(), &db_,
@@ -126,17 +159,19 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(std::string& error, bool readOnly) {
     Close();
     rc = sqlite3_open_v2(ImmutableUri(file_).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   }
-  // Only damage and a file that is not a settings database make the file unusable; refused
-  // writes, missing permissions and a full disk leave it as it is.
+  // Refused writes, missing permissions, a full disk and a failing device leave the file as it
+  // is; anything else SQLite says of a file this small is about its bytes (a header that makes it
+  // claim memory it cannot have, a page cut short): the file is unusable.
   auto fail = [&](std::string_view what) {
     error = std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     const int primary = rc & 0xFF;
     Close();
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return OpenResult::Busy;
-    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR ||
-        primary == SQLITE_MISMATCH || primary == SQLITE_FORMAT)
-      return OpenResult::Unusable;
-    return OpenResult::NotWritable;
+    if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN ||
+        primary == SQLITE_AUTH || primary == SQLITE_FULL || primary == SQLITE_NOLFS ||
+        (primary == SQLITE_IOERR && rc != SQLITE_IOERR_SHORT_READ))
+      return OpenResult::NotWritable;
+    return OpenResult::Unusable;
   };
   if (rc != SQLITE_OK) return fail("open");
   sqlite3_extended_result_codes(db_, 1);
@@ -154,10 +189,8 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(std::string& error, bool readOnly) {
     if (rc != SQLITE_OK) return fail("journal mode");
     rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail("synchronous");
-    rc = sqlite3_exec(db_,
-                      "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) "
-                      "WITHOUT ROWID",
-                      nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db_, (std::string("CREATE TABLE IF NOT EXISTS") + (kTableSql + 12)).c_str(), nullptr,
+                      nullptr, nullptr);
     if (rc != SQLITE_OK) return fail("create table");
   }
 
@@ -183,6 +216,25 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(std::string& error, bool readOnly) {
     return OpenResult::Unusable;
   }
   check.reset();
+
+  // The store's one table and nothing else: a trigger, a view or another table would make
+  // writes fail or do something else.
+  Statement schema;
+  if (!prepare("SELECT type, name, sql FROM sqlite_master", schema)) return fail("schema");
+  int objects = 0;
+  bool ours = false;
+  while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
+    ++objects;
+    const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 2));
+    ours = ours || (sql && std::string_view(sql) == kTableSql);
+  }
+  if (rc != SQLITE_DONE) return fail("schema");
+  schema.reset();
+  if (objects != 1 || !ours) {
+    error = "not a settings database (its tables are not the store's)";
+    Close();
+    return OpenResult::Unusable;
+  }
 
   Statement select;
   if (!prepare("SELECT key, value FROM prefs", select)) return fail("read");
@@ -221,6 +273,17 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(std::string& error, bool readOnly) {
     return OpenResult::Ok;
   }
 
+  // A file that reads well may still refuse a write: try one, and take it back. While another
+  // program holds the lock there is nothing to try; the writes queue as they would later.
+  rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if ((rc & 0xFF) != SQLITE_BUSY && (rc & 0xFF) != SQLITE_LOCKED) {
+    if (rc != SQLITE_OK) return fail("write test");
+    rc = sqlite3_exec(db_, "INSERT INTO prefs(key, value) VALUES('', 0) ON CONFLICT(key) DO NOTHING", nullptr,
+                      nullptr, nullptr);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail("write test");
+  }
+
   auto statements = std::make_unique<Statements>();
   if (!prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
@@ -233,14 +296,14 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(std::string& error, bool readOnly) {
   return OpenResult::Ok;
 }
 
-bool SqlitePrefs::MoveAside() {
+bool SqlitePrefs::MoveAside(std::string& moved, std::string& why) {
   std::error_code ec;
   std::filesystem::path aside = WithSuffix(file_, ".corrupt-" + UtcStamp());
   for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n)
     aside = WithSuffix(file_, ".corrupt-" + UtcStamp() + "-" + std::to_string(n));
   std::filesystem::rename(file_, aside, ec);
   if (ec) {
-    Log::Errorf("prefs: cannot move {} aside: {}", file_.string(), ec.message());
+    why = ec.message();
     return false;
   }
   // The journals belong to the old file: keep them beside it, so the pair can still be read.
@@ -249,16 +312,8 @@ bool SqlitePrefs::MoveAside() {
       std::filesystem::rename(WithSuffix(file_, journal), WithSuffix(aside, journal), ec);
   }
   std::filesystem::remove(WithSuffix(file_, "-shm"), ec);
-  Log::Errorf("prefs: moved the unusable file to {}; starting with empty settings", aside.string());
+  moved = aside.string();
   return true;
-}
-
-void SqlitePrefs::Step(sqlite3_stmt* statement, std::string_view what, std::string_view key) {
-  int rc = sqlite3_step(statement);
-  if (rc != SQLITE_DONE)
-    Log::Errorf("prefs: cannot {} \"{}\" in {}: {}", what, key, file_.string(), sqlite3_errmsg(db_));
-  sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
 }
 
 std::optional<PrefValue> SqlitePrefs::Read(std::string_view key) const {
@@ -270,34 +325,167 @@ bool SqlitePrefs::HasKey(std::string_view key) const {
 }
 
 void SqlitePrefs::Write(std::string_view key, PrefValue value) {
-  if (db_) {
-    sqlite3_stmt* upsert = statements_->upsert.get();
-    sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (auto* number = std::get_if<int>(&value)) {
-      sqlite3_bind_int64(upsert, 2, *number);
-    } else if (auto* decimal = std::get_if<float>(&value)) {
-      sqlite3_bind_double(upsert, 2, *decimal);
-    } else {
-      const std::string& text = std::get<std::string>(value);
-      sqlite3_bind_text(upsert, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-    }
-    Step(upsert, "store", key);
-  }
+  if (db_) Queue({Change::Kind::Set, std::string(key), value});
   values_.Write(key, std::move(value));
+  CommitSoon();
 }
 
 void SqlitePrefs::DeleteKey(std::string_view key) {
-  if (db_) {
-    sqlite3_stmt* remove = statements_->remove.get();
-    sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    Step(remove, "delete", key);
-  }
+  if (db_) Queue({Change::Kind::Delete, std::string(key), 0});
   values_.DeleteKey(key);
+  CommitSoon();
 }
 
 void SqlitePrefs::DeleteAll() {
-  if (db_) Step(statements_->removeAll.get(), "delete", "all keys");
+  if (db_) Queue({Change::Kind::DeleteAll, {}, 0});
   values_.DeleteAll();
+  CommitSoon();
+}
+
+void SqlitePrefs::BeginBatch() {
+  ++batchDepth_;
+}
+
+void SqlitePrefs::EndBatch() {
+  if (batchDepth_ > 0) --batchDepth_;
+  CommitSoon();
+}
+
+void SqlitePrefs::Queue(Change change) {
+  std::lock_guard lock(queueMutex_);
+  queue_.push_back(std::move(change));
+}
+
+std::size_t SqlitePrefs::Queued() const {
+  std::lock_guard lock(queueMutex_);
+  return queue_.size();
+}
+
+void SqlitePrefs::CommitSoon() {
+  if (!db_ || batchDepth_ > 0) return;
+  std::unique_lock lock(dbMutex_, std::try_to_lock);
+  // The worker holds the file: it commits these changes with its own.
+  if (!lock.owns_lock()) return WakeWorker();
+  if (CommitQueued(kFrameWaitMs) == Commit::Busy) {
+    lock.unlock();
+    WakeWorker();
+  }
+}
+
+bool SqlitePrefs::Flush(int waitMs) {
+  if (!db_) return true;
+  {
+    std::lock_guard lock(dbMutex_);
+    CommitQueued(waitMs);
+  }
+  return Queued() == 0;
+}
+
+int SqlitePrefs::Apply(const Change& change) {
+  sqlite3_stmt* statement = nullptr;
+  switch (change.kind) {
+    case Change::Kind::Set: {
+      statement = statements_->upsert.get();
+      sqlite3_bind_text(statement, 1, change.key.data(), static_cast<int>(change.key.size()), SQLITE_STATIC);
+      if (auto* number = std::get_if<int>(&change.value)) {
+        sqlite3_bind_int64(statement, 2, *number);
+      } else if (auto* decimal = std::get_if<float>(&change.value)) {
+        sqlite3_bind_double(statement, 2, *decimal);
+      } else {
+        const std::string& text = std::get<std::string>(change.value);
+        sqlite3_bind_text(statement, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+      }
+      break;
+    }
+    case Change::Kind::Delete:
+      statement = statements_->remove.get();
+      sqlite3_bind_text(statement, 1, change.key.data(), static_cast<int>(change.key.size()), SQLITE_STATIC);
+      break;
+    case Change::Kind::DeleteAll:
+      statement = statements_->removeAll.get();
+      break;
+  }
+  const int rc = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return rc;
+}
+
+SqlitePrefs::Commit SqlitePrefs::CommitQueued(int waitMs) {
+  std::vector<Change> changes;
+  {
+    std::lock_guard lock(queueMutex_);
+    if (queue_.empty()) return Commit::Done;
+    changes = queue_;
+  }
+  auto busy = [](int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+  };
+  sqlite3_busy_timeout(db_, std::max(0, waitMs));
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (busy(rc)) return Commit::Busy;
+  const Change* failed = nullptr;
+  if (rc == SQLITE_OK) {
+    for (const Change& change : changes) {
+      rc = Apply(change);
+      if (rc != SQLITE_DONE) {
+        failed = &change;
+        break;
+      }
+    }
+    if (!failed) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+    const std::string why = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (busy(rc)) return Commit::Busy;
+    // Refused for good (a full disk, a file gone bad): these changes stay in memory only.
+    const Change& first = failed ? *failed : changes.front();
+    const char* what = first.kind == Change::Kind::Set ? "store" : "delete";
+    const std::string key = first.kind == Change::Kind::DeleteAll ? "all keys" : first.key;
+    Log::Errorf("prefs: cannot {} \"{}\"{} in {}: {}", what, key,
+                changes.size() > 1 ? fmt::format(" (one of {} changes)", changes.size()) : std::string(),
+                file_.string(), why);
+  }
+  std::lock_guard lock(queueMutex_);
+  queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(changes.size()));
+  return rc == SQLITE_OK || rc == SQLITE_DONE ? Commit::Done : Commit::Failed;
+}
+
+void SqlitePrefs::WakeWorker() {
+  std::lock_guard lock(queueMutex_);
+  workerWanted_ = true;
+  if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
+  wake_.notify_one();
+}
+
+void SqlitePrefs::WorkerLoop() {
+  std::unique_lock queue(queueMutex_);
+  while (!stopping_) {
+    wake_.wait(queue, [this] { return stopping_ || workerWanted_; });
+    if (stopping_) break;
+    queue.unlock();
+    Commit result;
+    {
+      std::lock_guard lock(dbMutex_);
+      result = CommitQueued(kRetryWaitMs);
+    }
+    queue.lock();
+    if (result == Commit::Busy)
+      wake_.wait_for(queue, std::chrono::milliseconds(20), [this] { return stopping_; });
+    else if (queue_.empty())
+      workerWanted_ = false;
+  }
+}
+
+void SqlitePrefs::StopWorker() {
+  {
+    std::lock_guard lock(queueMutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
 }
 
 std::unique_ptr<PlayerPrefs> OpenPlayerPrefs(std::string_view dataDirOption) {

@@ -1,7 +1,11 @@
 #include "platform/purchase/purchase_service.h"
 
+#include <fmt/format.h>
+
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 
 #include "platform/audio/asset_dir.h"
@@ -24,6 +28,17 @@ json ReadJsonPref(const char* key, json fallback) {
     return fallback;
   }
   return j;
+}
+
+// 16 hex digits, from the system's random source and the time.
+std::string SaleTag() {
+  static std::mt19937_64 draw = [] {
+    std::random_device device;
+    std::seed_seq seed{device(), device(), device(),
+                       static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())};
+    return std::mt19937_64(seed);
+  }();
+  return fmt::format("{:016x}", draw());
 }
 
 }  // namespace
@@ -146,14 +161,19 @@ void PurchaseService::PurchaseProduct(const std::string& id, const std::string& 
     default:
       break;
   }
-  // The sale is recorded before any delivery, so a crash now delivers it at the next start.
-  int number = Prefs::GetInt(NEXT_TX_KEY, 1);
-  Prefs::SetInt(NEXT_TX_KEY, number + 1);
-  const std::string tx = "local-" + std::to_string(number);
-  std::vector<Pending> pending = ReadPending();
-  pending.push_back({tx, id});
-  WritePending(pending);
-  if (item->purchaseType == PurchaseType::NonConsumable) AddOwned(id);
+  // The sale is recorded before any delivery, in one transaction, so a crash now delivers it at
+  // the next start. The id's tail tells sales apart that two runs numbered alike (a copied data
+  // folder, a second game on the same one).
+  const int number = Prefs::GetInt(NEXT_TX_KEY, 1);
+  const std::string tx = "local-" + std::to_string(number) + "-" + SaleTag();
+  {
+    PrefsBatch batch;
+    Prefs::SetInt(NEXT_TX_KEY, number + 1);
+    std::vector<Pending> pending = ReadPending();
+    pending.push_back({tx, id});
+    WritePending(pending);
+    if (item->purchaseType == PurchaseType::NonConsumable) AddOwned(id);
+  }
 
   if (outcome == PurchaseOutcome::Late && Engine::HasCurrent()) {
     Engine::Current().scheduler().DelayedCall(
@@ -188,6 +208,7 @@ void PurchaseService::RestoreTransactions() {
 
 void PurchaseService::ClearTransactions() {
   calls.push_back("clear");
+  PrefsBatch batch;
   Prefs::DeleteKey(OWNED_KEY);
   Prefs::DeleteKey(PENDING_KEY);
   for (PurchasableItem& item : catalogue_) item.purchasedCount = 0;

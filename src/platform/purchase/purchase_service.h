@@ -5,7 +5,8 @@
 // transactions the game has not finished yet (delivered again at the next Initialise, as a store
 // does after a crash) and the non-consumables owned (delivered again by a restore).
 //
-// Each delivered purchase carries a transaction id. The game credits it once, stores that it did,
+// Each delivered purchase carries a transaction id ("local-" number "-" 16 hex digits), unique per
+// sale across runs and copies of the data folder. The game credits it once, stores that it did,
 // then calls FinishTransaction; until then the service may deliver it again.
 //
 // Tests and the developer option script the outcome of each purchase: complete, fail, cancel,

@@ -14,7 +14,14 @@ void InstallImageDecoder() {
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return false;
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    // PNG or JPEG by their own signature, nothing else: IMG_Load_RW would try every format whose
+    // test passes, and a few header bytes can be followed by an SVG that rasterizes at any size.
+    SDL_Surface* loaded = nullptr;
+    if (IMG_isPNG(rw))
+      loaded = IMG_LoadPNG_RW(rw);
+    else if (IMG_isJPG(rw))
+      loaded = IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
     if (!loaded) return false;
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);

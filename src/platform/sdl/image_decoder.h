@@ -1,5 +1,6 @@
 #pragma once
-// Downloaded pictures (PNG, JPEG) decoded by SDL2_image for nw::Texture2D.
+// Downloaded pictures decoded by SDL2_image for nw::Texture2D: PNG and JPEG only, told apart by
+// their signatures.
 namespace nw::sdl {
 void InstallImageDecoder();
 }
