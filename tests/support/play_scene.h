@@ -78,7 +78,9 @@ class PlayScene {
   // Fires the cell's piece as a match or a blast does.
   void Fire(int c, int r) { mc->ExecuteTile(TileAt(c, r), Cell(c, r), false, true, 0.f); }
 
-  static Vec2 ScreenOf(const Grid* g) { return Camera::main()->WorldToScreenPoint(g->gameObject()->position()); }
+  static Vec2 ScreenOf(const Grid* g) {
+    return Camera::main()->WorldToScreenPoint(g->gameObject()->position());
+  }
   // Press on `from`, drag onto `to` (the swap starts in the second frame), lift.
   void Drag(const Grid* from, const Grid* to) {
     DragTouch(*Camera::main(), from, to, [this](TouchPhase) { Step(); });
