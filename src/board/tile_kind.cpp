@@ -5,6 +5,8 @@
 #include "board/grid.h"
 #include "board/ref.h"
 #include "board/tile.h"
+#include "board/tile_spawner.h"
+#include "frontend/sound_controller.h"
 #include "modes/coin_manager.h"
 #include "pieces/bee.h"
 #include "pieces/bomb_breaker.h"
@@ -36,6 +38,16 @@ namespace {
 using T = TileData::TileType;
 using L = SpriteList;
 using R = SpriteRule;
+
+// The overlays of the kinds.
+constexpr OverlayRule kCowOverlay{
+    .from = &TileSpawner::cowPrefab, .heldByAnimation = true, .showAgain = true};
+constexpr OverlayRule kMagicOverlay{.from = &TileSpawner::rainbowEffectPrefab, .heldByAnimation = true};
+constexpr OverlayRule kPlateOverlay{.from = &TileSpawner::browniePlateTransformsPrefab, .fromCounter = 1};
+constexpr OverlayRule kPie5Overlay{
+    .from = &TileSpawner::colorPie5Prefab, .showAgain = true, .setCounter = GameConstants::COLOR_PIE_5_DATA};
+constexpr OverlayRule kPieOverlay{
+    .from = &TileSpawner::colorPiePrefab, .showAgain = true, .setCounter = GameConstants::COLOR_PIE_DATA};
 
 // The flag sets of the kinds.
 constexpr TileCaps kNone{};
@@ -190,7 +202,7 @@ constexpr std::array<TileKind, TileData::TILE_TYPE_COUNT> kKinds = {{
      .caps = kFixedSensitive,
      .sprites = L::cow,
      .spriteRule = R::first,
-     .overlay = Overlay::cow,
+     .overlay = kCowOverlay,
      .redraw = &RedrawCow,
      .damagedWhole = &DamageCow},
     {.type = T::fountain,
@@ -251,7 +263,8 @@ constexpr std::array<TileKind, TileData::TILE_TYPE_COUNT> kKinds = {{
      .redraw = &RowBreaker::UpdateGraphic,
      .fire = FireRule::fireAtCell,
      .fireAt = [](Grid* g) { RowBreaker::Activate(g, true, 1); },
-     .makesSpecial = true},
+     .makesSpecial = true,
+     .createdSound = &SoundController::CreateThunder},
     {.type = T::column_breaker,
      .word = "column_breaker",
      .caps = kColoredSpecial,
@@ -262,7 +275,8 @@ constexpr std::array<TileKind, TileData::TILE_TYPE_COUNT> kKinds = {{
      .redraw = &ColumnBreaker::UpdateGraphic,
      .fire = FireRule::fireAtCell,
      .fireAt = [](Grid* g) { ColumnBreaker::Activate(g, true, 1); },
-     .makesSpecial = true},
+     .makesSpecial = true,
+     .createdSound = &SoundController::CreateThunder},
     {.type = T::bomb_breaker,
      .word = "bomb_breaker",
      .caps = kColoredSpecial,
@@ -273,18 +287,20 @@ constexpr std::array<TileKind, TileData::TILE_TYPE_COUNT> kKinds = {{
      .redraw = &BombBreaker::UpdateGraphic,
      .fire = FireRule::fireAtCell,
      .fireAt = &BombBreaker::Activate,
-     .makesSpecial = true},
+     .makesSpecial = true,
+     .createdSound = &SoundController::CreateBomb},
     {.type = T::rainbow,
      .word = "rainbow",
      .caps = kColourlessSpecial,
      .sprites = L::rainbow,
      .spriteRule = R::single,
-     .overlay = Overlay::magicEffect,
+     .overlay = kMagicOverlay,
      .timedClear = &Rainbow::OnClear,
      .transform = &Rainbow::TransformProcess,
      .redraw = &Rainbow::UpdateGraphic,
      .fire = FireRule::combineWithNear,
-     .makesSpecial = true},
+     .makesSpecial = true,
+     .createdSound = &SoundController::CreateRainbow},
     {.type = T::x_breaker,
      .word = "x_breaker",
      .caps = kColoredSpecial,
@@ -299,18 +315,20 @@ constexpr std::array<TileKind, TileData::TILE_TYPE_COUNT> kKinds = {{
      .redraw = &XBreaker::UpdateGraphic,
      .fire = FireRule::fireAtCell,
      .fireAt = &XBreaker::Activate,
-     .makesSpecial = true},
+     .makesSpecial = true,
+     .createdSound = &SoundController::CreateX},
     {.type = T::magnet,
      .word = "magnet",
      .caps = kColourlessSpecial,
      .sprites = L::magnet,
      .spriteRule = R::single,
-     .overlay = Overlay::magicEffect,
+     .overlay = kMagicOverlay,
      .timedClear = &Magnet::OnClear,
      .transform = &Magnet::TransformProcess,
      .redraw = &Magnet::UpdateGraphic,
      .fire = FireRule::combineWithNear,
-     .makesSpecial = true},
+     .makesSpecial = true,
+     .createdSound = &SoundController::CreateMagnet},
     {.type = T::x_rainbow,
      .word = "x_rainbow",
      .levelWord = false,
@@ -346,7 +364,7 @@ constexpr std::array<TileKind, TileData::TILE_TYPE_COUNT> kKinds = {{
      .caps = kLayered,
      .sprites = L::browniePlate,
      .spriteRule = R::plate,
-     .overlay = Overlay::browniePlate,
+     .overlay = kPlateOverlay,
      .timedClear = &ClearBrowniePlate,
      .pooled = false,
      .upgraded = &BrowniePlate::OnUpgrade},
@@ -355,7 +373,7 @@ constexpr std::array<TileKind, TileData::TILE_TYPE_COUNT> kKinds = {{
      .caps = kLayered,
      .sprites = L::colorPie5,
      .spriteRule = R::single,
-     .overlay = Overlay::colorPie5,
+     .overlay = kPie5Overlay,
      .timedClear = &ColorPie::OnClear,
      .pooled = false,
      .redraw = [](Tile* t) { ++t->tileData.data; },
@@ -365,7 +383,7 @@ constexpr std::array<TileKind, TileData::TILE_TYPE_COUNT> kKinds = {{
      .caps = kLayered,
      .sprites = L::colorPie,
      .spriteRule = R::single,
-     .overlay = Overlay::colorPie,
+     .overlay = kPieOverlay,
      .timedClear = &ColorPie::OnClear,
      .pooled = false,
      .redraw = [](Tile* t) { ++t->tileData.data; },

@@ -11,6 +11,13 @@
 
 class Tile;
 class Grid;
+class SoundController;
+class TileSpawner;
+namespace nw {
+class GameObject;
+template <class T>
+class Handle;
+}  // namespace nw
 
 // The capability flags a piece takes with its kind.
 struct TileCaps {
@@ -63,15 +70,15 @@ enum class SpriteRule {
   single,          // the kind's one sprite
 };
 
-// What the piece factory puts over a kind's main sprite (TileSpawner::SetTileEnhanceRender), and
-// how a piece that has it already is redrawn.
-enum class Overlay {
-  none,
-  cow,           // the cow's animation, shown again when it is there
-  magicEffect,   // rainbow and magnet: their effect, left as it is when it is there
-  browniePlate,  // the plate's pieces, from a counter of 1; left as they are when there
-  colorPie5,     // the pie, shown again when it is there; its counter set full
-  colorPie,
+// What the piece factory puts over a kind's main sprite (TileSpawner::SetTileEnhanceRender): a copy
+// of one of its overlay templates under the piece's overlay renderer, and how a piece that has
+// that copy already is redrawn.
+struct OverlayRule {
+  nw::Handle<nw::GameObject> TileSpawner::*from = nullptr;  // the template; none: no overlay
+  bool heldByAnimation = false;  // a copy is found by its animation, else as the overlay's first child
+  bool showAgain = false;        // a copy found is switched on again, else left as it is
+  int fromCounter = 0;           // a counter below this draws no overlay (0: any counter)
+  int setCounter = -1;           // the counter the overlay gives the piece (-1: left as it is)
 };
 
 // What the turn controller does with a piece it fires (MapController::ExecuteTile).
@@ -90,7 +97,7 @@ struct TileKind {
   TileCaps caps;
   SpriteList sprites = SpriteList::none;
   SpriteRule spriteRule = SpriteRule::plain;
-  Overlay overlay = Overlay::none;
+  OverlayRule overlay = {};
   // Cleared: timedClear returns how long the piece stays; else clearEffect runs and the piece
   // stays clearDelay seconds; with neither it shrinks to nothing in clearDelay.
   float (*timedClear)(Tile*) = nullptr;
@@ -109,6 +116,7 @@ struct TileKind {
   // match's shape makes, or centreUpgrade runs with the matched cells; with neither the match
   // makes nothing there.
   bool makesSpecial = false;
+  void (SoundController::*createdSound)() = nullptr;  // played when a match makes a piece of the kind
   void (*centreUpgrade)(Tile*, const std::vector<Grid*>& matched) = nullptr;
 };
 

@@ -336,51 +336,21 @@ void TileSpawner::MakeOverlay(Tile* tile, const nw::Handle<nw::GameObject>& pref
 void TileSpawner::SetTileEnhanceRender(Tile* tile) {
   if (!tile) return;
   TileData& d = tile->tileData;
-  const Overlay kind = KindOf(d.tileType).overlay;
-  switch (kind) {
-    case Overlay::none:
-      break;
-    case Overlay::cow: {
-      nw::GameObject* overlay = OverlayObject(tile);
-      if (!overlay) nw::Log::Debug("SetTileEnhanceRender: the piece has no overlay renderer");
-      if (nw::GameObject* anim = OverlayAnimation(overlay)) {
-        if (anim->parent()) anim->parent()->SetActive(true);
-        anim->SetActive(true);
-        return;
+  const OverlayRule& rule = KindOf(d.tileType).overlay;
+  if (rule.from && (rule.fromCounter == 0 || d.data >= rule.fromCounter)) {
+    nw::GameObject* overlay = OverlayObject(tile);
+    if (!overlay) nw::Log::Debug("SetTileEnhanceRender: the piece has no overlay renderer");
+    nw::GameObject* copy = overlay ? overlay->GetChild(0) : nullptr;
+    nw::GameObject* held = rule.heldByAnimation ? OverlayAnimation(overlay) : copy;
+    if (rule.setCounter >= 0) d.data = rule.setCounter;
+    if (held) {
+      if (rule.showAgain) {
+        copy->SetActive(true);
+        held->SetActive(true);
       }
-      MakeOverlay(tile, cowPrefab);
-      break;
+      return;
     }
-    case Overlay::magicEffect: {
-      if (OverlayAnimation(OverlayObject(tile))) return;
-      MakeOverlay(tile, rainbowEffectPrefab);
-      break;
-    }
-    case Overlay::browniePlate: {
-      if (d.data < 1) break;
-      nw::GameObject* overlay = OverlayObject(tile);
-      if (!overlay) {
-        nw::Log::Debug("SetTileEnhanceRender: the piece has no overlay renderer");
-        break;
-      }
-      if (overlay->GetChild(0)) return;
-      MakeOverlay(tile, browniePlateTransformsPrefab);
-      break;
-    }
-    case Overlay::colorPie5:
-    case Overlay::colorPie: {
-      const bool five = kind == Overlay::colorPie5;
-      nw::GameObject* overlay = OverlayObject(tile);
-      nw::GameObject* pie = overlay ? overlay->GetChild(0) : nullptr;
-      if (!overlay) nw::Log::Debug("SetTileEnhanceRender: the piece has no overlay renderer");
-      if (!pie) MakeOverlay(tile, five ? colorPie5Prefab : colorPiePrefab);
-      d.data = five ? GameConstants::COLOR_PIE_5_DATA : GameConstants::COLOR_PIE_DATA;
-      if (pie) {
-        pie->SetActive(true);
-        return;
-      }
-      break;
-    }
+    MakeOverlay(tile, this->*rule.from);
   }
   if (d.tileModifierType == TileData::TileModifierType::ice_cage) {
     tile->SetEnhanceRender(iceCageSprite, true);

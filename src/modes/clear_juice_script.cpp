@@ -139,22 +139,24 @@ void Clear_JuiceScript::ScaleItem(nw::GameObject* obj) {
   if (nw::TextRenderer* t = countCrack.Get()) t->text = std::to_string(crackToCollect);
   if (Contance::GAME_WIN) {
     AnimationWinOrLose(gameObject(), "thang", true);
-    // One walk-off, however many crackers land after the win.
-    if (!leaving_ && gameObject()->activeInHierarchy()) {
+    // One walk-off, however many crackers land after the win; a later one is cheered and the
+    // walk goes on with its clip a second later.
+    if (gameObject()->activeInHierarchy()) {
+      nw::Engine::Current().scheduler().Start(Leave(leaving_), gameObject());
       leaving_ = true;
-      nw::Engine::Current().scheduler().Start(Leave(), gameObject());
     }
   }
   Park(obj);
 }
 
-nw::Sequence Clear_JuiceScript::Leave() {
+nw::Sequence Clear_JuiceScript::Leave(bool walking) {
   if (nw::TextRenderer* t = countCrack.Get())
     if (t->gameObject()) t->gameObject()->SetActive(false);
   if (nw::GameObject* f = finish.Get()) f->SetActive(true);
   co_await nw::WaitSeconds{1.f};
   if (nw::GameObject* b = Bg_item.Get()) b->SetActive(false);
   if (auto* s = CharacterScript::SkeletonOf(gameObject())) s->SetAnimation(0, "di", true);
+  if (walking) co_return;
   nw::GameObject* obj = gameObject();
   const nw::Vec3 p = obj->position();
   nw::tween::Move(obj, {-10, p.y - 5, 0}, 2.f).SpeedBased().Ease(nw::Ease::Linear);

@@ -46,6 +46,8 @@ class Clear_JuiceScript : public nw::Component {
                                      const std::string& nameAnimation2, bool loop);
 
  private:
-  nw::Sequence Leave();
+  // The done mark, a second's wait, then the walk off with "di"; a character already walking
+  // only takes up its walking clip again.
+  nw::Sequence Leave(bool walking);
   bool leaving_ = false;
 };

@@ -479,7 +479,7 @@ void PopupGame::StateOrderSOS() {
   }
   if (!gp) return;
   for (nw::GameObject* c : gp->ModeCharacters()) {
-    const auto* clips = c ? c->GetComponent<nw::SkeletonAnimation>() : nullptr;
+    const auto* clips = c ? c->GetComponentInChildren<nw::SkeletonAnimation>(true) : nullptr;
     if (clips && clips->CurrentName(0) == Contance::THUA)
       GamePlayController::PlayClip(c, std::string(Contance::NGOI), true);
   }

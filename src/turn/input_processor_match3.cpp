@@ -322,10 +322,6 @@ bool MapController::UpgradeTile(Tile* tile, int lengthCount, int dirCount, Grid:
 
   tile->OnUpgrade();
   const TileData::TileColor color = tile->tileData.tileColor;
-  const auto become = [tile, color](T kind) {
-    tile->TransformInto(TileData(kind, TileData::TileModifierType::none, color, 0));
-  };
-
   if (matched2x2) {
     // The rocket turns a same-coloured piece elsewhere into a line breaker. A special centre is
     // not fired here: the match processor clears and fires the centre of a square once.
@@ -336,34 +332,31 @@ bool MapController::UpgradeTile(Tile* tile, int lengthCount, int dirCount, Grid:
     }
     return true;
   }
+  // The special the match's shape makes: a long line a rainbow, or a magnet where lines cross;
+  // crossing lines a bomb, or an x breaker for three; a line of four a line breaker along the
+  // swap's axis (a cascade's across the line). Its kind's row gives its colour and its sound.
+  const auto vertical = [](Grid::Direction d) { return d == Grid::BOTTOM || d == Grid::TOP; };
+  const auto horizontal = [](Grid::Direction d) { return d == Grid::LEFT || d == Grid::RIGHT; };
+  T made = T::empty;
+  bool transforms = true;
   if (lengthCount >= 4) {
-    FireBeforeTransform(this, tile);
-    const bool magnet = dirCount >= 2;
-    tile->TransformInto(TileData(magnet ? T::magnet : T::rainbow, TileData::TileModifierType::none,
-                                 TileData::TileColor::blue, 0));
-    if (SoundController* s = Sound()) magnet ? s->CreateMagnet() : s->CreateRainbow();
-    return true;
+    made = dirCount >= 2 ? T::magnet : T::rainbow;
+  } else if (dirCount >= 2) {
+    made = dirCount >= 3 ? T::x_breaker : T::bomb_breaker;
+  } else if (lengthCount == 3) {
+    const bool column = vertical(swapDirection) || (!horizontal(swapDirection) && horizontal(matchDirection));
+    made = column ? T::column_breaker : T::row_breaker;
+    transforms = column || horizontal(swapDirection) || vertical(matchDirection);
   }
-  if (dirCount >= 2) {
-    FireBeforeTransform(this, tile);
-    const bool x = dirCount >= 3;
-    become(x ? T::x_breaker : T::bomb_breaker);
-    if (SoundController* s = Sound()) x ? s->CreateX() : s->CreateBomb();
-    return true;
-  }
-  if (lengthCount == 3) {
-    FireBeforeTransform(this, tile);
-    // A swap makes the breaker along the swap's axis; a cascade one across the line.
-    const auto vertical = [](Grid::Direction d) { return d == Grid::BOTTOM || d == Grid::TOP; };
-    const auto horizontal = [](Grid::Direction d) { return d == Grid::LEFT || d == Grid::RIGHT; };
-    if (vertical(swapDirection) || (!horizontal(swapDirection) && horizontal(matchDirection)))
-      become(T::column_breaker);
-    else if (horizontal(swapDirection) || vertical(matchDirection))
-      become(T::row_breaker);
-    if (SoundController* s = Sound()) s->CreateThunder();
-    return true;
-  }
-  return false;
+  if (made == T::empty) return false;
+
+  FireBeforeTransform(this, tile);
+  const TileKind& madeKind = KindOf(made);
+  if (transforms)
+    tile->TransformInto(TileData(made, TileData::TileModifierType::none,
+                                 madeKind.caps.colored ? color : TileData::TileColor::blue, 0));
+  if (SoundController* s = Sound(); s && madeKind.createdSound) (s->*madeKind.createdSound)();
+  return true;
 }
 
 // ---- InputProcessorMatch2x2 ----

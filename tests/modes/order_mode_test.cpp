@@ -10,14 +10,17 @@
 
 #include "board/contance.h"
 #include "board/game_manager.h"
+#include "board/pooling_manager.h"
 #include "modes/character_script.h"
 #include "modes/load_mode_game.h"
 #include "modes/popup_game.h"
+#include "pieces/fountain.h"
 #include "pieces/piece_scene.h"
 #include "platform/clip/skeleton.h"
 #include "platform/engine/input.h"
 #include "platform/engine/render.h"
 #include "platform/engine/scene.h"
+#include "support/board_text.h"
 #include "support/touch_drag.h"
 
 namespace {
@@ -125,6 +128,8 @@ TEST_F(OrderMode, TheFirstCustomerWalksInSitsOrdersThenLeavesAndTheOneInLineTake
   Watch first, next;
   nw::Handle<nw::GameObject> firstObj, nextObj;
   std::vector<std::string> goalCounts;
+  std::vector<std::string> excepted;  // the fountains' excepted colours, as they change
+  std::string exceptedNow;
   double clearedAt = -1, countedAt = -1;
   while (Since() < 16) {
     Step();
@@ -140,6 +145,9 @@ TEST_F(OrderMode, TheFirstCustomerWalksInSitsOrdersThenLeavesAndTheOneInLineTake
     if (nextObj) next.Look(nextObj->GetComponent<CharacterScript>(), t, true);
     const std::string g = mode->txtgoal->text;
     if (goalCounts.empty() || goalCounts.back() != g) goalCounts.push_back(g);
+    std::string e;
+    for (TileData::TileColor c : Fountain::exceptColorList) e += nw::test::LetterOf(c);
+    if (e != exceptedNow) excepted.push_back(fmt::format("{:.2f} {}", t, exceptedNow = e));
     if (clearedAt < 0 && t >= 7.0 - kEps) {
       ASSERT_EQ(TileAt(0, 4)->tileData.tileColor, TileData::TileColor::red);
       ClearAt(0, 4);
@@ -164,6 +172,9 @@ TEST_F(OrderMode, TheFirstCustomerWalksInSitsOrdersThenLeavesAndTheOneInLineTake
             (std::vector<std::string>{"6.25 at x 6.00", "6.25 bubble hidden", "6.25 count 3", "8.73 clip di",
                                       "12.48 clip ngoi", "12.62 seated", "12.62 bubble shown"}));
   EXPECT_EQ(goalCounts, (std::vector<std::string>{"5", "4", "3", "2", "1"}));
+  // Fountains leave alone the colours of the customers holding a seat: each one's from the moment it
+  // takes the seat (the one in line from the moment it sets off) until it leaves.
+  EXPECT_EQ(excepted, (std::vector<std::string>{"1.75 R", "3.25 RG", "4.75 RGB", "8.03 GBY"}));
   ASSERT_TRUE(nextObj);
   EXPECT_NEAR(nextObj->position().x, -1.5f, 1e-4) << "in the freed seat";
   EXPECT_EQ(nextObj->GetComponent<CharacterScript>()->_id, 0);
@@ -203,7 +214,7 @@ TEST_F(OrderMode, APieceFliesIntoTheBubbleOfTheFirstSeatedCustomerWhoWantsIt) {
   EXPECT_LT(nw::Vec3::Distance(flyer->position(), from), 1e-3f) << "it starts at the piece";
   EXPECT_EQ(Shown(blue), "2") << "the count shows when the piece lands";
   const double counted = Now();
-  while (Now() + 1e-9 < counted + LoadModeGame::FLIGHT_TIME - kFrame) Step();
+  while (Now() + 1e-9 < counted + 0.9 - kFrame) Step();
   EXPECT_EQ(Shown(blue), "2");
   Step();
   EXPECT_EQ(Shown(blue), "1");
@@ -233,6 +244,38 @@ TEST_F(OrderMode, APieceFliesIntoTheBubbleOfTheFirstSeatedCustomerWhoWantsIt) {
   EXPECT_FALSE(red1->textnumber->activeSelf());
 }
 
+// A piece order flies its kind's piece and gives it back to the kind's pool a second after the
+// notice; a yogurt flies as the purple fruit and goes back to the purple pool.
+TEST_F(OrderMode, APieceOrderFliesItsKindsPieceBackIntoItsKindsPool) {
+  Open({{"yogurt", "", 5}, {"muffin", "", 5}, {"cow", "", 5}});
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(h.Until([&] { return Seated(2) && Seated(2)->actived; }, 8, kFrame));
+  struct Case {
+    const char* word;
+    const char* flyer;
+    PoolingManager::EffectList PoolingManager::*pool;
+  };
+  const Case cases[] = {
+      {"yogurt", "fruit_purple", &PoolingManager::List_Effect_Order_Purple},
+      {"muffin", "muffin_1", &PoolingManager::List_Effect_Order_Muffin},
+      {"cow", "order_milk", &PoolingManager::List_Effect_Order_milk},
+  };
+  PoolingManager* pools = o.poolingManager;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    const size_t pooled = (pools->*c.pool).size();
+    mode->CheckHaveOrder(c.word, TileAt(2, 2));
+    const std::vector<nw::GameObject*> flying = Flyers(scene);
+    ASSERT_EQ(flying.size(), 1u);
+    EXPECT_EQ(flying[0]->GetComponent<nw::SpriteRenderer>()->sprite, c.flyer);
+    h.Seconds(1.0 - 2 * kFrame, kFrame);
+    EXPECT_EQ((pools->*c.pool).size(), pooled);
+    h.Seconds(3 * kFrame, kFrame);
+    EXPECT_EQ((pools->*c.pool).size(), pooled + 1) << "back a second after the notice";
+    EXPECT_TRUE(Flyers(scene).empty());
+  }
+}
+
 TEST_F(OrderMode, APieceClearedBeforeItsCustomerSitsIsNotCounted) {
   Open({{"match_object", "red", 2}, {"match_object", "blue", 2}});
   h.Seconds(3, kFrame);  // the red customer is still walking in
@@ -255,7 +298,7 @@ TEST_F(OrderMode, AHoneyNoticeWithoutAPieceCountsAndShowsTheCountWithoutAFlight)
   mode->CheckHaveOrder("honey", nullptr);
   EXPECT_EQ(honey->_value, 1);
   EXPECT_TRUE(Flyers(scene).empty());
-  h.Seconds(LoadModeGame::FLIGHT_TIME + 2 * kFrame, kFrame);
+  h.Seconds(0.9 + 2 * kFrame, kFrame);
   EXPECT_EQ(Shown(honey), "1");
   mode->CheckHaveOrder("no_such_kind", nullptr);
   mode->CheckHaveOrder("muffin", nullptr);  // nobody wants it
@@ -331,11 +374,11 @@ TEST_F(OrderMode, ASeatedCustomerLightsUpThePiecesOfItsColourOnly) {
     return out;
   };
   const double sat = Now();
-  while (Now() + 1e-9 < sat + CharacterScript::PULSE_LEG) Step();
+  while (Now() + 1e-9 < sat + 0.2655) Step();
   for (float s : scales(TileData::TileColor::red)) EXPECT_NEAR(s, 1.3f, 1e-3f);
   for (float s : scales(TileData::TileColor::blue)) EXPECT_FLOAT_EQ(s, 1.f);
   EXPECT_EQ(scales(TileData::TileColor::red).size(), 6u);
-  while (Now() + 1e-9 < sat + 4 * CharacterScript::PULSE_LEG) Step();
+  while (Now() + 1e-9 < sat + 4 * 0.2655) Step();
   for (float s : scales(TileData::TileColor::red)) EXPECT_NEAR(s, 1.f, 1e-3f) << "out and back twice";
 }
 

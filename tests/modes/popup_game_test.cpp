@@ -11,6 +11,7 @@
 #include "board/contance.h"
 #include "board/game_manager.h"
 #include "frontend/currency_manager.h"
+#include "frontend/daily_gift_handler.h"
 #include "frontend/popup_manager.h"
 #include "frontend/scenes/persistent_objects.h"
 #include "frontend/slide_popup.h"
@@ -97,6 +98,7 @@ class PopupGameTest : public piece_test::PieceScene {
 TEST_F(PopupGameTest, AWinStoresTheProgressAndShowsScoreAndStars) {
   Load(Level(kOneMove, 2));
   ASSERT_TRUE(Settle());
+  DailyGiftHandler::quantityOfTaskCompleted = 6;  // the daily task's pieces so far
   PlayMove(true);
   ASSERT_TRUE(h.Until([&] { return Popup().winShown; }, 30));
   const int points = Contance::SCORE;
@@ -107,6 +109,7 @@ TEST_F(PopupGameTest, AWinStoresTheProgressAndShowsScoreAndStars) {
   EXPECT_EQ(nw::Prefs::GetInt("BestScoreSpecials"), points);
   EXPECT_EQ(nw::Prefs::GetInt("NumberStarSpecials"), 3);
   EXPECT_EQ(nw::Prefs::GetInt("NUMBER_LEVEL_TO_RATE"), 1);
+  EXPECT_EQ(nw::Prefs::GetInt("QUANTITY_OF_TASK_COMPLETE"), 6) << "the daily task's progress is kept";
   EXPECT_TRUE(Shown("PanelPopup"));
   EXPECT_TRUE(Shown("DialogWin"));
   EXPECT_EQ(Popup().title->text, "Level 1");
@@ -206,6 +209,7 @@ TEST_F(PopupGameTest, DecliningTheOfferShowsTheLoseDialog) {
     SCOPED_TRACE(backKey ? "back key" : "button");
     opened = false;
     RunOutOfMoves(100);
+    DailyGiftHandler::quantityOfTaskCompleted = backKey ? 4 : 7;  // the daily task's pieces so far
     if (backKey) {
       nw::Input::InjectBackKey();
       Step();
@@ -219,6 +223,8 @@ TEST_F(PopupGameTest, DecliningTheOfferShowsTheLoseDialog) {
     EXPECT_EQ(Popup().level_PopupLose->text, "Level 1");
     EXPECT_EQ(Coins(), 100);
     EXPECT_TRUE(Contance::GAME_LOSE);
+    EXPECT_EQ(nw::Prefs::GetInt("QUANTITY_OF_TASK_COMPLETE"), backKey ? 4 : 7)
+        << "kept when the dialog opens";
     // The back key on the lose dialog does nothing.
     nw::Input::InjectBackKey();
     h.Seconds(0.5);
@@ -488,6 +494,7 @@ TEST_F(PopupGameTest, TheRescueBannerShowsForOneAndAHalfSecondsAndGivesTheBoardB
 TEST_F(PopupGameTest, ADoubleTapOnNextOpensTheNextLevelOnly) {
   Load(Level(kOneMove, 2));
   ASSERT_TRUE(Settle());
+  DailyGiftHandler::quantityOfTaskCompleted = 6;  // the daily task's pieces so far
   PlayMove(true);
   ASSERT_TRUE(h.Until([&] { return Popup().winShown; }, 30));
   h.Seconds(0.6);

@@ -1,6 +1,7 @@
 #pragma once
-// The game's board as the SDL tests see it: levels of plain pieces (support/level_text.h), where each cell
-// lands on the screen, and which fruit a patch of the picture shows.
+// The game's board as the SDL tests see it: where each cell of the game scene (support/play_scene.h,
+// levels written by support/level_text.h) lands on the screen, and which fruit a patch of the
+// picture shows.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -24,23 +25,11 @@
 #include "platform/sdl/app.h"
 #include "support/headless.h"
 #include "support/level_text.h"
+#include "support/play_scene.h"
 #include "turn/map_controller.h"
 #include "tutorial/help_game.h"
 
 namespace nw::test {
-
-// A level of plain pieces: rows top first, one letter a cell (R G B O P Y); spawners on the top
-// row; every colour may refill.
-inline std::string PlainLevel(const std::vector<std::string>& rowsTopFirst, int moves) {
-  return LevelText(Spaced(rowsTopFirst), moves, kSixColors);
-}
-
-// A level file holding these levels, level 1 first.
-inline std::string LevelFileText(const std::vector<std::string>& levels) {
-  std::string list;
-  for (const std::string& l : levels) list += (list.empty() ? "" : ",") + l;
-  return R"({"data": {"level": [)" + list + "]}}";
-}
 
 // No three alike in a line and no 2x2 square; swapping the left two pieces of the second row
 // lines up three greens in column 1.
@@ -125,11 +114,10 @@ inline BoardView BoardLayout(GamePlayScene::LevelSource source, int level, int w
   view.width = width;
   view.height = height;
   {
-    Headless h(1);
-    PrepareGamePlay(std::move(source), level);
+    PlayScene scene(1);
     Screen::SetSize(width, height);
-    if (SceneManager::LoadScene(GamePlayScene::NAME)) {
-      h.Frames(1);
+    if (scene.Open(std::move(source), level)) {
+      scene.Step();
       view.cells = CellsOfActiveBoard(sdl::Viewport{width, height, width, height});
       if (Camera* cam = GamePlayScene::Find().camera) {
         view.camera = cam->gameObject()->position().xy();
@@ -138,6 +126,7 @@ inline BoardView BoardLayout(GamePlayScene::LevelSource source, int level, int w
     }
   }
   ResetGameWideState();  // the layout was a run of its own
+  AudioDevice::SetCurrent(nullptr);
   return view;
 }
 

@@ -1,8 +1,14 @@
 #pragma once
-// A small game board for the piece and cell tests: the board of support/spawner_board.h (real
-// cell and piece factories, flow and turn controllers, pool) with an empty pool, plus the sound
-// player, the effect controller (recording), the score and the popsicle controller, on a
-// headless engine with a silent audio device.
+// A board with spawners (support/spawner_board.h, the second layer of the test boards) with an
+// empty pool and the game scene's services around it: the sound player, the effect controller
+// (recording), the score and the popsicle controller, on a headless engine with a silent audio
+// device. For the piece and cell tests; support/play_scene.h builds the whole game scene instead.
+//
+//   test::BoardFixture b;
+//   b.Build({"R G", "G R"});
+//   b.Put(0, 0, T::bomb_breaker, C::red);
+//   b.Layer(1, 0, GridData::GridDynamicType::ICE_GRID, 2);
+//   b.StepTo(0.5);
 #include <string>
 #include <vector>
 
@@ -43,9 +49,9 @@ inline long CountOf(const std::vector<std::string>& list, const std::string& val
   return n;
 }
 
-class BoardFixture {
+class BoardFixture : public BoardEngine, public SpawnerBoard {
  public:
-  explicit BoardFixture(std::uint32_t seed = 1) : h(seed) {
+  explicit BoardFixture(std::uint32_t seed = 1) : BoardEngine(seed), SpawnerBoard(EmptyPool()) {
     scene = GameObject::Create("GamePlay");
     templates = GameObject::Create("Templates", scene);
 
@@ -54,14 +60,11 @@ class BoardFixture {
     sound->audioSource = soundObj->AddComponent<AudioSource>();
     sound->LoadDefaultClips();
 
-    SpawnerBoard::Options options;
-    options.fillPool = false;
-    board_ = std::make_unique<SpawnerBoard>(options);
-    gp = board_->flow();
-    mc = board_->map();
+    gp = flow();
+    mc = map();
     gs = mc->gridSpawner.Get();
-    ts = board_->spawner();
-    pool = board_->pool();
+    ts = spawner();
+    pool = SpawnerBoard::pool();
 
     auto* fxObj = GameObject::Create("Effects", scene);
     fx = fxObj->AddComponent<EffectRecorder>();
@@ -83,61 +86,12 @@ class BoardFixture {
   BoardFixture(const BoardFixture&) = delete;
   BoardFixture& operator=(const BoardFixture&) = delete;
 
-  // Lays the cells anew from board text rows (support/board_text.h), top row first.
-  void Build(const std::vector<std::string>& rowsTopFirst) {
-    board_->Build(rowsTopFirst);
-    width = board_->width();
-    height = board_->height();
-  }
-
-  Grid* At(int col, int row) const { return board_->At(col, row); }
-
-  // A piece from the pool, set up and put into the cell's centre.
-  Tile* Put(int col, int row, TileData::TileType type, TileData::TileColor color = TileData::TileColor::red,
-            int data = 0) {
-    Tile* t = pool->GetTile();
-    TileData d(type, TileData::TileModifierType::none, color, data);
-    t->SetTileData(d);
-    t->UpdateTileDisplay();
-    At(col, row)->SetTile(t, true);
-    return t;
-  }
-
-  // Layer on a cell, drawn by the cell factory.
-  void Layer(int col, int row, GridData::GridDynamicType type, int strength) {
-    Grid* g = At(col, row);
-    GridData d = g->gridData;
-    d.gridDynamicType = type;
-    d.gridDynamicData = strength;
-    gs->SetGridProperties(g, d);
-  }
-
   // Steps frames until the engine's clock reaches t seconds.
   void StepTo(double t) {
     while (h.engine().time + 1e-9 < t) h.engine().Step(1.0 / 60);
   }
   double Now() { return h.engine().time; }
 
-  // The clips the sound player started, oldest first.
-  std::vector<std::string> Played() const {
-    std::vector<std::string> out;
-    for (const auto& s : audio.started()) out.push_back(s.clip);
-    return out;
-  }
-
-  // The silent device is current while the engine lives and is put back after it.
-  struct CurrentDevice {
-    explicit CurrentDevice(AudioDevice* d) { AudioDevice::SetCurrent(d); }
-    ~CurrentDevice() { AudioDevice::SetCurrent(nullptr); }
-  };
-  SilentAudioDevice audio;
-  CurrentDevice currentDevice{&audio};
-  Headless h;
-
- private:
-  std::unique_ptr<SpawnerBoard> board_;
-
- public:
   GameObject* scene = nullptr;
   GameObject* templates = nullptr;
   SoundController* sound = nullptr;
@@ -149,7 +103,13 @@ class BoardFixture {
   PoolingManager* pool = nullptr;
   CoinManager* coins = nullptr;
   PopsicleController* popsicles = nullptr;
-  int width = 0, height = 0;
+
+ private:
+  static Options EmptyPool() {
+    Options o;
+    o.fillPool = false;
+    return o;
+  }
 };
 
 }  // namespace nw::test

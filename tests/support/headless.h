@@ -1,7 +1,10 @@
 #pragma once
 // Headless harness: a fresh engine per test, seeded random, frames stepped by hand.
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "platform/audio/audio_device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
 
@@ -25,6 +28,25 @@ class Headless {
 
  private:
   Engine engine_;
+};
+
+// The engine with a silent sound device as the current one, for a board built beside it: a base
+// made before the board and gone after it. Played() lists the clips the game started.
+struct BoardEngine {
+  explicit BoardEngine(std::uint32_t seed = 1) : h(seed) {}
+  struct CurrentDevice {
+    explicit CurrentDevice(AudioDevice* d) { AudioDevice::SetCurrent(d); }
+    ~CurrentDevice() { AudioDevice::SetCurrent(nullptr); }
+  };
+  // The clips the game started, oldest first.
+  std::vector<std::string> Played() const {
+    std::vector<std::string> out;
+    for (const auto& s : audio.started()) out.push_back(s.clip);
+    return out;
+  }
+  SilentAudioDevice audio;
+  CurrentDevice currentDevice{&audio};
+  Headless h;
 };
 
 }  // namespace nw::test

@@ -78,4 +78,18 @@ inline std::string LevelText(const std::vector<std::string>& rowsTopFirst, int m
       title, w, h, moves, colors, objects, spawners);
 }
 
+// A level of plain pieces: rows top first, one character a cell (R G B O P Y, '?' a random
+// colour, '#' a hole), spawners on the top row.
+inline std::string PlainLevel(const std::vector<std::string>& compactRowsTopFirst, int moves,
+                              const std::string& colors = kSixColors, const std::string& title = "Board") {
+  return LevelText(Spaced(compactRowsTopFirst), moves, colors, title);
+}
+
+// A level file holding these levels, level 1 first.
+inline std::string LevelFileText(const std::vector<std::string>& levels) {
+  std::string list;
+  for (const std::string& l : levels) list += (list.empty() ? "" : ",") + l;
+  return R"({"data": {"level": [)" + list + "]}}";
+}
+
 }  // namespace nw::test

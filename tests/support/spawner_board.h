@@ -1,8 +1,10 @@
 #pragma once
-// A game board for the refill tests: the cells of support/board_text.h (real cell factory), the
-// pieces made by the real piece factory from level records, portals, the scene's flow and turn
-// controllers, the tile spawner, the piece pool, the move rules and the spawn decision — the
-// objects the board builder wires up for a level, built headless.
+// The second layer of the test boards, a board with spawners: the cells of support/board_text.h
+// (real cell factory), the pieces made by the real piece factory from level records, portals, the
+// scene's flow and turn controllers, the tile spawner, the piece pool, the move rules and the spawn
+// decision — the objects the board builder wires up for a level, built headless, without the game
+// scene around them. support/board_fixture.h adds the scene's services (sound, effects, score);
+// support/play_scene.h is the third layer, the game scene itself built from a level text.
 //
 // Tokens, rows top first, as in board_text.h:
 //   R G B O P Y   plain pieces      .  empty cell     #  hole     S  empty spawner
@@ -189,6 +191,31 @@ class SpawnerBoard {
   }
   Tile* Place(int column, int row, const std::string& pieceToken) {
     return Place(At(column, row), pieceToken);
+  }
+
+  // A piece of any kind, colour and counter (kinds no level word names too) taken from the pool,
+  // set up from its record and put into the cell's centre; a piece the cell held is left where it
+  // stands.
+  Tile* Put(int column, int row, TileData::TileType type,
+            TileData::TileColor color = TileData::TileColor::red, int data = 0) {
+    Grid* g = At(column, row);
+    PoolingManager* p = pool_.Get();
+    if (!g || !p) return nullptr;
+    Tile* t = p->GetTile();
+    t->SetTileData(TileData(type, TileData::TileModifierType::none, color, data));
+    t->UpdateTileDisplay();
+    g->SetTile(t, true);
+    return t;
+  }
+
+  // A layer of the given strength on the cell, drawn by the cell factory.
+  void Layer(int column, int row, GridData::GridDynamicType type, int strength) {
+    Grid* g = At(column, row);
+    if (!g) return;
+    GridData d = g->gridData;
+    d.gridDynamicType = type;
+    d.gridDynamicData = strength;
+    map()->gridSpawner->SetGridProperties(g, d);
   }
 
   // Takes the cell's piece off the board and back to the pool, as a finished clear does.

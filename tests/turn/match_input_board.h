@@ -37,7 +37,7 @@ namespace turn_test {
 
 using Cell = std::pair<int, int>;  // column, row (row 0 at the bottom)
 
-class PlayBoard {
+class PlayBoard : public nw::test::BoardEngine {
  public:
   explicit PlayBoard(const std::vector<std::string>& rowsTopFirst, std::uint32_t seed = 7) {
     board_ = std::make_unique<test::SpawnerBoard>(rowsTopFirst);
@@ -124,15 +124,6 @@ class PlayBoard {
     for (const auto& s : audio.started()) n += s.clip == clip;
     return n;
   }
-
-  // The silent device is current while the engine lives and is put back after it.
-  struct CurrentDevice {
-    explicit CurrentDevice(nw::AudioDevice* d) { nw::AudioDevice::SetCurrent(d); }
-    ~CurrentDevice() { nw::AudioDevice::SetCurrent(nullptr); }
-  };
-  nw::SilentAudioDevice audio;
-  CurrentDevice currentDevice{&audio};
-  nw::test::Headless h;
 
  private:
   std::unique_ptr<test::SpawnerBoard> board_;

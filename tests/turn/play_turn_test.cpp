@@ -27,6 +27,7 @@
 #include "support/board_settle.h"
 #include "support/headless.h"
 #include "support/level_text.h"
+#include "support/play_scene.h"
 #include "support/touch_drag.h"
 #include "turn/game_play_controller.h"
 #include "turn/map_condition_checker.h"
@@ -35,12 +36,12 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFrame = nw::test::PlayScene::kFrame;
 
 // A level of plain pieces: rows top first, one letter a cell (R G B O P Y, '?' a random colour,
 // '#' a hole); spawners on the top row.
 std::string PlainLevel(const std::vector<std::string>& rowsTopFirst, int moves) {
-  return nw::test::LevelText(nw::test::Spaced(rowsTopFirst), moves, nw::test::kFiveColors, "Turn");
+  return nw::test::PlainLevel(rowsTopFirst, moves, nw::test::kFiveColors, "Turn");
 }
 
 // A popup that only sits on the stack.
@@ -52,42 +53,16 @@ class StubPopup : public nw::Component, public IPopupController {
   void OnMessage(const std::string&, const std::string&) override {}
 };
 
-class TurnPlay : public ::testing::Test {
+class TurnPlay : public ::testing::Test, public nw::test::PlayScene {
  protected:
-  explicit TurnPlay(std::uint32_t seed = 7) : h(seed) {}
+  explicit TurnPlay(std::uint32_t seed = 7) : PlayScene(seed) {}
 
+  // Level `level` of a file holding the text as every level.
   void Load(const std::string& levelText, int level = 1) {
-    Contance::NUMBER_LEVEL = level;
     std::vector<std::string> texts(static_cast<size_t>(level), levelText);
-    o = GamePlayScene::Open(GamePlayScene::TextsSource(texts));
-    gp = o.gamePlayController;
-    mc = o.mapController;
-    ASSERT_TRUE(gp && mc);
+    ASSERT_TRUE(Open(GamePlayScene::TextsSource(texts), level));
     movesText = nw::GameObject::Create("Moves")->AddComponent<nw::TextRenderer>();
     gp->moves = movesText;
-  }
-
-  void Step(int n = 1) { h.Frames(n, kFrame); }
-  double Now() { return h.engine().time; }
-
-  bool Idle() const { return nw::test::BoardIdle(*gp, *mc); }
-  // Steps until the level's opening has let the player in and the board is quiet for a few frames.
-  bool Settle(double maxSeconds = 60) {
-    return nw::test::SettleBoard(h, *gp, *mc, opened, maxSeconds, kFrame);
-  }
-  bool opened = false;
-
-  Grid* Cell(int c, int r) const {
-    const size_t i = static_cast<size_t>(c + r * Contance::width);
-    return i < mc->gridList.size() ? mc->gridList[i].Get() : nullptr;
-  }
-
-  static nw::Vec2 ScreenOf(const Grid* g) {
-    return nw::Camera::main()->WorldToScreenPoint(g->gameObject()->position());
-  }
-  // Press on `from`, drag onto `to` (the swap starts in this second frame), lift.
-  void Drag(const Grid* from, const Grid* to) {
-    nw::test::DragTouch(*nw::Camera::main(), from, to, [this](nw::TouchPhase) { Step(); });
   }
 
   // The swap the game's hint shows.
@@ -138,10 +113,6 @@ class TurnPlay : public ::testing::Test {
       EXPECT_TRUE(seen.count(t)) << "a piece shown outside the cells " << when;
   }
 
-  nw::test::Headless h;
-  GamePlayScene::Objects o;
-  GamePlayController* gp = nullptr;
-  MapController* mc = nullptr;
   nw::TextRenderer* movesText = nullptr;
 };
 
