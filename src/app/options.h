@@ -20,6 +20,7 @@ struct LaunchOptions {
   bool lessons = true;                // --no-lessons: the tutorial levels skip their lessons
   std::string purchase;               // --purchase: how the local store answers (see --help)
   std::string clock;                  // --clock: the local clock's start ("+HOURS" from now)
+  std::string renderer = "auto";      // --renderer: auto, software or accelerated
 };
 
 struct ParseResult {

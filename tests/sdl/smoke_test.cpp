@@ -301,6 +301,9 @@ TEST(Game, OptionsAreCheckedBeforeAnythingStarts) {
       {{"--quit-after=0.5", "--dev-scene=random-color"}, 0, ""},
       {{"--fps=1"}, 2, "--fps takes no value"},
       {{"--no-lessons=1"}, 2, "--no-lessons takes no value"},
+      {{"--renderer", "fast"}, 2, "--renderer needs auto, software or accelerated, not \"fast\""},
+      {{"--renderer"}, 2, "--renderer needs a value"},
+      {{"--help"}, 0, "--renderer MODE"},
   };
   nw::test::TempDir dir;
   for (const Case& c : cases) {
@@ -310,6 +313,33 @@ TEST(Game, OptionsAreCheckedBeforeAnythingStarts) {
     GameRun r = RunGame(c.args, dir.path());
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
     EXPECT_NE((c.exitCode == 0 ? r.out : r.err).find(c.says), std::string::npos) << r.out << r.err;
+  }
+}
+
+// --verbose says which renderer drew and why: the option first, then the hint, then the machine.
+TEST(Game, LogsWhichRendererItChoseAndWhy) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--renderer", "software"}, {}, "video: software renderer (asked for by --renderer software)"},
+      {{}, {"SDL_RENDER_DRIVER=software"}, "video: software renderer (SDL_RENDER_DRIVER=software)"},
+      {{},
+       {"SDL_RENDER_DRIVER=", "SDL_VIDEODRIVER=offscreen"},
+       "video: software renderer (the offscreen video"},
+      {{"--renderer=auto"}, {"SDL_RENDER_DRIVER=", "SDL_VIDEODRIVER=offscreen"}, "video: software renderer"},
+  };
+  nw::test::TempDir dir;
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--verbose", "--quit-after", "0", "--data-dir",
+                                  (dir.path() / "data").string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(c.says);
+    GameRun r = RunGame(args, dir.path(), c.env);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
 }
 
