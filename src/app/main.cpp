@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
   options.firstSceneIndex = 0;
   options.quitAfter = launch.quitAfter;
   options.screenshotPath = launch.screenshot;
+  options.renderer = nw::sdl::ParseRendererMode(launch.renderer).value_or(nw::sdl::RendererMode::Auto);
 
   nw::sdl::App game;
   if (!game.Init(options)) return 1;

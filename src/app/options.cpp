@@ -54,6 +54,8 @@ const char* HelpText() {
          "                         late (delivered 5 s later), or restore (restores at start)\n"
          "  --clock +HOURS         run the local clock HOURS ahead of the system's (daily gift)\n"
          "  --verbose              write the game's log (debug lines too) to standard error\n"
+         "  --renderer MODE        auto (default: SDL's software renderer unless a GPU draws),\n"
+         "                         software or accelerated; SDL_RENDER_DRIVER is honoured under auto\n"
          "  --dev-scene NAME       developers only: open a test scene (demo, effect-bomb, random-color,\n"
          "                         object-editor, level-select); its log lines go to standard error\n"
          "  --fps                  show the frame rate in the top-left corner\n"
@@ -95,7 +97,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args, LaunchOptions& ou
     }
     bool known = name == "--data-dir" || name == "--level" || name == "--seed" || name == "--quit-after" ||
                  name == "--screenshot" || name == "--server" || name == "--dev-scene" ||
-                 name == "--purchase" || name == "--clock";
+                 name == "--purchase" || name == "--clock" || name == "--renderer";
     if (!known) return Fail("unknown option " + args[i]);
     if (!inlineValue) {
       if (i + 1 >= args.size()) return Fail(name + " needs a value");
@@ -141,6 +143,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args, LaunchOptions& ou
         return Fail("--purchase needs complete, fail, cancel, defer, twice, late or restore, not \"" + value +
                     "\"");
       out.purchase = value;
+    } else if (name == "--renderer") {
+      if (value != "auto" && value != "software" && value != "accelerated")
+        return Fail("--renderer needs auto, software or accelerated, not \"" + value + "\"");
+      out.renderer = value;
     } else if (name == "--clock") {
       double hours = 0;
       if (value.size() < 2 || value[0] != '+' || !ParseSeconds(value.substr(1), hours) ||

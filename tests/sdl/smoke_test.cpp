@@ -313,6 +313,9 @@ TEST(Game, OptionsAreCheckedBeforeAnythingStarts) {
       {{"--quit-after=0", "--clock", "+8760"}, 0, ""},
       {{"--server", "http://a b"}, 2, "--server needs an address with a host and no spaces"},
       {{"--server", "https://"}, 2, "--server needs an address with a host"},
+      {{"--renderer", "fast"}, 2, "--renderer needs auto, software or accelerated, not \"fast\""},
+      {{"--renderer"}, 2, "--renderer needs a value"},
+      {{"--help"}, 0, "--renderer MODE"},
   };
   nw::test::TempDir dir;
   for (const Case& c : cases) {
@@ -343,6 +346,33 @@ TEST(Game, ASecondGameOnTheSameDataFolderIsRefused) {
   running.Release();
   GameRun alone = RunGame({"--quit-after", "0", "--data-dir", data.string()}, dir.path());
   EXPECT_EQ(alone.exitCode, 0) << alone.err;
+}
+
+// --verbose says which renderer drew and why: the option first, then the hint, then the machine.
+TEST(Game, LogsWhichRendererItChoseAndWhy) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--renderer", "software"}, {}, "video: software renderer (asked for by --renderer software)"},
+      {{}, {"SDL_RENDER_DRIVER=software"}, "video: software renderer (SDL_RENDER_DRIVER=software)"},
+      {{},
+       {"SDL_RENDER_DRIVER=", "SDL_VIDEODRIVER=offscreen"},
+       "video: software renderer (the offscreen video"},
+      {{"--renderer=auto"}, {"SDL_RENDER_DRIVER=", "SDL_VIDEODRIVER=offscreen"}, "video: software renderer"},
+  };
+  nw::test::TempDir dir;
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--verbose", "--quit-after", "0", "--data-dir",
+                                  (dir.path() / "data").string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(c.says);
+    GameRun r = RunGame(args, dir.path(), c.env);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
 }
 
 // --fps writes the frame rate in pale yellow into the top-left corner, over the dark sky.

@@ -18,6 +18,7 @@
 #include "platform/lifecycle/application.h"
 #include "platform/sdl/device.h"
 #include "platform/sdl/image_decoder.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/services/device_services.h"
@@ -34,9 +35,19 @@ bool HeadlessVideo() {
   return d && (std::strcmp(d, "offscreen") == 0 || std::strcmp(d, "dummy") == 0);
 }
 
-bool SoftwareAsked() {
-  const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  return hint && SDL_strcasecmp(hint, "software") == 0;
+std::string HintText(const char* name) {
+  const char* v = SDL_GetHint(name);
+  return v ? v : "";
+}
+
+// The index of the render driver of that name; -1 when there is none.
+int DriverIndex(const char* name) {
+  const int n = SDL_GetNumRenderDrivers();
+  for (int i = 0; i < n; ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && SDL_strcasecmp(info.name, name) == 0) return i;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -59,14 +70,27 @@ bool App::Init(const AppOptions& options) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // The GL driver is asked before SDL starts here: its probe runs in a child process.
+  RendererFacts facts;
+  facts.asked = options.renderer;
+  facts.hint = HintText(SDL_HINT_RENDER_DRIVER);
+  const std::string videoAsked = HintText(SDL_HINT_VIDEODRIVER);
+  const bool headlessAsked = SDL_strcasecmp(videoAsked.c_str(), "offscreen") == 0 ||
+                             SDL_strcasecmp(videoAsked.c_str(), "dummy") == 0;
+  if (facts.asked == RendererMode::Auto && facts.hint.empty() && !headlessAsked) {
+    facts.gpuDevice = GpuDeviceExists();
+    if (facts.gpuDevice) facts.glRenderer = ProbeGlRenderer();
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     Log::Errorf("video: SDL could not start ({})", SDL_GetError());
     return false;
   }
 
+  if (const char* video = SDL_GetCurrentVideoDriver()) facts.videoDriver = video;
+  choice_ = ChooseRenderer(facts);
   // Software drawing presents straight from the window's pixels: without this SDL would present
   // them through the system's GL stack (a CPU rasterizer when headless), slower and far larger.
-  if (SoftwareAsked() || HeadlessVideo()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (choice_.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
   int w = std::max(1, options.width), h = std::max(1, options.height);
   SDL_Rect usable;
@@ -129,19 +153,39 @@ bool App::Init(const AppOptions& options) {
 
 void App::CreateRenderer() {
   vsync_ = false;
-  if (!SoftwareAsked()) {
-    Uint32 flags = SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    renderer_ = SDL_CreateRenderer(window_, -1, flags);
-    if (!renderer_ && options_.vsync) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) Log::Debugf("video: no accelerated renderer ({}), drawing in software", SDL_GetError());
+  if (!choice_.software) {
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    const std::string hint = HintText(SDL_HINT_RENDER_DRIVER);
+    auto make = [&](Uint32 f) -> SDL_Renderer* {
+      // The hint names the driver unless it names the software one, which the choice overrode.
+      if (choice_.useHint || (!hint.empty() && SDL_strcasecmp(hint.c_str(), "software") != 0))
+        return SDL_CreateRenderer(window_, -1, f);
+      const int n = SDL_GetNumRenderDrivers();
+      for (int i = 0; i < n; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) != 0 || !info.name ||
+            SDL_strcasecmp(info.name, "software") == 0)
+          continue;
+        if (SDL_Renderer* r = SDL_CreateRenderer(window_, i, f)) return r;
+      }
+      return nullptr;
+    };
+    renderer_ = make(flags);
+    if (!renderer_ && options_.vsync) renderer_ = make(SDL_RENDERER_ACCELERATED);
+    if (!renderer_) {
+      Log::Debugf("video: no accelerated renderer ({}), drawing in software", SDL_GetError());
+      choice_.software = true;
+      choice_.why = "no accelerated renderer could be made";
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
   }
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, DriverIndex("software"), SDL_RENDERER_SOFTWARE);
   if (!renderer_) return;
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     // The software renderer reports vsync but does not wait for the display.
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && SDL_strcasecmp(info.name, "software") != 0;
-    Log::Debugf("video: {} renderer{}", info.name, vsync_ ? " with vsync" : "");
+    Log::Debugf("video: {} renderer{} ({})", info.name, vsync_ ? " with vsync" : "", choice_.why);
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/sdl/event_pump.h"
+#include "platform/sdl/renderer_choice.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -32,13 +33,14 @@ struct AppOptions {
   std::string firstScene;    // loaded at the end of Init (must be registered)
   int firstSceneIndex = -1;  // or the scene at this build index (SceneManager::SetBuildScenes)
   std::string title = "Nectar Whirl";
-  int width = 480, height = 854;  // window size in points (portrait reference size)
-  double quitAfter = -1;          // seconds of real time; < 0 runs until the window closes
-  std::string screenshotPath;     // a PNG of the last frame, written when the run ends
-  std::string assetDir;           // empty: $NECTARWHIRL_ASSETS, else the build's folder
-  bool audio = true;              // false: the silent device, without opening the sound card
-  bool vsync = true;              // false: only the frame cap
-  double maxFps = 60;             // the cap when there is no vsync
+  int width = 480, height = 854;               // window size in points (portrait reference size)
+  double quitAfter = -1;                       // seconds of real time; < 0 runs until the window closes
+  std::string screenshotPath;                  // a PNG of the last frame, written when the run ends
+  std::string assetDir;                        // empty: $NECTARWHIRL_ASSETS, else the build's folder
+  bool audio = true;                           // false: the silent device, without opening the sound card
+  bool vsync = true;                           // false: only the frame cap
+  double maxFps = 60;                          // the cap when there is no vsync
+  RendererMode renderer = RendererMode::Auto;  // see renderer_choice.h
 };
 
 // The pixels of the drawn frame, 0xAARRGGBB, rows from the top.
@@ -88,6 +90,8 @@ class App {
   AudioDevice& audio();
   bool audioOpen() const { return audio_ != nullptr; }
   bool vsync() const { return vsync_; }
+  // The renderer chosen and why.
+  const RendererChoice& rendererChoice() const { return choice_; }
 
  private:
   void UpdateViewport();
@@ -97,6 +101,7 @@ class App {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool vsync_ = false;
+  RendererChoice choice_;
   bool ttf_ = false;
   std::unique_ptr<SdlAudioDevice> audio_;
   std::unique_ptr<SceneRenderer> sceneRenderer_;
