@@ -73,6 +73,35 @@ TEST(LevelTool, CheckListsEveryLevelAndFails) {
   EXPECT_NE(run.out.find("level 2: error: objects: cell key \"11\""), std::string::npos) << run.out;
 }
 
+// reach_levels.json: 1 a portal over a wall of one hole (nothing dead); 2 the same portal over a
+// real cell with two layers of ice; 3 orders for purple and muffin on a level without either; 4 a
+// boss whose goals are colours the level has not; 5 a column whose top has no spawner.
+TEST(LevelTool, CheckNamesDeadCellsAndGoalsThatCannotBeMet) {
+  const ToolRun run = RunTool("check " + kFixtures + "reach_levels.json");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out.find("level 1: error"), std::string::npos) << run.out;
+  for (const char* line : {
+           "level 2: error: dead cell 3_3: no piece falls, slides, passes a portal or rides a belt into it\n",
+           "level 2: error: dead cell 3_3 holds ice (2 layers)\n",
+           "level 3: error: the order of purple 10 can never be met: no spawner or starting piece gives "
+           "purple\n",
+           "level 3: error: the order of muffin 3 can never be met: no spawner or starting piece gives "
+           "muffin\n",
+           "level 4: error: the boss can never be beaten: no spawner or starting piece gives any of its "
+           "goals "
+           "(purple, orange)\n",
+           "level 5: error: dead cell 2_6: no piece falls, slides, passes a portal or rides a belt into it\n",
+           "5 levels, 4 with errors, 0 warnings\n",
+       })
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+  // Only the cells named are dead: the other cells of those boards fill.
+  size_t dead = 0;
+  for (size_t at = run.out.find(": dead cell "); at != std::string::npos;
+       at = run.out.find(": dead cell ", at + 1))
+    ++dead;
+  EXPECT_EQ(dead, 3u) << run.out;
+}
+
 TEST(LevelTool, UsageAndFileErrors) {
   EXPECT_EQ(RunTool("read " + kFixtures + "no-such-file.json").status, 2);
   EXPECT_EQ(RunTool("check " + kFixtures + "no-such-file.json").status, 2);

@@ -42,6 +42,42 @@ TEST(RateTool, RatesEachLevelOverItsSeedsTheSameWayWhateverTheJobs) {
   EXPECT_NE(lines[4].find(", 0 broken"), std::string::npos);
 }
 
+// Each player is seeded: the same table whatever the jobs, and the table says who played.
+TEST(RateTool, GoalAndRandomPlayersRateTheSameWayWhateverTheJobs) {
+  for (const std::string player : {"goal", "random"}) {
+    const auto one = RunLevelTool("rate " + kShipped + " 2-3 --seeds 2 --jobs 1 --player " + player);
+    const auto many = RunLevelTool("rate " + kShipped + " 2-3 --seeds 2 --jobs 4 --player " + player);
+    ASSERT_EQ(one.status, 0) << player << ": " << one.err;
+    EXPECT_EQ(one.out, many.out) << player;
+    const auto lines = Lines(one.out);
+    ASSERT_EQ(lines.size(), 4u) << one.out;
+    EXPECT_EQ(lines[3].rfind("rated 2 levels x 2 seeds by the " + player + " player: ", 0), 0u) << lines[3];
+    EXPECT_NE(lines[3].find(", 0 broken"), std::string::npos) << lines[3];
+  }
+}
+
+// goal_choice.json: one move to play and an order of three reds; the board holds two moves, the
+// reds' line and a line of another colour. The goal player always takes the reds; a random
+// player takes either.
+TEST(RateTool, TheGoalPlayerTakesTheMoveThatMeetsTheGoal) {
+  const std::regex row(R"(\s+1  order\s+(\d+)/10 .*)");
+  std::smatch m;
+  const auto goal = RunLevelTool("rate " + kFixtures + "goal_choice.json --seeds 10 --player goal");
+  ASSERT_EQ(goal.status, 0) << goal.err;
+  const auto goalLines = Lines(goal.out);
+  ASSERT_GE(goalLines.size(), 2u) << goal.out;
+  ASSERT_TRUE(std::regex_match(goalLines[1], m, row)) << goalLines[1];
+  EXPECT_EQ(std::stoi(m[1]), 10);
+
+  const auto random = RunLevelTool("rate " + kFixtures + "goal_choice.json --seeds 10 --player random");
+  ASSERT_EQ(random.status, 0) << random.err;
+  const auto randomLines = Lines(random.out);
+  ASSERT_GE(randomLines.size(), 2u) << random.out;
+  ASSERT_TRUE(std::regex_match(randomLines[1], m, row)) << randomLines[1];
+  EXPECT_GT(std::stoi(m[1]), 0);
+  EXPECT_LT(std::stoi(m[1]), 10);
+}
+
 TEST(RateTool, ALevelThatCannotBeBuiltIsABrokenRun) {
   const auto run = RunLevelTool("rate " + kFixtures + "tool_levels.json 2 --seeds 1");
   EXPECT_EQ(run.status, 1);
@@ -63,6 +99,8 @@ TEST(RateTool, RefusesWhatItCannotRate) {
       {kShipped + " 3-2 --seeds 2", 2, "levels are N or N-M"},
       {kShipped + " 1-999 --seeds 2", 2, "there is no level 999"},
       {kShipped + " --seeds 2 --fast", 2, "unknown option \"--fast\""},
+      {kShipped + " --seeds 2 --player best", 2, "--player is hint, goal or random"},
+      {kShipped + " --seeds 2 --player", 2, "--player is hint, goal or random"},
       {kFixtures + "tool_level.json --seeds 2", 2, "is not a whole level file"},
       {kFixtures + "missing.json --seeds 2", 2, "cannot open"},
   };

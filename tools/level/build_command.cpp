@@ -33,6 +33,7 @@
 #include "platform/engine/random.h"
 #include "platform/engine/scene.h"
 #include "platform/json/json_node.h"
+#include "reach_check.h"
 #include "turn/map_condition_checker.h"
 #include "turn/map_controller.h"
 
@@ -290,6 +291,7 @@ struct BuildRun {
   bool outOfReset = false;
   bool readyMatch = false;
   bool hasMove = false;
+  std::vector<std::string> faults;  // dead cells and goals that cannot be met
 };
 
 // Builds level `number` of the store that `source` fills, in a fresh headless engine.
@@ -316,6 +318,7 @@ BuildRun Build(const GamePlayScene::LevelSource& source, int number, std::uint32
           run.readyMatch = true;
       }
       run.hasMove = mc->AnyMove();
+      run.faults = ReachFaults(o);
     }
     GamePlayScene::SetLevelSource(nullptr);
   }
@@ -366,6 +369,7 @@ int RunBuild(const std::vector<std::string>& args) {
 int CheckBuild(const std::string& levelText, int number, int& warnings) {
   const BuildRun run = Build(GamePlayScene::TextsSource({levelText}), 1, 1);
   for (const std::string& e : run.errors) std::printf("level %d: error: build: %s\n", number, e.c_str());
+  for (const std::string& f : run.faults) std::printf("level %d: error: %s\n", number, f.c_str());
   if (run.readyMatch) {
     ++warnings;
     std::printf("level %d: warning: the starting board has a ready match\n", number);
@@ -374,7 +378,7 @@ int CheckBuild(const std::string& levelText, int number, int& warnings) {
     ++warnings;
     std::printf("level %d: warning: the starting board has no available move\n", number);
   }
-  return run.errors.empty() ? 0 : 1;
+  return run.errors.empty() && run.faults.empty() ? 0 : 1;
 }
 
 }  // namespace level_tool

@@ -15,8 +15,10 @@ extern const char* const kBuildUsage;
 
 // Builds the level's starting board headless (as the game scene does, seed 1) and prints its
 // problems in check's format: "level N: error: build: ..." for every error the build logged and
-// "level N: warning: ..." for a start with a ready match or without an available move. Returns 1
-// when the build logged an error (0 otherwise) and adds the warnings to `warnings`.
+// "level N: warning: ..." for a start with a ready match or without an available move, and
+// "level N: error: ..." for each dead cell and goal that cannot be met (reach_check.h). Returns 1
+// when the build logged an error or found such a fault (0 otherwise) and adds the warnings to
+// `warnings`.
 int CheckBuild(const std::string& levelText, int number, int& warnings);
 
 }  // namespace level_tool

@@ -25,8 +25,12 @@ const char* const kCheckUsage =
     "reader, each as the first level of a run, and prints one line per level (number, mode,\n"
     "size, moves, goals), every read error and warnings about content the game cannot use\n"
     "well (board larger than 9x8, unknown mode word, cells off the board, missing scores...).\n"
+    "It builds each board and follows the pieces from the spawners and the starting board (falls,\n"
+    "diagonal slides, portals, belts): a real cell no piece can ever come to is an error (a dead\n"
+    "cell), with each layer, obstacle or popsicle on it; so are an order for a piece no spawner or\n"
+    "starting piece gives and a boss none of whose goals any piece can meet.\n"
     "\n"
-    "exit status: 0 every level read, 1 a level or the file could not be read,\n"
+    "exit status: 0 every level read, 1 a level or the file could not be read or has an error,\n"
     "             2 bad arguments or a file that cannot be opened\n";
 
 namespace {

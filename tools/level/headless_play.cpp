@@ -179,6 +179,25 @@ std::optional<CellTouch> PlaySession::Hint(std::string& why) const {
                    {to->gridPosition.Column(), to->gridPosition.Row()}};
 }
 
+std::vector<CellTouch> PlaySession::LegalMoves() const {
+  std::vector<CellTouch> out;
+  IMapConditionChecker* lines = mc_ ? mc_->mapConditionChecker.get() : nullptr;
+  IMapConditionChecker* squares = mc_ ? mc_->mapConditionCheckerMatch2x2.get() : nullptr;
+  if (!lines) return out;
+  for (const Ref<Grid>& ref : mc_->gridList) {
+    Grid* g = ref.Get();
+    if (!g) continue;
+    for (Grid::Direction d : {Grid::RIGHT, Grid::TOP}) {
+      Grid* n = g->GetGridInDir(d);
+      if (!n || !lines->CheckSwappable(g, n)) continue;
+      if (!lines->CheckSwapExecutable(g, n) && !(squares && squares->CheckSwapExecutable(g, n))) continue;
+      out.push_back({{g->gridPosition.Column(), g->gridPosition.Row()},
+                     {n->gridPosition.Column(), n->gridPosition.Row()}});
+    }
+  }
+  return out;
+}
+
 void PlaySession::RunOutEnd() {
   if (!Over()) {
     engine_.RunSeconds(3.0, kFrame);

@@ -66,6 +66,10 @@ class PlaySession {
   // The move the game's hint names; none when the board has no move or the hint names none
   // (`why` says which).
   std::optional<CellTouch> Hint(std::string& why) const;
+  // Every move the swap input takes now (a swap that matches, in a line or a 2x2 square, a pair
+  // of specials, a rainbow or magnet with a coloured piece), each pair once, in board order: the
+  // cell first, then its right or upper neighbour.
+  std::vector<CellTouch> LegalMoves() const;
   // Lets the end-of-level check of the last turn run out; a level that is over plays its end
   // sequence (a win its whole bonus) until its popup shows.
   void RunOutEnd();

@@ -2,8 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "board/contance.h"
 #include "board/game_manager.h"
+#include "board/grid.h"
 #include "modes/character_script.h"
 #include "modes/clear_juice_script.h"
 #include "modes/coin_manager.h"
@@ -54,7 +58,52 @@ std::string Orders() {
   return out + waiting;
 }
 
+int OrdersLeft() {
+  LoadModeGame* mode = Root<LoadModeGame>("LoadModeGame");
+  if (!mode) return 0;
+  int left = 0;
+  for (const Ref<CharacterScript>& ref : mode->listGoalCurrent)
+    if (const CharacterScript* c = ref.Get()) left += std::max(0, c->_value);
+  if (nw::GameObject* line = mode->tempGoal.Get())
+    for (size_t i = 0; i < line->childCount(); ++i)
+      if (const auto* c = line->GetChild(i)->GetComponent<CharacterScript>()) left += std::max(0, c->_value);
+  for (const P_Goal_Object& goal : mode->listGoal) left += std::max(0, goal.value_Goal_Object);
+  return left;
+}
+
+int PopsiclesLeft() {
+  const auto* p = Root<PopsicleController>("PopsicleController");
+  if (!p) return 0;
+  int left = 0;
+  for (const auto& ref : p->popsicleList) {
+    const Popsicle* popsicle = ref.Get();
+    if (!popsicle || popsicle->collected || popsicle->IsFree()) continue;
+    left += 10;
+    for (const auto& g : popsicle->gridList)
+      if (g && g->gridData.gridDynamicType == GridData::GridDynamicType::ICE_GRID)
+        left += std::max(0, g->gridData.gridDynamicData);
+  }
+  return left;
+}
+
 }  // namespace
+
+int GoalLeft() {
+  if (Contance::GAME_WIN) return 0;
+  switch (GameManager::gameMode) {
+    case GameManager::GameMode::order_fulfillment:
+      return OrdersLeft();
+    case GameManager::GameMode::boss_battle:
+      return std::max(0, static_cast<int>(std::ceil(Contance::bossMaxHealth)));
+    case GameManager::GameMode::clear_juice: {
+      const Clear_JuiceScript* juice = Root<Clear_JuiceScript>("ClearJuice");
+      return juice ? juice->crackToCollect : Contance::CRACK;
+    }
+    case GameManager::GameMode::popsicle:
+      return PopsiclesLeft();
+  }
+  return 0;
+}
 
 std::string ModeProgress() {
   std::string goal;

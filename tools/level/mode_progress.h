@@ -8,4 +8,9 @@ namespace level_tool {
 
 std::string ModeProgress();
 
+// How much of the level's goal is still to do, as one count (0 once the level is won): the
+// pieces still wanted by the orders, the boss's health, the cracker layers left, or for each
+// popsicle not yet free ten plus the ice layers still on its cells.
+int GoalLeft();
+
 }  // namespace level_tool

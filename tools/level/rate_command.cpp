@@ -1,4 +1,4 @@
-// nectarwhirl-level rate FILE [N|N-M] --seeds K [--jobs J]
+// nectarwhirl-level rate FILE [N|N-M] --seeds K [--jobs J] [--player hint|goal|random]
 #include "rate_command.h"
 
 #include <fmt/format.h>
@@ -27,21 +27,27 @@
 #include "level/level_read_error.h"
 #include "level_choice.h"
 #include "platform/json/json_node.h"
+#include "players.h"
 
 namespace level_tool {
 
 const char* const kRateUsage =
-    "usage: nectarwhirl-level rate FILE [N|N-M] --seeds K [--jobs J]\n"
+    "usage: nectarwhirl-level rate FILE [N|N-M] --seeds K [--jobs J] [--player hint|goal|random]\n"
     "\n"
     "Plays each level of the whole level file FILE (all of them, level N, or levels N to M)\n"
-    "K times by the game's own move hint, from seeds 1 to K, headless, J runs at a time\n"
-    "(default: one per processor), and prints a line per level:\n"
+    "K times by a player, from seeds 1 to K, headless, J runs at a time (default: one per\n"
+    "processor), and prints a line per level:\n"
     "  level  mode  won  moves-left  score  stars  losses\n"
     "won: the runs won of K; moves-left: the median moves left on a win (before the bonus);\n"
     "score and stars: the medians over every run; losses: out of moves, no move (no reshuffle\n"
     "found one), frozen (a turn that did not come to rest) and error (a crash, an exception, a\n"
-    "board whose pieces and cells disagree). The hint takes the first move it finds, so a real\n"
-    "player wins more often than it does.\n"
+    "board whose pieces and cells disagree).\n"
+    "The players (all deterministic for a seed):\n"
+    "  hint    (default) the game's own move hint: the first move it finds\n"
+    "  goal    of the legal moves (swaps, special pairs, 2x2 squares) the one that leaves the\n"
+    "          least of the level's goal once its turn has settled, tried on a copy of the game\n"
+    "          (orders taken, boss health, crackers, ice and popsicles), ties by the score\n"
+    "  random  a legal move drawn uniformly, from a generator seeded by the seed\n"
     "\n"
     "exit status: 0 every run played to its end, 1 a run broke (frozen or error) or FILE could\n"
     "             not be read, 2 bad arguments\n";
@@ -82,10 +88,11 @@ int StarsOf(int score) {
   return n;
 }
 
-// One level played by the hint from one seed, in this process.
-RunResult PlayOnce(const std::vector<std::string>& levels, int level, std::uint32_t seed) {
+// One level played by the player from one seed, in this process.
+RunResult PlayOnce(const std::vector<std::string>& levels, int level, std::uint32_t seed, PlayerKind kind) {
   RunResult r;
   PlaySession session(GamePlayScene::TextsSource(levels), level, seed);
+  Player player(kind, seed);
   r.mode = ModeName(Contance::MODE);
   if (!session.failure().empty()) {
     r.outcome = "error";
@@ -94,9 +101,9 @@ RunResult PlayOnce(const std::vector<std::string>& levels, int level, std::uint3
   }
   for (int turn = 0; turn < kMaxTurns && !session.Over() && !session.Frozen(); ++turn) {
     std::string why;
-    const auto hint = session.Hint(why);
-    if (!hint) break;
-    session.Swap(session.Cell(hint->from), session.Cell(hint->to));
+    const auto move = player.Choose(session, why);
+    if (!move) break;
+    session.Swap(session.Cell(move->from), session.Cell(move->to));
   }
   const bool noMove = session.NoMoveLeft();
   r.movesLeft = GameManager::MOVE;
@@ -116,7 +123,7 @@ RunResult PlayOnce(const std::vector<std::string>& levels, int level, std::uint3
   } else if (session.Over()) {
     r.outcome = "out of moves";
   } else {
-    // The hint named no move although the board was not over: the reshuffle should have come.
+    // The player found no move although the board was not over: the reshuffle should have come.
     r.outcome = "no move";
   }
   return r;
@@ -155,11 +162,12 @@ std::optional<RunResult> Decode(const std::string& line) {
 
 // A worker: a forked copy of the tool that plays one run and writes its result to `fd`. The
 // game keeps its state in statics, so every run gets a process of its own.
-[[noreturn]] void Worker(int fd, const std::vector<std::string>& levels, int level, std::uint32_t seed) {
+[[noreturn]] void Worker(int fd, const std::vector<std::string>& levels, int level, std::uint32_t seed,
+                         PlayerKind player) {
   alarm(kRunSecondsLimit);
   std::string line;
   try {
-    line = Encode(PlayOnce(levels, level, seed));
+    line = Encode(PlayOnce(levels, level, seed, player));
   } catch (const std::exception& e) {
     RunResult r;
     r.outcome = "error";
@@ -235,9 +243,18 @@ int RunRate(const std::vector<std::string>& args) {
   std::vector<std::string> positional;
   int seeds = 0;
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  PlayerKind player = PlayerKind::hint;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--seeds" || a == "--jobs") {
+    if (a == "--player") {
+      const auto kind = i + 1 < args.size() ? ParsePlayer(args[i + 1]) : std::nullopt;
+      if (!kind) {
+        std::fprintf(stderr, "rate: --player is hint, goal or random\n");
+        return kExitUsage;
+      }
+      player = *kind;
+      ++i;
+    } else if (a == "--seeds" || a == "--jobs") {
       const auto value = i + 1 < args.size() ? nw::JsonNode::ParseWholeNumber(args[i + 1]) : std::nullopt;
       if (!value || *value < 1) {
         std::fprintf(stderr, "rate: %s needs a whole number from 1\n", a.c_str());
@@ -323,7 +340,7 @@ int RunRate(const std::vector<std::string>& args) {
       }
       if (pid == 0) {
         ::close(fds[0]);
-        Worker(fds[1], levels, job.level, job.seed);
+        Worker(fds[1], levels, job.level, job.seed, player);
       }
       ::close(fds[1]);
       running.push_back({pid, fds[0], job, {}});
@@ -395,8 +412,10 @@ int RunRate(const std::vector<std::string>& args) {
     std::printf("%5d  %-11s  %7s  %10s  %6d  %5d  %s\n", level, mode.c_str(), wonText.c_str(),
                 movesText.c_str(), Median(scores), Median(stars), lossText.empty() ? "-" : lossText.c_str());
   }
-  std::printf("rated %d levels x %d seeds: %d of %d runs won, %d broken\n", last - first + 1, seeds, won,
-              total, broken);
+  const std::string by =
+      player == PlayerKind::hint ? "" : fmt::format(" by the {} player", PlayerName(player));
+  std::printf("rated %d levels x %d seeds%s: %d of %d runs won, %d broken\n", last - first + 1, seeds,
+              by.c_str(), won, total, broken);
   std::fflush(stdout);
   return broken > 0 ? kExitFailed : kExitOk;
 }
