@@ -125,6 +125,10 @@ void BossScript::GetModeBossItem() {
     icon->SetName(word);
     if (auto* r = icon->GetComponent<nw::SpriteRenderer>())
       r->sprite = colour ? GetSpriteColor(word) : GetSpriteObject(word);
+    // Its count: the health one piece of it takes off the boss.
+    if (nw::GameObject* count = icon->FindChild("Count"))
+      if (auto* t = count->GetComponent<nw::TextRenderer>())
+        t->text = "-" + std::to_string(g.value_Goal_Object);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "modes/clear_juice_script.h"
 #include "modes/coin_manager.h"
 #include "modes/customer_art.h"
+#include "modes/hud_layout.h"
 #include "modes/load_mode_game.h"
 #include "modes/popsicle_controller.h"
 #include "platform/clip/skeleton.h"
@@ -15,9 +16,8 @@
 
 namespace {
 
-constexpr nw::Vec3 kStarBarPlace{0, 7.5f, 0};  // top centre, between the moves and the score
-constexpr float kBarWidth = 3.f, kBarHeight = 0.4f;
-constexpr float kStarSize = 0.6f;
+constexpr float kBarWidth = HudLayout::STAR_BAR_WIDTH, kBarHeight = HudLayout::STAR_BAR_HEIGHT;
+constexpr float kStarSize = HudLayout::STAR_SIZE;
 constexpr std::array<float, 3> kStarAt = {0.35f, 0.7f, 1.f};  // the bands' ends
 
 nw::SpriteRenderer* Sprite(nw::GameObject* obj, const char* sprite, int order, nw::Vec2 size) {
@@ -33,8 +33,9 @@ void MakeStarBar(CoinManager& coins) {
   auto* bar = scoreObj->AddComponent<CountStarLevel>();
   coins.countStarLevel = bar;
 
+  // Under the score's number: it slides with the score panel at the win.
   nw::GameObject* root = nw::GameObject::Create("StarBar", scoreObj);
-  root->SetPosition(kStarBarPlace);
+  root->SetLocalPosition({0, -HudLayout::STAR_BAR_BELOW, 0});
   Sprite(root, "star_bar_back", 0, {kBarWidth, kBarHeight});
 
   // Pivot at the bar's left end; the sprite hangs to its right, so the x scale grows it rightwards.
@@ -72,11 +73,12 @@ void MakeStarBar(CoinManager& coins) {
 
 namespace {
 
-constexpr float kSeatY = 4.15f;
-constexpr std::array<float, 3> kSeatX = {-1.5f, 0.f, 1.5f};
+constexpr float kSeatY = HudLayout::SEAT_FLOOR;
 constexpr nw::Vec3 kEntry{6.f, kSeatY, 0};
-constexpr float kCustomerScale = 0.85f;
-constexpr nw::Vec3 kBubblePlace{0, 1.5f, 0};
+constexpr float kCustomerScale = HudLayout::CUSTOMER_SCALE;
+constexpr nw::Vec3 kBubblePlace{0, 1.45f, 0};
+// The stool under a seated customer, at its size.
+constexpr nw::Vec2 kStoolSize{0.75f, 0.6f};
 
 // One customer template: the character, its bubble with the picture, the count and the done mark.
 nw::GameObject* MakeCustomer(const std::string& name, nw::GameObject* parent) {
@@ -131,12 +133,12 @@ namespace ModeScene {
 
 void MakeOrderArea(LoadModeGame& loadMode, nw::GameObject* area) {
   nw::GameObject* seats = nw::GameObject::Create("Seats", area);
-  for (size_t i = 0; i < kSeatX.size(); ++i) {
+  for (size_t i = 0; i < std::size(HudLayout::SEAT_X); ++i) {
     nw::GameObject* seat = nw::GameObject::Create("Seat" + std::to_string(i), seats);
-    seat->SetPosition({kSeatX[i], kSeatY, 0});
+    seat->SetPosition({HudLayout::SEAT_X[i], kSeatY, 0});
     nw::GameObject* stool = nw::GameObject::Create("Stool", seat);
-    stool->SetLocalPosition({0, -0.05f, 0});
-    nw::AddSprite(stool, "order_stool", "Effect", 0, {0.9f, 0.72f});
+    stool->SetLocalPosition({0, 0.1f, 0});
+    nw::AddSprite(stool, "order_stool", "Effect", 0, kStoolSize);
   }
   nw::GameObject* entry = nw::GameObject::Create("Entry", seats);
   entry->SetPosition(kEntry);
@@ -163,8 +165,9 @@ void MakeOrderArea(LoadModeGame& loadMode, nw::GameObject* area) {
 
 namespace {
 
-constexpr nw::Vec3 kCharacterPlace{0, 4.9f, 0};
-constexpr float kCharacterScale = 1.35f;
+constexpr nw::Vec3 kCharacterPlace = HudLayout::CHARACTER;
+constexpr float kCharacterScale = HudLayout::CHARACTER_SCALE;
+constexpr nw::Vec2 kChipSize{1.05f, 0.72f};
 const std::array<nw::Color, 7> kSplashColors = {nw::Color{0.35f, 0.55f, 1.f}, nw::Color{0.4f, 0.85f, 0.35f},
                                                 nw::Color{1.f, 0.6f, 0.2f},   nw::Color{0.7f, 0.4f, 0.9f},
                                                 nw::Color{1.f, 0.3f, 0.35f},  nw::Color{1.f, 0.9f, 0.3f},
@@ -201,7 +204,7 @@ void MakeBoss(BossScript& boss) {
   AddCharacter(obj, "boss");
 
   nw::GameObject* bar = nw::GameObject::Create("HealthbarBoss", obj);
-  bar->SetPosition({0, 6.85f, 0});
+  bar->SetPosition(HudLayout::HEALTH_BAR);
   nw::AddSprite(bar, "star_bar_back", "UI", 0, {2.4f, 0.36f});
   nw::GameObject* fill = nw::GameObject::Create("Forground", bar);
   fill->SetLocalPosition({-1.2f, 0, 0});
@@ -217,14 +220,23 @@ void MakeBoss(BossScript& boss) {
   boss.HealthbarBoss = bar;
   boss.forground_healthBar = fill;
 
+  // The goal chips: the fruit on a plate, and the damage one piece of it deals.
   nw::GameObject* panel = nw::GameObject::Create("GoalPanel", obj);
-  panel->SetPosition({2.9f, 4.75f, 0});
+  panel->SetPosition(HudLayout::BOSS_GOALS);
   nw::GameObject* icons = nw::GameObject::Create("Goal_Boss", panel);
   for (int i = 0; i < 6; ++i) {
     nw::GameObject* icon = nw::GameObject::Create("Icon" + std::to_string(i), icons);
-    icon->SetLocalPosition({0.7f * static_cast<float>(i % 3 - 1), -0.7f * static_cast<float>(i / 3), 0});
-    nw::AddSprite(icon, "", "UI", 2, {0.6f, 0.6f});
+    icon->SetLocalPosition({HudLayout::BOSS_GOAL_STEP_X * static_cast<float>(i % 4),
+                            -HudLayout::BOSS_GOAL_STEP_Y * static_cast<float>(i / 4), 0});
+    nw::AddSprite(icon, "", "UI", 2, {0.55f, 0.55f});
     icon->AddComponent<GoalBoss>();
+    nw::GameObject* plate = nw::GameObject::Create("Plate", icon);
+    plate->SetLocalPosition({0.22f, 0, 0});
+    nw::AddSprite(plate, "goal_chip", "UI", 1, kChipSize);
+    nw::GameObject* count = nw::GameObject::Create("Count", icon);
+    count->SetLocalPosition({0.5f, -0.01f, 0});
+    auto* damage = Label(count, 0.36f, 3);
+    damage->color = nw::Color{0.75f, 0.12f, 0.1f, 1};
     icon->SetActive(false);
   }
   icons->SetActive(false);
@@ -260,7 +272,7 @@ void MakeClearJuice(Clear_JuiceScript& juice) {
   juice.item = mouth;
 
   nw::GameObject* plate = nw::GameObject::Create("Bg_item", obj);
-  plate->SetLocalPosition({1.7f, 0.8f, 0});
+  plate->SetLocalPosition({1.75f, 0.45f, 0});
   nw::AddSprite(plate, "order_bubble", "Effect", 60, {1.2f, 1.f});
   nw::GameObject* icon = nw::GameObject::Create("Cracker", plate);
   icon->SetLocalPosition({-0.22f, 0.1f, 0});
@@ -286,19 +298,21 @@ void MakeClearJuice(Clear_JuiceScript& juice) {
 void MakePopsicleMode(PopsicleController& popsicles, nw::GameObject* area) {
   if (!area) return;
   nw::GameObject* mascot = nw::GameObject::Create("Mascot", area);
-  mascot->SetPosition({-0.6f, kCharacterPlace.y, 0});
+  mascot->SetPosition(kCharacterPlace);
   AddCharacter(mascot, "mascot");
   popsicles.ObjectPopsicle = mascot;
 
+  // The bowl at the mascot's right hand, its count above it.
+  const nw::Vec3 bowlAt = kCharacterPlace + nw::Vec3(1.75f, -0.4f, 0);
   nw::GameObject* bowl = nw::GameObject::Create("Bowl", area);
-  bowl->SetPosition({1.5f, 4.2f, 0});
+  bowl->SetPosition(bowlAt);
   nw::AddSprite(bowl, "popsicle_bowl", "Effect", 40, {1.f, 0.8f});
   popsicles.item = bowl;
   nw::GameObject* count = nw::GameObject::Create("Count", area);
-  count->SetPosition({1.5f, 5.f, 0});
+  count->SetPosition(bowlAt + nw::Vec3(0, 0.85f, 0));
   popsicles.countPopsicle = Label(count, 0.55f, 5);
   nw::GameObject* done = nw::GameObject::Create("Finish", area);
-  done->SetPosition({1.5f, 5.f, 0});
+  done->SetPosition(bowlAt + nw::Vec3(0, 0.85f, 0));
   nw::AddSprite(done, "order_done", "UI", 6, {0.5f, 0.5f});
   done->SetActive(false);
   popsicles.finish = done;

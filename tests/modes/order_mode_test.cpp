@@ -159,24 +159,24 @@ TEST_F(OrderMode, TheFirstCustomerWalksInSitsOrdersThenLeavesAndTheOneInLineTake
   // piece lands in the bubble.
   EXPECT_NEAR(countedAt, 7.125, 1.0 / 60 + kEps);
   EXPECT_FALSE(Contance::GAME_WIN);
-  // Made at 1.75 s at the entry; 7.5 units to seat 0 at 2 a second (5.5 s); 0.6 up at 5 a second.
+  // Made at 1.75 s at the entry; 6.5 units to seat 0 at 2 a second (5 s); 0.6 up at 5 a second.
   // Counted at 7.13 s, the flight lands 0.9 s later; cheers for 0.9 s; 0.7 down at 5 a second,
   // 5 to the left at 2 a second, destroyed.
   EXPECT_EQ(first.events,
             (std::vector<std::string>{"1.75 at x 6.00", "1.75 clip di", "1.75 bubble hidden", "1.75 count 1",
-                                      "5.50 clip ngoi", "5.63 seated", "5.63 bubble shown", "8.03 clip thang",
+                                      "5.00 clip ngoi", "5.13 seated", "5.13 bubble shown", "8.03 clip thang",
                                       "8.03 count 0", "8.93 clip di", "9.08 bubble hidden", "11.58 gone"}));
   // The fourth goal waits in line at the entry from 6.25 s and sets off 0.7 s after the seat is
   // freed.
   EXPECT_EQ(next.events,
             (std::vector<std::string>{"6.25 at x 6.00", "6.25 bubble hidden", "6.25 count 3", "8.73 clip di",
-                                      "12.48 clip ngoi", "12.62 seated", "12.62 bubble shown"}));
+                                      "11.98 clip ngoi", "12.12 seated", "12.12 bubble shown"}));
   EXPECT_EQ(goalCounts, (std::vector<std::string>{"5", "4", "3", "2", "1"}));
   // Fountains leave alone the colours of the customers holding a seat: each one's from the moment it
   // takes the seat (the one in line from the moment it sets off) until it leaves.
   EXPECT_EQ(excepted, (std::vector<std::string>{"1.75 R", "3.25 RG", "4.75 RGB", "8.03 GBY"}));
   ASSERT_TRUE(nextObj);
-  EXPECT_NEAR(nextObj->position().x, -1.5f, 1e-4) << "in the freed seat";
+  EXPECT_NEAR(nextObj->position().x, -0.5f, 1e-4) << "in the freed seat";
   EXPECT_EQ(nextObj->GetComponent<CharacterScript>()->_id, 0);
 }
 

@@ -375,14 +375,17 @@ TEST(Game, LogsWhichRendererItChoseAndWhy) {
   }
 }
 
-// --fps writes the frame rate in pale yellow into the top-left corner, over the dark sky.
+// --fps writes the frame rate in pale yellow into the top-left corner, over the sky and the
+// moves counter's caption.
 TEST(Game, ShowsTheFrameRateInTheCornerWhenAsked) {
-  auto yellowInCorner = [](const nw::sdl::Image& image) {
+  // Pale yellow pixels of the corner where the other picture shows something else.
+  auto yellowAdded = [](const nw::sdl::Image& image, const nw::sdl::Image& without) {
     int n = 0;
     for (int y = 0; y < 30; ++y)
       for (int x = 0; x < 220; ++x) {
         const nw::test::Rgb c = nw::test::RgbOf(image.At(x, y));
-        n += c.r > 180 && c.g > 180 && c.b < c.r - 40;
+        n +=
+            c.r > 180 && c.g > 180 && c.b < c.r - 40 && !nw::test::Near(c, nw::test::RgbOf(without.At(x, y)));
       }
     return n;
   };
@@ -391,8 +394,9 @@ TEST(Game, ShowsTheFrameRateInTheCornerWhenAsked) {
   Shot fps = RunAndShoot(fpsDir, {"--level", "1", "--fps"});
   ASSERT_EQ(plain.run.exitCode, 0) << plain.run.err;
   ASSERT_EQ(fps.run.exitCode, 0) << fps.run.err;
-  EXPECT_EQ(yellowInCorner(plain.image), 0);
-  EXPECT_GT(yellowInCorner(fps.image), 50);
+  // The read-out adds its yellow where the plain run shows the sky or the caption.
+  EXPECT_GT(yellowAdded(fps.image, plain.image), 50);
+  EXPECT_LT(yellowAdded(plain.image, fps.image), yellowAdded(fps.image, plain.image));
 }
 
 // The window box (origin top left) of the bubble of level 1's first lesson step, from the scene

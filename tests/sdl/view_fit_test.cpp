@@ -117,14 +117,18 @@ TEST_P(GameView, TheBoardAndTheCountersFitInsideTheWindow) {
     for (size_t i = 0; i < objects.size(); ++i)
       for (const auto& child : objects[i]->children()) objects.push_back(child.get());
     for (nw::GameObject* obj : objects) {
-      if (!obj->GetComponent<nw::TextRenderer>()) continue;
+      const auto* text = obj->GetComponent<nw::TextRenderer>();
+      if (!text) continue;
       int x, y;
       PixelOf(obj->position(), x, y);
       SCOPED_TRACE(obj->name());
+      // Its line, as high as the text's size, lies inside the window.
+      const float halfLine =
+          text->fontSize * obj->lossyScale().y * cell / o.mapController->gameObject()->lossyScale().x / 2;
       EXPECT_GE(x - cell / 2, 0);
       EXPECT_LE(x + cell / 2, s.width);
-      EXPECT_GE(y - cell / 2, 0);
-      EXPECT_LT(y + cell / 2, s.height);
+      EXPECT_GE(y - halfLine, 0);
+      EXPECT_LT(y + halfLine, s.height);
     }
   }
 }

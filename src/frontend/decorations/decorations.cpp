@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "modes/hud_layout.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
 #include "platform/engine/render.h"
@@ -10,7 +11,7 @@
 namespace {
 
 constexpr float kSecondsPerTurn = 5.f;
-constexpr nw::Vec3 kRaysPlace{2.6f, 6.6f, 0};
+constexpr nw::Vec3 kRaysPlace = HudLayout::SCORE;  // behind the score
 constexpr nw::Vec3 kMascotPlace{-3.9f, -4.6f, 0};  // below the board, clear of the booster bar
 constexpr float kBurstSeconds = 0.5f;
 

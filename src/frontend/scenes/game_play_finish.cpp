@@ -15,7 +15,9 @@ constexpr nw::Vec3 kGirlStart{0, -3.f, 0};  // below the screen; it jumps to (0,
 constexpr nw::Vec2 kGirlSize{2.4f, 3.f};
 constexpr nw::Vec3 kBannerStart{0, 10.f, 0};
 constexpr nw::Vec2 kBannerSize{8.6f, 2.4f};
-constexpr nw::Vec2 kSparkleSize{2.2f, 2.2f};
+// A warm glow wider than the number, behind it: the white digits stay readable over it.
+constexpr nw::Vec2 kSparkleSize{3.4f, 3.4f};
+constexpr nw::Color kSparkleTint{1.f, 0.78f, 0.35f, 0.75f};
 
 // The mascot: one part; it jumps ("nhay") and then sways with its hands up ("gio tay").
 std::shared_ptr<const nw::SkeletonData> GirlSkeleton() {
@@ -72,8 +74,8 @@ void SetUp(GamePlayController& flow, MapController& map, nw::GameObject* scorePa
 
   flow.BG_Score = scorePanel;
   nw::GameObject* sparkles = nw::GameObject::Create("ScoreParticles", scorePanel);
-  // Behind the score's number.
-  nw::AddSprite(sparkles, "effect_star_burst", "UI", -1, kSparkleSize);
+  // Behind the score's number and its star bar.
+  nw::AddSprite(sparkles, "effect_star_burst", "UI", -1, kSparkleSize)->color = kSparkleTint;
   sparkles->SetActive(false);
   flow.particleScore = sparkles;
 }

@@ -6,7 +6,7 @@
 //     "Girl"             inactive: the mascot that jumps in at the win bonus, from below
 //   "PopupFinish"        inactive: the goal-complete banner, above the screen
 //     "TextFinish"       its text
-//   "ScoreParticles"     inactive: sparkles on the score panel during the win bonus
+//   "ScoreParticles"     inactive: a glow behind the score during the win bonus
 //
 // The score panel (given) is the panel that slides to the middle at the win bonus.
 class GamePlayController;

@@ -2,6 +2,7 @@
 
 #include "modes/boss_script.h"
 #include "modes/clear_juice_script.h"
+#include "modes/hud_layout.h"
 #include "modes/load_mode_game.h"
 #include "modes/mode_scene.h"
 #include "platform/engine/render.h"
@@ -14,7 +15,7 @@ constexpr nw::Vec2 kScreenCover{10.f, 17.8f};
 constexpr nw::Vec3 kDialogStart{0, 10.f, 0};
 constexpr nw::Vec3 kIconStart{-7.f, 0, 0};
 constexpr nw::Vec3 kTextPlace{-0.45f, 0, 0};
-constexpr nw::Vec3 kOrderPlace{-3.7f, 4.3f, 0};  // the goals counter, left of the seats
+constexpr nw::Vec3 kOrderPlace = HudLayout::ORDERS;  // the goals counter, under the pause button
 
 }  // namespace
 

@@ -28,6 +28,7 @@
 #include "modes/boss_script.h"
 #include "modes/clear_juice_script.h"
 #include "modes/coin_manager.h"
+#include "modes/hud_layout.h"
 #include "modes/load_mode_game.h"
 #include "modes/mode_scene.h"
 #include "modes/popsicle_controller.h"
@@ -55,9 +56,6 @@ namespace {
 
 // Half the visible height: nine columns and a margin fit the portrait screen.
 constexpr float kCameraSize = 8.5f;
-// The moves counter and the score sit above the board.
-constexpr nw::Vec3 kMovesPlace{-2.6f, 6.2f, 0};
-constexpr nw::Vec3 kScorePlace{2.6f, 6.2f, 0};
 // The level's dialogs use orders up to 20 of the popup layer; the popup stack draws above them.
 constexpr int kOverLevelDialogs = 200;
 // Where parked pieces and effects wait, far from the camera.
@@ -72,13 +70,13 @@ nw::GameObject* Make(const char* name, nw::GameObject* parent = nullptr) {
   return nw::GameObject::Create(name, parent);
 }
 
-// A small caption above a label.
+// A small caption above a counter's number.
 void MakeCaption(const char* name, nw::GameObject* label, const char* text) {
   nw::GameObject* obj = Make(name, label);
-  obj->SetLocalPosition({0, 1.f, 0});
+  obj->SetLocalPosition({0, HudLayout::CAPTION_ABOVE, 0});
   auto* caption = obj->AddComponent<nw::TextRenderer>();
   caption->text = text;
-  caption->fontSize = 0.55f;
+  caption->fontSize = HudLayout::CAPTION_SIZE;
   caption->color = nw::Color{1.f, 0.85f, 0.55f, 1.f};
 }
 
@@ -181,13 +179,13 @@ void GamePlayScene::Build(nw::Scene&) {
   nw::GameObject* flowObj = Make("GamePlayController");
   auto* gp = flowObj->AddComponent<GamePlayController>();
   nw::GameObject* movesObj = Make("Moves", flowObj);
-  movesObj->SetLocalPosition(kMovesPlace);
+  movesObj->SetLocalPosition(HudLayout::MOVES);
   gp->moves = movesObj->AddComponent<nw::TextRenderer>();
-  gp->moves->fontSize = 1.2f;
+  gp->moves->fontSize = HudLayout::NUMBER_SIZE;
   gp->moves->bold = true;
   // Beside the counter, not under it: only the number pulses when a move is spent.
   nw::GameObject* movesCaption = Make("MovesLabel", flowObj);
-  movesCaption->SetLocalPosition(kMovesPlace);
+  movesCaption->SetLocalPosition(HudLayout::MOVES);
   MakeCaption("MovesCaption", movesCaption, "MOVES");
 
   // ---- level texts ----
@@ -244,11 +242,12 @@ void GamePlayScene::Build(nw::Scene&) {
 
   nw::GameObject* scoreObj = Make("Score");
   auto* coins = scoreObj->AddComponent<CoinManager>();
-  scoreObj->SetLocalPosition(kScorePlace);
+  scoreObj->SetLocalPosition(HudLayout::SCORE);
   coins->score = scoreObj->AddComponent<nw::TextRenderer>();
   coins->score->text = "0";
-  coins->score->fontSize = 1.f;
+  coins->score->fontSize = HudLayout::NUMBER_SIZE;
   coins->score->bold = true;
+  coins->score->sortingOrder = 10;  // over the star pops and the win's glow
   MakeCaption("ScoreCaption", scoreObj, "SCORE");
   ModeScene::MakeStarBar(*coins);
 
