@@ -405,6 +405,7 @@ TEST_F(OrderMode, TheEditorsOperationsCountOnTheDisplayWalkAndSendACustomerAway)
   EXPECT_FALSE(red->textnumber->activeSelf());
   EXPECT_TRUE(red->itemFinish->activeSelf()) << "the done mark at 0";
 
+  h.Seconds(3, kFrame);  // every customer has walked in to its seat
   nw::GameObject* seat = mode->pos->GetChild(2);
   mode->MoveListGoal(blue->gameObject(), seat);
   EXPECT_EQ(mode->txtgoal->text, "3");

@@ -581,19 +581,23 @@ TEST(RateCondition, ReadsAWholeNumberOrTheDefault) {
 TEST_F(PopupGameTest, TheOutOfMovesOfferNamesOneLeftInTheSingular) {
   Load(Level(kOneMove, 5));
   ASSERT_TRUE(Settle());
+  using Mode = GameManager::GameMode;
   struct Case {
-    const char* mode;
+    Mode mode;
     int left;
     const char* text;
   };
   const Case cases[] = {
-      {"order_fulfillment", 1, "Only 1 order to finish"}, {"order_fulfillment", 2, "Only 2 orders to finish"},
-      {"popsicle", 1, "Only 1 popsicle to finish"},       {"popsicle", 3, "Only 3 popsicles to finish"},
-      {"clear_juice", 1, "Only 1 cracker to finish"},     {"clear_juice", 0, "Only 0 crackers to finish"},
+      {Mode::order_fulfillment, 1, "Only 1 order to finish"},
+      {Mode::order_fulfillment, 2, "Only 2 orders to finish"},
+      {Mode::popsicle, 1, "Only 1 popsicle to finish"},
+      {Mode::popsicle, 3, "Only 3 popsicles to finish"},
+      {Mode::clear_juice, 1, "Only 1 cracker to finish"},
+      {Mode::clear_juice, 0, "Only 0 crackers to finish"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.left));
-    Contance::MODE = c.mode;
+    SCOPED_TRACE(c.text);
+    GameManager::gameMode = c.mode;
     Contance::LIST_GOAL_OBJECT = std::vector<P_Goal_Object>(static_cast<size_t>(c.left + 1));
     LoadModeGame::countOrderFinish = 1;
     gp->popsicleControll->posicleCollect = c.left;
