@@ -594,6 +594,7 @@ TEST_F(PopupGameTest, TheOutOfMovesOfferNamesOneLeftInTheSingular) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.left));
     Contance::MODE = c.mode;
+    GameManager::gameMode = GameManager::ModeOfWord(c.mode);  // as the level's set-up reads it
     Contance::LIST_GOAL_OBJECT = std::vector<P_Goal_Object>(static_cast<size_t>(c.left + 1));
     LoadModeGame::countOrderFinish = 1;
     gp->popsicleControll->posicleCollect = c.left;
