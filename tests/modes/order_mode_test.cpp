@@ -392,6 +392,9 @@ TEST_F(OrderMode, TheEditorsOperationsCountOnTheDisplayWalkAndSendACustomerAway)
   Open({{"match_object", "red", 2}, {"match_object", "blue", 1}, {"match_object", "green", 1}});
   ASSERT_TRUE(Settle());
   ASSERT_EQ(mode->listGoalCurrent.size(), 3u);
+  ASSERT_TRUE(
+      h.Until([&] { return Seated(0)->actived && Seated(1)->actived && Seated(2)->actived; }, 15, kFrame))
+      << "all three seated";
   CharacterScript* red = Seated(0);
   CharacterScript* blue = Seated(1);
   ASSERT_EQ(Shown(red), "2");
@@ -405,7 +408,6 @@ TEST_F(OrderMode, TheEditorsOperationsCountOnTheDisplayWalkAndSendACustomerAway)
   EXPECT_FALSE(red->textnumber->activeSelf());
   EXPECT_TRUE(red->itemFinish->activeSelf()) << "the done mark at 0";
 
-  h.Seconds(3, kFrame);  // every customer has walked in to its seat
   nw::GameObject* seat = mode->pos->GetChild(2);
   mode->MoveListGoal(blue->gameObject(), seat);
   EXPECT_EQ(mode->txtgoal->text, "3");
