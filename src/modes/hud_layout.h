@@ -9,7 +9,7 @@
 //   7.0 ... 4.3  the mode's characters and their goal bubbles, left of the middle; the boss's
 //                health bar between the moves and the score, its goal chips at the right
 //   4.1 ...-4.1  the board (eight rows at most, one unit each, centred)
-//  -6.4 ...-8.2  the booster bar
+//  -6.3 ...-8.3  the booster bar; at the win it drops away and the girl stands in its place
 //
 // At the win the score panel slides to the middle (x 0) with its star bar, clear of the moves.
 #include "platform/engine/math.h"

@@ -18,8 +18,15 @@ using Type = Booster::BoosterType;
 // Under the board; higher when the banner takes the bottom of the screen.
 constexpr nw::Vec3 kWithoutBanner{0, -7.3f, 0};
 constexpr nw::Vec3 kWithBanner{0, -6.7f, 0};
-constexpr float kButtonGap = 2.2f;
-constexpr float kIconSize = 1.5f;
+constexpr float kButtonGap = 2.1f;
+constexpr float kIconSize = 1.2f;
+// The panel leaves a margin round the icons and their counts, clear of its rim and round corners.
+constexpr nw::Vec2 kPanelSize{3 * kButtonGap + 0.3f, 2.f};
+constexpr float kButtonY = 0.05f;
+// Each count on a pill at its icon's lower right.
+constexpr nw::Vec3 kCountPlace{0.55f, -0.55f, 0};
+constexpr nw::Vec2 kCountPill{0.62f, 0.43f};
+constexpr float kCountSize = 0.4f;
 
 struct ButtonLook {
   Type type;
@@ -69,7 +76,7 @@ std::shared_ptr<nw::SkeletonData> ClipOf(const ButtonLook& look) {
 
 Booster* MakeButton(nw::GameObject* bar, const ButtonLook& look, float x) {
   nw::GameObject* obj = nw::GameObject::Create(look.name, bar);
-  obj->SetLocalPosition({x, 0, 0});
+  obj->SetLocalPosition({x, kButtonY, 0});
   auto* collider = obj->AddComponent<nw::BoxCollider2D>();
   collider->size = {kIconSize + 0.3f, kIconSize + 0.3f};
   nw::GameObject* icon = nw::GameObject::Create("Icon", obj);
@@ -85,12 +92,13 @@ Booster* MakeButton(nw::GameObject* bar, const ButtonLook& look, float x) {
   skeleton->SetSkeleton(ClipOf(look));
   clipObj->SetActive(false);
   nw::GameObject* count = nw::GameObject::Create("Count", obj);
-  count->SetLocalPosition({0.6f, -0.55f, 0});
+  count->SetLocalPosition(kCountPlace);
+  nw::AddSprite(count, "booster_count", "UI", 3, kCountPill);
   auto* text = count->AddComponent<nw::TextRenderer>();
-  text->fontSize = 0.55f;
+  text->fontSize = kCountSize;
   text->bold = true;
-  text->sortingOrder = 3;
-  text->color = nw::Color{0.42f, 0.2f, 0.1f, 1.f};
+  text->sortingOrder = 4;
+  text->color = nw::Color{1.f, 0.95f, 0.8f, 1.f};
 
   // The button's fields, set before it wakes.
   obj->SetActive(false);
@@ -118,7 +126,7 @@ ComboController* MakeBoosterBar() {
   bar->SetLocalPosition(kWithoutBanner);
   auto* panel = nw::GameObject::Create("Panel", bar)->AddComponent<nw::SpriteRenderer>();
   panel->sprite = "booster_bar";
-  panel->size = {3 * kButtonGap + 0.4f, kIconSize + 0.6f};
+  panel->size = kPanelSize;
   panel->sortingLayerName = "UI";
   auto* combo = bar->AddComponent<ComboController>();
   combo->hasAds = withBanner;

@@ -377,6 +377,7 @@ class HudScene : public ::testing::Test {
 };
 
 class HudLayout : public HudScene, public ::testing::WithParamInterface<HudCase> {};
+class BoosterBarLayout : public HudScene, public ::testing::WithParamInterface<Window> {};
 
 // The counters, the mode's characters, their bubbles and counts at the widest texts the levels
 // show: each apart from the others, in the view and off the board.
@@ -402,14 +403,53 @@ TEST_P(HudLayout, TheDisplayOfEachModeFitsWithoutOverlaps) {
   ExpectApart(parts, Board());
 }
 
+// The booster buttons: each icon (at the size it grows to when selected) and count inside the
+// bar's panel, clear of its rim, and apart from the other buttons.
+TEST_P(BoosterBarLayout, TheBoosterIconsAndCountsLieInsideTheBar) {
+  ASSERT_TRUE(Open(1, GetParam()));
+  ComboController* bar = o.gamePlayController->comboCotroller.Get();
+  ASSERT_NE(bar, nullptr);
+  nw::GameObject* panel = bar->gameObject()->FindChild("Panel");
+  ASSERT_NE(panel, nullptr);
+  // The panel's dark rim takes 5.5 % of its height; a margin of as much again keeps its inside.
+  const Box panelBox = boxes.Of(panel);
+  const Box inside = panelBox.Shrunk((panelBox.bottom - panelBox.top) * 0.08f);
+  std::vector<Part> parts;
+  for (const Ref<UsableItem>& ref : bar->boosterList) {
+    auto* b = dynamic_cast<Booster*>(ref.Get());
+    ASSERT_NE(b, nullptr);
+    if (b->txtNumber) b->txtNumber->text = "99";
+    const std::string name = b->gameObject()->name();
+    nw::GameObject* icon = b->itemSprite.Get();
+    ASSERT_NE(icon, nullptr);
+    const nw::Vec3 was = icon->localScale();
+    icon->SetLocalScale(was * ComboController::scaleWhenSelect);
+    parts.push_back({name + " icon", boxes.Of(icon), name});
+    icon->SetLocalScale(was);
+    parts.push_back({name + " count", boxes.Of(b->gameObject()->FindChild("Count")), name});
+  }
+  ASSERT_EQ(parts.size(), 6u);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_TRUE(parts[i].box.Inside(inside))
+        << parts[i].name << " " << parts[i].box << " on the rim of " << panelBox;
+    for (size_t j = i + 1; j < parts.size(); ++j) {
+      if (parts[i].owner == parts[j].owner) continue;
+      EXPECT_FALSE(parts[i].box.Overlaps(parts[j].box)) << parts[i].name << " overlaps " << parts[j].name;
+    }
+  }
+  EXPECT_FALSE(panelBox.Overlaps(Board())) << "the bar covers the board";
+}
+
 // At the win the score panel slides to the middle with its star bar: clear of the moves, the
 // pause button, the orders count and the characters that stay; the glow behind the score and the
-// star pops are drawn under its number.
+// star pops are drawn under its number. The booster bar drops away as the girl comes in, and she
+// stands clear of the board.
 TEST_P(HudLayout, AtTheWinTheScorePanelSlidesClearOfTheMoves) {
   const HudCase& c = GetParam();
   ASSERT_TRUE(Open(c.mode.level, c.window));
   WidestTexts();
   GamePlayController* gp = o.gamePlayController;
+  const Box board = Board();
   Contance::GAME_WIN = true;
   nw::Engine::Current().scheduler().Start(gp->CheckStateGame(), gp->gameObject());
   h.Seconds(3.5);  // the win's wait (1.6 s, 2.6 s with crackers or popsicles), then the slide
@@ -445,6 +485,16 @@ TEST_P(HudLayout, AtTheWinTheScorePanelSlidesClearOfTheMoves) {
   const auto* pop = stars->effectstar->GetComponent<nw::SpriteRenderer>();
   ASSERT_NE(pop, nullptr);
   EXPECT_TRUE(under(pop->sortingLayerName, pop->sortingOrder)) << "the star pop under the digits";
+
+  nw::GameObject* girl = gp->girl.Get();
+  ASSERT_TRUE(girl && girl->activeInHierarchy());
+  const Box girlBox = boxes.Of(girl);
+  EXPECT_TRUE(girlBox.Inside(boxes.View())) << girlBox;
+  EXPECT_FALSE(girlBox.Overlaps(board)) << "the girl " << girlBox << " stands on the board " << board;
+  ComboController* bar = gp->comboCotroller.Get();
+  ASSERT_NE(bar, nullptr);
+  const Box barBox = boxes.Of(bar->gameObject());
+  EXPECT_FALSE(barBox.Overlaps(boxes.View())) << "the booster bar " << barBox << " is still in sight";
 }
 
 // The customers of an eight-row board walk in on their floor and, their orders done, step down
@@ -487,5 +537,7 @@ std::vector<HudCase> AllCases() {
 INSTANTIATE_TEST_SUITE_P(ModesAndWindows, HudLayout, ::testing::ValuesIn(AllCases()), [](const auto& info) {
   return std::string(info.param.mode.name) + "In" + info.param.window.name;
 });
+INSTANTIATE_TEST_SUITE_P(Windows, BoosterBarLayout, ::testing::ValuesIn(kWindows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

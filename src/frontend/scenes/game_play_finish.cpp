@@ -4,6 +4,7 @@
 
 #include "platform/clip/skeleton.h"
 #include "platform/engine/render.h"
+#include "platform/tween/tween.h"
 #include "turn/game_play_controller.h"
 #include "turn/map_controller.h"
 #include "turn/no_more_move_bottle.h"
@@ -18,6 +19,9 @@ constexpr nw::Vec2 kBannerSize{8.6f, 2.4f};
 // A warm glow wider than the number, behind it: the white digits stay readable over it.
 constexpr nw::Vec2 kSparkleSize{3.4f, 3.4f};
 constexpr nw::Color kSparkleTint{1.f, 0.78f, 0.35f, 0.75f};
+// The booster bar drops out of sight as the girl comes in, and she stands in its place.
+constexpr float kBarDrop = 3.5f;
+constexpr float kBarDropTime = 0.25f;
 
 // The mascot: one part; it jumps ("nhay") and then sways with its hands up ("gio tay").
 std::shared_ptr<const nw::SkeletonData> GirlSkeleton() {
@@ -41,11 +45,29 @@ std::shared_ptr<const nw::SkeletonData> GirlSkeleton() {
   return data;
 }
 
+// On the girl: when she is switched on the booster bar (no longer of use) slides away below.
+class BarMakesWay : public nw::Component {
+ public:
+  BarMakesWay() = default;
+  BarMakesWay(const BarMakesWay&) = default;
+  nw::Handle<nw::GameObject> bar;
+  void OnEnable() override {
+    nw::GameObject* b = bar.Get();
+    if (!b || gone_) return;
+    gone_ = true;
+    nw::tween::MoveY(b, b->position().y - kBarDrop, kBarDropTime);
+  }
+
+ private:
+  bool gone_ = false;
+};
+
 }  // namespace
 
 namespace GamePlayFinish {
 
-void SetUp(GamePlayController& flow, MapController& map, nw::GameObject* scorePanel) {
+void SetUp(GamePlayController& flow, MapController& map, nw::GameObject* scorePanel,
+           nw::GameObject* boosterBar) {
   map.noMoreMoveBottle = NoMoreMoveBottle::Make();
 
   nw::GameObject* place = nw::GameObject::Create("FinishPlace");
@@ -57,6 +79,7 @@ void SetUp(GamePlayController& flow, MapController& map, nw::GameObject* scorePa
   clips->SetSortingLayer("UI");
   clips->SetSortingOrder(1);
   girl->SetActive(false);
+  girl->AddComponent<BarMakesWay>()->bar = boosterBar;
   flow.girl = girl;
 
   nw::GameObject* banner = nw::GameObject::Create("PopupFinish");

@@ -8,7 +8,8 @@
 //     "TextFinish"       its text
 //   "ScoreParticles"     inactive: a glow behind the score during the win bonus
 //
-// The score panel (given) is the panel that slides to the middle at the win bonus.
+// The score panel (given) is the panel that slides to the middle at the win bonus; the booster
+// bar (given) drops out of sight when the girl comes in, so that she stands in its place.
 class GamePlayController;
 class MapController;
 namespace nw {
@@ -17,6 +18,7 @@ class GameObject;
 
 namespace GamePlayFinish {
 
-void SetUp(GamePlayController& flow, MapController& map, nw::GameObject* scorePanel);
+void SetUp(GamePlayController& flow, MapController& map, nw::GameObject* scorePanel,
+           nw::GameObject* boosterBar);
 
 }  // namespace GamePlayFinish

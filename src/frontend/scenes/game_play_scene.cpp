@@ -271,8 +271,8 @@ void GamePlayScene::Build(nw::Scene&) {
   gp->clearJuice = clearJuice;
   gp->popupGame = popupGame;
   PopupGameScene::Build(*popupGame, gp->moves.Get());
-  GamePlayFinish::SetUp(*gp, *mc, scoreObj);
   gp->comboCotroller = MakeBoosterBar();
+  GamePlayFinish::SetUp(*gp, *mc, scoreObj, gp->comboCotroller->gameObject());
 
   builder->mapController = mc;
   builder->jsonParser = twin;
