@@ -144,8 +144,11 @@ void MakeOrderArea(LoadModeGame& loadMode, nw::GameObject* area) {
   entry->SetPosition(kEntry);
   loadMode.pos = seats;
 
+  // The customers waiting in line are parked switched off: a wide window shows past the right
+  // edge of the screen, where they stand.
   nw::GameObject* line = nw::GameObject::Create("WaitingLine", area);
   line->SetPosition(kEntry);
+  line->SetActive(false);
   loadMode.tempGoal = line;
 
   nw::GameObject* templates = nw::GameObject::Create("OrderTemplates", area);

@@ -17,7 +17,8 @@ namespace ModeScene {
 void MakeStarBar(CoinManager& coins);
 
 // The order mode's area under `area`: three seats with their stools and the entry point right of
-// the screen (LoadModeGame.pos), the waiting line at the entry (tempGoal), one customer template
+// the screen (LoadModeGame.pos), the waiting line at the entry (tempGoal, switched off: who waits
+// there is out of sight), one customer template
 // per character (itemGoal) and the ten flying pieces (effect_Move_Color), kept switched off.
 void MakeOrderArea(LoadModeGame& loadMode, nw::GameObject* area);
 

@@ -13,7 +13,8 @@
 namespace {
 
 // The layout: the bottle's pivot is its mouth, where the cap sits; it rests off the right edge of
-// the screen and is shown over the middle of the board.
+// the screen, switched off (a wide window shows past that edge), and is shown over the middle of
+// the board.
 constexpr nw::Vec3 kOrigin{7.5f, 1.2f, 0};
 constexpr nw::Vec3 kShowup{0, 1.2f, 0};
 constexpr nw::Vec3 kTop{0, 0.6f, 0};
@@ -69,6 +70,7 @@ NoMoreMoveBottle* NoMoreMoveBottle::Make(nw::GameObject* parent) {
   bottle->bottomPoint = Part("BottomPoint", base, kBottom);
   bottle->originPoint = Part("OriginPoint", root, kOrigin);
   bottle->showupPoint = Part("ShowupPoint", root, kShowup);
+  base->SetActive(false);
   return bottle;
 }
 
@@ -84,6 +86,7 @@ float NoMoreMoveBottle::ShowBottle(float delayTime) {
     nw::GameObject* base = b ? b->bottleBase.Get() : nullptr;
     if (!base) return;
     base->SetPosition(WorldOf(b->originPoint));
+    base->SetActive(true);
     nw::tween::Move(base, WorldOf(b->showupPoint), SHOW_TIME);
   });
   return SHOW_TIME;
@@ -101,9 +104,13 @@ float NoMoreMoveBottle::HideBottle(float delayTime) {
       move = nw::tween::Move(base, WorldOf(b->originPoint), HIDE_TIME);
     }
     // Cleared however the slide ends: a bottle left animating would refuse every later show.
+    // Back at rest it is switched off.
     if (move)
       move.OnKill([self] {
-        if (NoMoreMoveBottle* c = self.Get()) c->animating = false;
+        NoMoreMoveBottle* c = self.Get();
+        if (!c) return;
+        c->animating = false;
+        if (nw::GameObject* o = c->bottleBase.Get()) o->SetActive(false);
       });
     else
       b->animating = false;

@@ -80,7 +80,7 @@ class OrderMode : public PieceScene {
   std::vector<CharacterScript*> Customers() const {
     std::vector<CharacterScript*> out;
     for (const auto& root : scene->roots())
-      for (CharacterScript* c : root->GetComponentsInChildren<CharacterScript>())
+      for (CharacterScript* c : root->GetComponentsInChildren<CharacterScript>(true))
         if (c->gameObject()->name().rfind("Goal ", 0) == 0 && !c->gameObject()->IsPendingDestroy())
           out.push_back(c);
     return out;

@@ -527,6 +527,54 @@ TEST_F(HudScene, CustomersWalkInAndOutAboveATallBoard) {
   EXPECT_GT(customersSeen, 600);
 }
 
+// In the widest window nothing is drawn in the bands beside the pause cover while the level
+// waits for a move (not the reshuffle's bottle, not the customer waiting in line); during the
+// reshuffle the bottle stands over the board, under the cover.
+TEST_F(HudScene, NothingRestsInTheSideBandsAndTheBottleShowsOnlyDuringTheReshuffle) {
+  ASSERT_TRUE(Open(1, kWindows[3]));
+  LoadModeGame* modes = o.effectController->loadModeGame.Get();
+  ASSERT_TRUE(modes && modes->tempGoal);
+  ASSERT_EQ(modes->tempGoal->childCount(), 1u) << "one customer waits in line";
+  nw::GameObject* popup = Root("PopupGame");
+  ASSERT_NE(popup, nullptr);
+  nw::GameObject* cover = popup->FindChild("PanelPopup");
+  ASSERT_NE(cover, nullptr);
+  cover->SetActive(true);
+  const Box coverBox = boxes.Of(cover);
+  cover->SetActive(false);
+  const Box view = boxes.View();
+  WalkScene([&](nw::GameObject* obj) {
+    for (const auto& c : obj->components()) {
+      Box b;
+      if (auto* s = dynamic_cast<const nw::SpriteRenderer*>(c.get());
+          s && c->enabled() && obj->activeInHierarchy())
+        b = boxes.Of(*s);
+      if (auto* t = dynamic_cast<const nw::TextRenderer*>(c.get());
+          t && c->enabled() && obj->activeInHierarchy())
+        b = boxes.Of(*t);
+      if (b.empty() || !b.Overlaps(view)) continue;
+      // What of it the view shows.
+      const Box seen{std::max(b.left, view.left), std::max(b.top, view.top), std::min(b.right, view.right),
+                     std::min(b.bottom, view.bottom)};
+      EXPECT_TRUE(seen.Inside(coverBox))
+          << obj->name() << " " << seen << " in a side band, beside the cover " << coverBox;
+    }
+  });
+
+  NoMoreMoveBottle* bottle = o.mapController->noMoreMoveBottle.Get();
+  ASSERT_NE(bottle, nullptr);
+  EXPECT_TRUE(boxes.Of(bottle->gameObject()).empty()) << boxes.Of(bottle->gameObject());
+  bottle->ShowBottle(0);
+  h.Seconds(NoMoreMoveBottle::SHOW_TIME + 0.1);
+  const Box shown = boxes.Of(bottle->gameObject());
+  EXPECT_FALSE(shown.empty());
+  EXPECT_TRUE(shown.Inside(coverBox)) << shown << " outside the cover " << coverBox;
+  bottle->HideBottle(0);
+  h.Seconds(NoMoreMoveBottle::HIDE_TIME + 0.1);
+  EXPECT_TRUE(boxes.Of(bottle->gameObject()).empty()) << boxes.Of(bottle->gameObject());
+  EXPECT_FALSE(bottle->animating);
+}
+
 std::vector<HudCase> AllCases() {
   std::vector<HudCase> out;
   for (const Mode& m : kModes)
