@@ -19,8 +19,8 @@ struct LaunchOptions {
   bool fps = false;                   // --fps: the frame-rate read-out in the window's corner
   bool lessons = true;                // --no-lessons: the tutorial levels skip their lessons
   std::string purchase;               // --purchase: how the local store answers (see --help)
-  std::string clock;                  // --clock: the local clock's start ("+HOURS" from now, at most a century)
-  std::string renderer = "auto";      // --renderer: auto, software or accelerated
+  std::string clock;              // --clock: the local clock's start ("+HOURS" from now, at most a century)
+  std::string renderer = "auto";  // --renderer: auto, software or accelerated
 };
 
 struct ParseResult {

@@ -66,7 +66,8 @@ struct Box {
            std::min(bottom, b.bottom) - std::max(top, b.top) > 0.5f;
   }
   bool Inside(const Box& b) const {
-    return left >= b.left - 0.5f && top >= b.top - 0.5f && right <= b.right + 0.5f && bottom <= b.bottom + 0.5f;
+    return left >= b.left - 0.5f && top >= b.top - 0.5f && right <= b.right + 0.5f &&
+           bottom <= b.bottom + 0.5f;
   }
   Box Shrunk(float by) const { return {left + by, top + by, right - by, bottom - by}; }
 };
@@ -313,10 +314,12 @@ class HudScene : public ::testing::Test {
       add("score caption", boxes.Of(scorePanel->FindChild("ScoreCaption")));
       add("star bar", boxes.Of(scorePanel->FindChild("StarBar")));
     }
-    if (nw::GameObject* popup = Root("PopupGame")) add("pause button", boxes.Of(popup->FindChild("Button_Pause")));
+    if (nw::GameObject* popup = Root("PopupGame"))
+      add("pause button", boxes.Of(popup->FindChild("Button_Pause")));
 
     LoadModeGame* modes = o.effectController->loadModeGame.Get();
-    if (nw::GameObject* order = modes ? modes->Order_Mode.Get() : nullptr; order && order->activeInHierarchy()) {
+    if (nw::GameObject* order = modes ? modes->Order_Mode.Get() : nullptr;
+        order && order->activeInHierarchy()) {
       if (auto* t = order->GetComponent<nw::TextRenderer>()) add("orders", boxes.Of(*t));
       add("orders caption", boxes.Of(order->FindChild("OrdersCaption")));
       if (nw::GameObject* seats = modes->pos.Get())
@@ -329,17 +332,21 @@ class HudScene : public ::testing::Test {
         add("bubble at " + seat, boxes.Of(c->Bg_item.Get()), seat);
       }
     }
-    if (BossScript* boss = o.effectController->bossScript.Get(); boss && boss->gameObject()->activeInHierarchy()) {
+    if (BossScript* boss = o.effectController->bossScript.Get();
+        boss && boss->gameObject()->activeInHierarchy()) {
       add("boss", boxes.Of(boss->gameObject()->FindChild("Skeleton boss")));
       add("health bar", boxes.Of(boss->HealthbarBoss.Get()));
       if (nw::GameObject* icons = boss->Goal_Boss.Get())
-        for (size_t i = 0; i < icons->childCount(); ++i) add("boss goal " + std::to_string(i), boxes.Of(icons->GetChild(i)));
+        for (size_t i = 0; i < icons->childCount(); ++i)
+          add("boss goal " + std::to_string(i), boxes.Of(icons->GetChild(i)));
     }
-    if (Clear_JuiceScript* j = o.effectController->clear_Juice.Get(); j && j->gameObject()->activeInHierarchy()) {
+    if (Clear_JuiceScript* j = o.effectController->clear_Juice.Get();
+        j && j->gameObject()->activeInHierarchy()) {
       add("cracker eater", boxes.Of(j->gameObject()->FindChild("Skeleton juicer")));
       add("cracker bubble", boxes.Of(j->Bg_item.Get()));
     }
-    if (PopsicleController* p = o.popsicleController; p && p->ObjectPopsicle && p->ObjectPopsicle->activeInHierarchy()) {
+    if (PopsicleController* p = o.popsicleController;
+        p && p->ObjectPopsicle && p->ObjectPopsicle->activeInHierarchy()) {
       add("popsicle mascot", boxes.Of(p->ObjectPopsicle.Get()));
       add("popsicle bowl", boxes.Of(p->item.Get()));
       if (p->countPopsicle) add("popsicles", boxes.Of(*p->countPopsicle));
@@ -356,7 +363,8 @@ class HudScene : public ::testing::Test {
       for (size_t j = i + 1; j < parts.size(); ++j) {
         const Part& b = parts[j];
         if (a.owner == b.owner) continue;
-        EXPECT_FALSE(a.box.Overlaps(b.box)) << a.name << " " << a.box << " overlaps " << b.name << " " << b.box;
+        EXPECT_FALSE(a.box.Overlaps(b.box))
+            << a.name << " " << a.box << " overlaps " << b.name << " " << b.box;
       }
     }
   }
@@ -379,9 +387,11 @@ TEST_P(HudLayout, TheDisplayOfEachModeFitsWithoutOverlaps) {
   const std::vector<Part> parts = Display();
   ASSERT_GE(parts.size(), 9u);
   for (const char* name : {"moves", "moves caption", "score", "score caption", "star bar", "pause button"})
-    EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [&](const Part& p) { return p.name == name; })) << name;
+    EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [&](const Part& p) { return p.name == name; }))
+        << name;
   const auto count = [&](const char* prefix) {
-    return std::count_if(parts.begin(), parts.end(), [&](const Part& p) { return p.name.rfind(prefix, 0) == 0; });
+    return std::count_if(parts.begin(), parts.end(),
+                         [&](const Part& p) { return p.name.rfind(prefix, 0) == 0; });
   };
   if (c.mode.level <= 2) {
     EXPECT_EQ(count("bubble"), 3);
@@ -417,7 +427,8 @@ TEST_P(HudLayout, AtTheWinTheScorePanelSlidesClearOfTheMoves) {
   }
   ASSERT_EQ(slid.size(), 3u);
   for (const Part& a : slid)
-    for (const Part& b : staying) EXPECT_FALSE(a.box.Overlaps(b.box)) << a.name << " " << a.box << " overlaps " << b.name << " " << b.box;
+    for (const Part& b : staying)
+      EXPECT_FALSE(a.box.Overlaps(b.box)) << a.name << " " << a.box << " overlaps " << b.name << " " << b.box;
 
   const nw::TextRenderer* number = coins->score.Get();
   const nw::GameObject* glow = gp->particleScore.Get();
@@ -451,8 +462,8 @@ TEST_F(HudScene, CustomersWalkInAndOutAboveATallBoard) {
         if (!c || !obj->activeInHierarchy()) return;
         ++customersSeen;
         const Box body = boxes.Of(obj, c->Bg_item.Get());
-        ASSERT_FALSE(body.Overlaps(board)) << obj->name() << " " << body << " over the board " << board
-                                           << " at frame " << frame;
+        ASSERT_FALSE(body.Overlaps(board))
+            << obj->name() << " " << body << " over the board " << board << " at frame " << frame;
       });
       if (HasFatalFailure()) return;
     }
@@ -473,9 +484,8 @@ std::vector<HudCase> AllCases() {
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(ModesAndWindows, HudLayout, ::testing::ValuesIn(AllCases()),
-                         [](const auto& info) {
-                           return std::string(info.param.mode.name) + "In" + info.param.window.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(ModesAndWindows, HudLayout, ::testing::ValuesIn(AllCases()), [](const auto& info) {
+  return std::string(info.param.mode.name) + "In" + info.param.window.name;
+});
 
 }  // namespace

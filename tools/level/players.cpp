@@ -44,8 +44,8 @@ Tried TryInCopy(PlaySession& session, const CellTouch& move) {
     alarm(kTrySeconds);
     session.Swap(session.Cell(move.from), session.Cell(move.to));
     char line[64];
-    const int n = std::snprintf(line, sizeof line, "%d %d\n", session.Frozen() ? INT_MAX : GoalLeft(),
-                                Contance::SCORE);
+    const int n =
+        std::snprintf(line, sizeof line, "%d %d\n", session.Frozen() ? INT_MAX : GoalLeft(), Contance::SCORE);
     if (n > 0 && ::write(fds[1], line, static_cast<size_t>(n)) < 0) _exit(1);
     _exit(0);
   }

@@ -62,8 +62,8 @@ const char* GoalWordOfKind(TT type) {
 
 // The words a clear can send to the orders and the boss: the six colours and the kinds above.
 bool CountedGoalWord(const std::string& word) {
-  static const std::set<std::string> words{"blue",   "green",  "orange", "purple",   "red",
-                                           "yellow", "muffin", "honey",  "cow", "yogurt", "coconut_2"};
+  static const std::set<std::string> words{"blue",   "green", "orange", "purple", "red",      "yellow",
+                                           "muffin", "honey", "cow",    "yogurt", "coconut_2"};
   return words.count(word) > 0;
 }
 
@@ -180,8 +180,9 @@ class Reach {
   };
 
   Grid* At(int id) const {
-    return id >= 0 && static_cast<size_t>(id) < mc_.gridList.size() ? mc_.gridList[static_cast<size_t>(id)].Get()
-                                                                     : nullptr;
+    return id >= 0 && static_cast<size_t>(id) < mc_.gridList.size()
+               ? mc_.gridList[static_cast<size_t>(id)].Get()
+               : nullptr;
   }
 
   // A cell may come to hold a piece that does not fall, so that the cell above a diagonal
@@ -213,7 +214,8 @@ class Reach {
           else
             next = current->GetGridInDir(up_);
           if (next && next->isBottom)
-            for (Grid* hole = next->GetGridInDir(down_); hole && IsHole(hole); hole = hole->GetGridInDir(down_))
+            for (Grid* hole = next->GetGridInDir(down_); hole && IsHole(hole);
+                 hole = hole->GetGridInDir(down_))
               group.erase(std::remove(group.begin(), group.end(), hole), group.end());
           current = next;
         }
@@ -279,7 +281,8 @@ class Reach {
       const Grid* g = c ? c->grid.Get() : nullptr;
       if (!IsReal(g)) continue;
       Conveyor* to = nullptr;
-      const Grid* dest = belts->CheckConveyorInBelt(c, to) ? (to ? to->grid.Get() : nullptr) : c->GetDestGrid();
+      const Grid* dest =
+          belts->CheckConveyorInBelt(c, to) ? (to ? to->grid.Get() : nullptr) : c->GetDestGrid();
       if (IsReal(dest) && dest->conveyor) ways_.insert({{g, true}, dest});
     }
   }
@@ -323,7 +326,8 @@ Gives WhatTheLevelGives(const GamePlayScene::Objects& o) {
   gives.Colours(Contance::LIST_COLOR);
   for (const auto& c : Entries(Contance::LIST_OBJECT_COLOR_CHANGER)) {
     TileData::TileColor parsed;
-    if (Tile::TryParseTileColor(TrimLevelWord(WordText(c.color)), parsed)) gives.words.insert(ToString(parsed));
+    if (Tile::TryParseTileColor(TrimLevelWord(WordText(c.color)), parsed))
+      gives.words.insert(ToString(parsed));
   }
   // Yogurt spreads onto its neighbours; a boss throws its obstacles at any cell.
   for (const auto& r : mc.gridList)
@@ -348,11 +352,12 @@ void GoalFaults(const Gives& gives, std::vector<std::string>& out) {
     for (const P_Goal_Object& goal : goals) {
       const std::string word = GoalWord(goal);
       if (!CountedGoalWord(word))
-        out.push_back(fmt::format("the order of {} {} can never be met: no clear counts \"{}\"", word.empty() ? "?" : word,
-                                  goal.value_Goal_Object, word));
+        out.push_back(fmt::format("the order of {} {} can never be met: no clear counts \"{}\"",
+                                  word.empty() ? "?" : word, goal.value_Goal_Object, word));
       else if (!gives.words.count(word))
-        out.push_back(fmt::format("the order of {} {} can never be met: no spawner or starting piece gives {}", word,
-                                  goal.value_Goal_Object, word));
+        out.push_back(
+            fmt::format("the order of {} {} can never be met: no spawner or starting piece gives {}", word,
+                        goal.value_Goal_Object, word));
     }
   } else if (GameManager::gameMode == GameManager::GameMode::boss_battle) {
     std::string names;
@@ -363,8 +368,9 @@ void GoalFaults(const Gives& gives, std::vector<std::string>& out) {
       any = any || (CountedGoalWord(word) && gives.words.count(word));
     }
     if (!any)
-      out.push_back(fmt::format("the boss can never be beaten: no spawner or starting piece gives any of its goals ({})",
-                                names.empty() ? "none" : names));
+      out.push_back(fmt::format(
+          "the boss can never be beaten: no spawner or starting piece gives any of its goals ({})",
+          names.empty() ? "none" : names));
   }
 }
 
@@ -389,8 +395,7 @@ std::vector<std::string> ReachFaults(const GamePlayScene::Objects& o) {
     if (const Tile* t = g->GetTile(); t && t->tileData.tileType != TT::match_object)
       held.push_back(fmt::format("a {}", KindOf(t->tileData.tileType).word));
     if (covered.count(g)) held.push_back("a popsicle");
-    for (const std::string& h : held)
-      out.push_back(fmt::format("dead cell {} holds {}", cell, h));
+    for (const std::string& h : held) out.push_back(fmt::format("dead cell {} holds {}", cell, h));
   }
   GoalFaults(gives, out);
   return out;
