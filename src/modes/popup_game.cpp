@@ -65,6 +65,26 @@ void StoreTaskProgress() {
   nw::Prefs::SetInt(kTaskComplete, DailyGiftHandler::quantityOfTaskCompleted);
 }
 
+// The stars the level score earns on the level's three thresholds.
+int StarsOfScore() {
+  if (!Contance::SCORES) return 0;
+  const auto& s = *Contance::SCORES;
+  const int points = Contance::SCORE;
+  if (points >= s[2]) return 3;
+  if (points >= s[1]) return 2;
+  if (points >= s[0]) return 1;
+  return 0;
+}
+
+// The win's records, which only ever go up: the best score and the stars.
+void StoreBestScoreAndStars() {
+  const std::string best = "BestScore" + Contance::TITLE;
+  if (nw::Prefs::GetInt(best, 0) < Contance::SCORE) nw::Prefs::SetInt(best, Contance::SCORE);
+  const std::string key = "NumberStar" + Contance::TITLE;
+  const int stars = StarsOfScore();
+  if (stars > 0 && nw::Prefs::GetInt(key, 0) < stars) nw::Prefs::SetInt(key, stars);
+}
+
 // An armed booster is put down; with none armed, board input is left as it is (the level's opening
 // keeps it off).
 void PutDownBooster() {
@@ -259,6 +279,9 @@ void PopupGame::CheckRateGame() {
   SetPanel(true);
   const int counter = nw::Prefs::GetInt(kRateCounter, 0) + 1;
   nw::Prefs::SetInt(kRateCounter, counter);
+  // Stored with the rest, before a rate request holds the win dialog back.
+  StoreBestScoreAndStars();
+  StoreTaskProgress();
   ZelLib* lib = ZelLib::zelLib.Get();
   const int condition =
       lib ? RateCondition(lib->dataInfo.number_level_passed_to_rate.rate_condition) : RATE_CONDITION_DEFAULT;
@@ -321,15 +344,7 @@ void PopupGame::CheckTitleAndScore() {
 
 void PopupGame::CheckStars() {
   if (!Contance::SCORES) return;
-  const auto& s = *Contance::SCORES;
-  const int points = Contance::SCORE;
-  int stars = 0;
-  if (points >= s[2])
-    stars = 3;
-  else if (points >= s[1])
-    stars = 2;
-  else if (points >= s[0])
-    stars = 1;
+  const int stars = StarsOfScore();
   nw::GameObject* shown[3] = {star1.Get(), star2.Get(), star3.Get()};
   for (int i = 0; i < stars; ++i) EffectStars(shown[i], 1.f + 0.5f * static_cast<float>(i), i);
   const std::string key = "NumberStar" + Contance::TITLE;

@@ -229,12 +229,22 @@ TEST_F(KillBetweenWrites, TheRateRewardIsPaidExactlyWhenTheGameIsMarkedRated) {
 }
 
 // The win of level 3 with 250 points (two stars): finished, best level, best score and stars
-// are stored together.
-TEST_F(KillBetweenWrites, AWinStoresItsProgressWhole) {
+// are stored together, with the win dialog at once or behind a rate request (the kill then
+// comes before the dialog).
+struct WinCase {
+  const char* name;
+  bool rateRequest;
+};
+class KilledWin : public KillBetweenWrites, public testing::WithParamInterface<WinCase> {};
+
+TEST_P(KilledWin, StoresItsProgressWhole) {
+  const bool rateRequest = GetParam().rateRequest;
   EveryKill(
-      {{"BestLevelFinish", 2}},
-      [] {
-        ZelLib::zelLib->rewardInfo.rate_reward = {};  // no rate request: the win dialog at once
+      {{"BestLevelFinish", 2}, {"NUMBER_LEVEL_TO_RATE", 20}},
+      [rateRequest] {
+        // No reward to rate for: no rate request.
+        ZelLib::zelLib->rewardInfo.rate_reward = {.url = "https://example.org/rate",
+                                                  .coin = rateRequest ? 10 : 0};
         Contance::NUMBER_LEVEL = 3;
         Contance::TITLE = "Level 3";
         Contance::SCORE = 250;
@@ -252,5 +262,10 @@ TEST_F(KillBetweenWrites, AWinStoresItsProgressWhole) {
         EXPECT_EQ(Int("NumberStarLevel 3"), finished ? 2 : 0);
       });
 }
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, KilledWin,
+                         testing::Values(WinCase{"WinDialogAtOnce", false},
+                                         WinCase{"RateRequestFirst", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
