@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "board/tile.h"
 #include "frontend/reward_ledger.h"
+#include "services/zel_debug.h"
 #include "tests/frontend/economy_fixture.h"
 
 namespace {
@@ -159,6 +161,33 @@ TEST_F(EconomyWorld, ABreakerTaskNamesItsSetInTheEvent) {
   for (int i = 0; i < 30; ++i) Gift().CountItemInTask();
   EXPECT_EQ(Events("DailyTask"), std::vector<std::string>{"30 item  set green | Competed Day 2"});
   EXPECT_EQ(Coins(), 15);
+}
+
+// A cleared piece counts for the task only when both its kind and its colour are the task's.
+TEST_F(EconomyWorld, OnlyPiecesOfTheTasksKindAndColourCount) {
+  Boot(Days());
+  nw::GameObject* obj = nw::GameObject::Create("Piece");
+  Tile* piece = obj->AddComponent<Tile>();
+  const auto clear = [&](TileData::TileType kind, TileData::TileColor color) {
+    piece->SetTileType(kind);
+    piece->tileData.tileColor = color;
+    const int before = H::quantityOfTaskCompleted;
+    ZelDebug::ItemCounter(piece);
+    return H::quantityOfTaskCompleted - before;
+  };
+  using T = TileData::TileType;
+  using C = TileData::TileColor;
+  H::typeCollect = T::match_object;
+  H::colorCollect = C::red;
+  EXPECT_EQ(clear(T::match_object, C::red), 1);
+  EXPECT_EQ(clear(T::match_object, C::blue), 0);
+  EXPECT_EQ(clear(T::row_breaker, C::red), 0) << "a red line breaker is not a red fruit";
+  H::typeCollect = T::row_breaker;
+  H::colorCollect = C::green;
+  EXPECT_EQ(clear(T::row_breaker, C::green), 1);
+  EXPECT_EQ(clear(T::column_breaker, C::green), 0);
+  EXPECT_EQ(clear(T::match_object, C::green), 0);
+  EXPECT_EQ(clear(T::row_breaker, C::red), 0);
 }
 
 TEST_F(EconomyWorld, ADayWithoutATaskCountsNothing) {

@@ -166,6 +166,21 @@ TEST_F(HomeFixture, TheSmartPanelOpensOncePerRunForAPlayerWhoWonLevelOne) {
   EXPECT_TRUE(nw::DeviceServices::Instance().quitRequested);
 }
 
+// A home screen that opens before any promotion has come leaves the automatic opening to the next
+// home screen of the run.
+TEST_F(HomeFixture, AHomeScreenWithNoPromotionYetLeavesTheOpeningToTheNextOne) {
+  nw::Prefs::SetString("Level1", "Finish");
+  OpenHome(false);
+  h.Seconds(0.5);
+  ASSERT_TRUE(lib->smartMoreApps.empty());
+  EXPECT_FALSE(FindPath("ZelAds/SmartMoreApp")->activeSelf());
+  lib->smartMoreApps.push_back(SmartMoreApp{"", ""});
+  ReopenHome();
+  h.Seconds(0.5);
+  EXPECT_TRUE(FindPath("ZelAds/SmartMoreApp")->activeSelf()) << "tried again, and opened";
+  EXPECT_EQ(nw::Analytics::Instance().screens.back(), "Home FullScreen");
+}
+
 TEST_F(HomeFixture, TheBackKeyClosesTheFullScreenPromotionAndFreesItsPicture) {
   OpenHome(true);
   lib->FullSceenImage = std::make_shared<nw::Texture2D>(4, 4);

@@ -28,19 +28,17 @@ constexpr double kDt = 1.0 / 600;  // fine steps: lives and tweens end between f
 // One effect object followed from the call that made it until it was destroyed.
 struct Trace {
   bool made = false;
-  double madeAt = -1;     // seconds after the call
-  double life = -1;       // seconds after the call at which it was gone (or went back to its pool)
+  double madeAt = -1;  // seconds after the call
+  double life = -1;    // seconds after the call at which it was gone (or went back to its pool)
   Vec3 lastScale, peakScale;
-  float angle = 0;        // its rotation once set
+  float angle = 0;  // its rotation once set
   float lastAlpha = 1;
   std::vector<std::pair<double, float>> alpha;  // (time, alpha) samples
 };
 
 class SpecialEffects : public ::testing::Test {
  protected:
-  SpecialEffects() {
-    b.Build({". . . . .", ". . . . .", ". . . . .", ". . . . .", ". . . . ."});
-  }
+  SpecialEffects() { b.Build({". . . . .", ". . . . .", ". . . . .", ". . . . .", ". . . . ."}); }
   std::set<const GameObject*> Roots() const {
     std::set<const GameObject*> out;
     for (const auto& r : SceneManager::GetActiveScene()->roots()) out.insert(r.get());
@@ -97,7 +95,7 @@ class SpecialEffects : public ::testing::Test {
 struct BeamCase {
   const char* name;
   C color;
-  bool row;       // a row beam, else a column-style beam
+  bool row;  // a row beam, else a column-style beam
   bool leftOrTop;
   int xcell, ycell;
   float angle;
@@ -185,8 +183,8 @@ TEST_F(SpecialEffects, TheRocketPointsAtItsTargetFliesAndShrinksAway) {
     int c, r;
     float angle;
   };
-  for (const Case& c : {Case{"up", 2, 4, 0}, Case{"right", 4, 2, -90}, Case{"left", 0, 2, 90},
-                        Case{"down", 2, 0, -180}}) {
+  for (const Case& c :
+       {Case{"up", 2, 4, 0}, Case{"right", 4, 2, -90}, Case{"left", 0, 2, 90}, Case{"down", 2, 0, -180}}) {
     SCOPED_TRACE(c.name);
     b.Build({". . . . .", ". . . . .", ". . . . .", ". . . . .", ". . . . ."});
     Tile* from = b.Put(2, 2, T::match_object, C::orange);
