@@ -16,15 +16,14 @@ using nw::test::HomeFixture;
 
 TEST_F(HomeFixture, TheStartCounterMovesOneStepARunAndThenStays) {
   OpenHome(false);
-  EXPECT_EQ(nw::Prefs::GetString(HomeController::STARTUP_APP_STATUS_KEY), "STARTUP_APP_STATUS_FIRST");
+  EXPECT_EQ(nw::Prefs::GetString("STARTUP_APP_STATUS_KEY"), "STARTUP_APP_STATUS_FIRST");
   EXPECT_EQ(nw::Analytics::Instance().screens, std::vector<std::string>{"Home Screen"});
   ReopenHome();
-  EXPECT_EQ(nw::Prefs::GetString(HomeController::STARTUP_APP_STATUS_KEY), "STARTUP_APP_STATUS_FIRST")
-      << "the same run";
+  EXPECT_EQ(nw::Prefs::GetString("STARTUP_APP_STATUS_KEY"), "STARTUP_APP_STATUS_FIRST") << "the same run";
   for (const char* want : {"STARTUP_APP_STATUS_MORE", "STARTUP_APP_STATUS_MORE"}) {
     HomeController::isFirstTime = false;  // the next run
     ReopenHome();
-    EXPECT_EQ(nw::Prefs::GetString(HomeController::STARTUP_APP_STATUS_KEY), want);
+    EXPECT_EQ(nw::Prefs::GetString("STARTUP_APP_STATUS_KEY"), want);
   }
 }
 
@@ -72,11 +71,11 @@ TEST_F(HomeFixture, TheFoldOutSlidesOutStaggeredAndASecondPressReversesIt) {
   h.Seconds(0.5);  // that tap's press of Settings opened it; close it again
   TapObject(FindPath("HomeController/Setting"));
   h.Seconds(1);
-  ASSERT_EQ(nw::Prefs::GetInt(HomeController::TOGGLE_SETTING_KEY), 0);
+  ASSERT_EQ(nw::Prefs::GetInt("TOGGLE_SETTING_KEY"), 0);
   ASSERT_TRUE(nw::NearlyEqual(at("Credits"), closed, 0.5f));
 
   TapObject(FindPath("HomeController/Setting"));
-  EXPECT_EQ(nw::Prefs::GetInt(HomeController::TOGGLE_SETTING_KEY), 1);
+  EXPECT_EQ(nw::Prefs::GetInt("TOGGLE_SETTING_KEY"), 1);
   // Credits at 0.36 s, sound 0.1 s later, music 0.1 s after that.
   h.Seconds(0.38);
   EXPECT_TRUE(nw::NearlyEqual(at("Credits"), at("CreditPlace"), 0.5f));
@@ -96,7 +95,7 @@ TEST_F(HomeFixture, TheFoldOutSlidesOutStaggeredAndASecondPressReversesIt) {
   TapObject(FindPath("HomeController/Setting"));
   h.Seconds(0.12);
   TapObject(FindPath("HomeController/Setting"));
-  EXPECT_EQ(nw::Prefs::GetInt(HomeController::TOGGLE_SETTING_KEY), 1);
+  EXPECT_EQ(nw::Prefs::GetInt("TOGGLE_SETTING_KEY"), 1);
   h.Seconds(1);
   EXPECT_TRUE(nw::NearlyEqual(at("MusicOn"), at("MusicPlace"), 0.5f));
   EXPECT_TRUE(nw::NearlyEqual(at("SoundOn"), at("SoundPlace"), 0.5f));
@@ -107,7 +106,7 @@ TEST_F(HomeFixture, TheFoldOutSlidesOutStaggeredAndASecondPressReversesIt) {
   TapObject(FindPath("HomeController/Setting"));
   TapObject(FindPath("HomeController/Setting"));
   h.Seconds(1);
-  EXPECT_EQ(nw::Prefs::GetInt(HomeController::TOGGLE_SETTING_KEY), 0);
+  EXPECT_EQ(nw::Prefs::GetInt("TOGGLE_SETTING_KEY"), 0);
   for (const char* b : {"MusicOn", "SoundOff", "Credits"})
     EXPECT_TRUE(nw::NearlyEqual(at(b), closed, 0.5f)) << b;
 }

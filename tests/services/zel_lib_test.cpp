@@ -183,7 +183,7 @@ TEST_F(Facade, OneOfTheSharedPicturesIsChosenAtRandom) {
 
 TEST_F(Facade, StoredAdRemovalMeansNoBannerAndNoInterstitial) {
   nw::test::LocalServer local;
-  prefs.SetInt(ZelLib::REMOVE_ADS_KEY, 1);
+  prefs.SetInt("REMOVE_ADS_KEY", 1);
   ZelLib* lib = ZelLib::CreateInstance();
   ASSERT_TRUE(Settle());
   lib->ShowBanner();
