@@ -219,8 +219,10 @@ TEST_F(EndOfLevel, TheBonusStartsLaterInThePopsicleAndClearJuiceModes) {
                         Case{"boss_battle", 2.1, {T::row_breaker, T::column_breaker}},
                         Case{"popsicle", 3.1, {T::bomb_rainbow}}, Case{"clear_juice", 3.1, {T::x_rainbow}}}) {
     SCOPED_TRACE(c.mode);
-    std::string level = Level(kOneMove, 3);
-    level.replace(level.find("order_fulfillment"), std::string("order_fulfillment").size(), c.mode);
+    nw::test::LevelOptions o;
+    o.moves = 3;
+    o.mode = c.mode;
+    const std::string level = nw::test::LevelText(kOneMove, o);
     opened = false;
     Load(level);
     ASSERT_TRUE(Settle());
@@ -266,12 +268,12 @@ TEST_F(EndOfLevel, TenMovesLeftTurnsTheCounterRedOnce) {
 // Spawn time 3: the boss warns after the second move and drops after the third, and the count
 // starts again from there.
 TEST_F(EndOfLevel, TheBossWarnsOneMoveBeforeItsDropAndCountsAgainAfter) {
-  std::string level = Level(std::vector<std::string>(6, "? ? ? ? ? ?"), 20);
-  level.replace(level.find("order_fulfillment"), std::string("order_fulfillment").size(), "boss_battle");
-  level.insert(level.rfind('}'),
-               R"(, "bossMaxHealth": 1000, "goals": [{"type": "boss", "object_type": "match_object",
-      "color": "red", "value": 1}], "bossScripts": [{"quantity": 2, "data": 1, "object_type": "ice_cage",
-      "delay": 1, "type": "throw", "spawn_time": 3}])");
+  nw::test::LevelOptions o;
+  o.mode = "boss_battle";
+  o.goals = R"({"type": "boss", "object_type": "match_object", "color": "red", "value": 1})";
+  o.keys = R"("bossMaxHealth": 1000, "bossScripts": [{"quantity": 2, "data": 1, "object_type": "ice_cage",
+      "delay": 1, "type": "throw", "spawn_time": 3}])";
+  const std::string level = nw::test::LevelText(std::vector<std::string>(6, "? ? ? ? ? ?"), o);
   Load(level);
   ASSERT_TRUE(Settle());
   ASSERT_EQ(Contance::bossScripts.spawn_time_B, 3);
