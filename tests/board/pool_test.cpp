@@ -61,8 +61,7 @@ TEST_F(BoardPool, AParkedPieceKeepsItsDataAndWaitsOutOfSight) {
 TEST_F(BoardPool, AFullPoolDestroysWhatIsReturned) {
   test::SpawnerBoard board({"R"}, Empty());
   PoolingManager* pool = board.pool();
-  for (int i = 0; i < PoolingManager::TILE_POOL_CAP; ++i)
-    pool->AddTileToPool(board.spawner()->CreateNewTile());
+  for (int i = 0; i < 200; ++i) pool->AddTileToPool(board.spawner()->CreateNewTile());
   ASSERT_EQ(pool->tileList.size(), 200u);
   Tile* extra = board.spawner()->CreateNewTile();
   nw::Handle<nw::GameObject> obj(extra->gameObject());

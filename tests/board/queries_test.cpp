@@ -97,9 +97,9 @@ TEST_P(BoardQueriesExhausted, GivesUpAfterMaxResetDrawsWithTheFallback) {
   }
   const int after = nw::Random::Range(0, 1 << 30);
 
-  // Exactly MAX_RESET draws were made: the random stream continues where 200 draws leave it.
+  // Exactly 200 draws were made: the random stream continues where 200 draws leave it.
   nw::Random::Seed(kSeed);
-  for (int i = 0; i < GameConstants::MAX_RESET; ++i) nw::Random::Range(0, static_cast<int>(all.size()));
+  for (int i = 0; i < 200; ++i) nw::Random::Range(0, static_cast<int>(all.size()));
   EXPECT_EQ(after, nw::Random::Range(0, 1 << 30));
 
   if (c.allowed.empty()) {
@@ -291,7 +291,7 @@ TEST_F(BoardGravityOrder, PortalLoopEndsAtMaxSize) {
   Pair(board.At(0, 3), board.At(0, 5));
   nw::LogCapture log;
   const std::vector<int> order = Order(board);
-  ASSERT_EQ(order.size(), static_cast<size_t>(GameConstants::MAX_SIZE_ON_PORTAL));
+  ASSERT_EQ(order.size(), 32u) << "a column's order stops at 32 cells";
   EXPECT_EQ((std::vector<int>(order.begin(), order.begin() + 9)),
             (std::vector<int>{0, 1, 2, 3, 4, 5, 3, 4, 5}));
   EXPECT_TRUE(log.Contains("GetIndexListFromStartedIndex: Out of check"));

@@ -274,7 +274,7 @@ TEST_F(BoardSpawnDecision, LevelColoursNamingNoneOfTheSixEndInBlueAfterBoundedDr
   Contance::LIST_COLOR = std::vector{P_Color("any", 0.6f), P_Color("random", 0.4f)};
   nw::LogCapture log;
   EXPECT_EQ(Manager().GetTileColor("random2"), Color::blue);
-  EXPECT_EQ(random.calls.size(), static_cast<size_t>(GameConstants::MAX_RESET));
+  EXPECT_EQ(random.calls.size(), 200u);
   EXPECT_TRUE(log.Contains("blue taken"));
 
   // The same through a whole spawn: a table entry coloured "any".

@@ -176,7 +176,7 @@ TEST_F(BoardPieceFactory, BrowniePlateAtZeroKeepsItsSpriteAndPlace) {
   Tile* t = board.TileAt(0, 0);
   EXPECT_EQ(Sprite(t), "brownie_plate_2");
   const nw::Vec3 at = t->mainRender->gameObject()->localPosition();
-  EXPECT_TRUE(nw::NearlyEqual(at, GameConstants::BROWNIE_PLATE_RENDER_POSITION));
+  EXPECT_TRUE(nw::NearlyEqual(at, nw::Vec3(0.5f, -0.5f, 0))) << "the centre of its 2x2 block";
   t->tileData.data = 0;
   t->mainRender->gameObject()->SetLocalPosition({0.1f, 0.2f, 0});
   board.spawner()->SetTileMainRender(t);
@@ -202,7 +202,7 @@ TEST_F(BoardPieceFactory, OverlaysAreMadeOnceAndReshown) {
   EXPECT_FALSE(board.TileAt(0, 0)->enhanceRender->gameObject()->GetChild(0)->activeSelf());
   EXPECT_TRUE(board.TileAt(1, 0)->enhanceRender->gameObject()->GetChild(0)->GetChild(0)->activeSelf());
   EXPECT_TRUE(board.TileAt(2, 0)->enhanceRender->gameObject()->GetChild(0)->activeSelf());
-  EXPECT_EQ(board.TileAt(2, 0)->tileData.data, GameConstants::COLOR_PIE_DATA);
+  EXPECT_EQ(board.TileAt(2, 0)->tileData.data, 1000);
 }
 
 TEST_F(BoardPieceFactory, ACagedPieceShowsItsCage) {

@@ -32,11 +32,11 @@ class DailyGiftPopup : public nw::test::FrontEnd {
   }
   // Day 1 of the game's texts (45 pieces for 15 coins), its progress and its last rollover.
   void Store(int progress, std::int64_t stamp) {
-    Prefs::SetString(H::LAST_REWARD_TIMESTAMP, std::to_string(stamp));
-    Prefs::SetInt(H::CURRENT_DAILY_GIFT_KEY, 1);
-    Prefs::SetInt(H::QUANTITY_OF_TASK, 45);
-    Prefs::SetInt(H::QUANTITY_OF_TASK_COMPLETE, progress);
-    Prefs::SetInt(H::COLOR_KEY, 4);
+    Prefs::SetString("LAST_REWARD_TIMESTAMP", std::to_string(stamp));
+    Prefs::SetInt("CURRENT_DAILY_GIFT_KEY", 1);
+    Prefs::SetInt("QUANTITY_OF_TASK", 45);
+    Prefs::SetInt("QUANTITY_OF_TASK_COMPLETE", progress);
+    Prefs::SetInt("color", 4);
   }
   void OpenHome() {
     ZelLib::CreateInstance();
@@ -63,10 +63,10 @@ class DailyGiftPopup : public nw::test::FrontEnd {
 TEST_F(DailyGiftPopup, ShowsTodayTheTaskAndTheTimeLeftThenTheRolloverAsItHappens) {
   Store(3, kT0 - 24 * kHour + 5 * kSecond);
   OpenHome();
-  Prefs::SetString(H::ENABLE_SHOW_DAILY_GIFT, "true");
+  Prefs::SetString("ENABLE_SHOW_DAILY_GIFT", "true");
   OpenPopup();
   const std::string p = kPopup;
-  EXPECT_FALSE(Prefs::HasKey(H::ENABLE_SHOW_DAILY_GIFT));
+  EXPECT_FALSE(Prefs::HasKey("ENABLE_SHOW_DAILY_GIFT"));
   EXPECT_EQ(Text(p + "Days/Day1/Date"), "Day 1");
   EXPECT_EQ(Text(p + "Days/Day2/Date"), "Today");
   EXPECT_EQ(Text(p + "Days/Day5/Date"), "Day 5");
@@ -150,7 +150,7 @@ TEST_F(DailyGiftPopup, TheReminderSwitchTurnsTheReminderOffAndOnAgain) {
   notices.calls.clear();
   Tap(p + "Remind");
   EXPECT_FALSE(On(p + "Remind/Checkmark"));
-  EXPECT_EQ(Prefs::GetString(NotificationController::SHOW_NOTIFICATION_DAILY_TASK_KEY), "false");
+  EXPECT_EQ(Prefs::GetString("SHOW_NOTIFICATION_DAILY_GIFT_KEY"), "false");
   EXPECT_TRUE(notices.calls.empty());  // cancelled at the next focus loss
   nw::Application::SetFocus(false);
   EXPECT_EQ(notices.calls, std::vector<std::string>{"cancel 1"});
@@ -158,11 +158,11 @@ TEST_F(DailyGiftPopup, TheReminderSwitchTurnsTheReminderOffAndOnAgain) {
 
   Tap(p + "Remind");
   EXPECT_TRUE(On(p + "Remind/Checkmark"));
-  EXPECT_FALSE(Prefs::HasKey(NotificationController::SHOW_NOTIFICATION_DAILY_TASK_KEY));
+  EXPECT_FALSE(Prefs::HasKey("SHOW_NOTIFICATION_DAILY_GIFT_KEY"));
   EXPECT_EQ(notices.calls.back(), "schedule 1 after 86400 s every 86400 s");
 
   // Shown again, the switch reads the stored opt-out.
-  Prefs::SetString(NotificationController::SHOW_NOTIFICATION_DAILY_TASK_KEY, "false");
+  Prefs::SetString("SHOW_NOTIFICATION_DAILY_GIFT_KEY", "false");
   Back();
   h.Seconds(1);
   OpenPopup();

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "board/tile.h"
 #include "frontend/reward_ledger.h"
+#include "services/zel_debug.h"
 #include "tests/frontend/economy_fixture.h"
 
 namespace {
@@ -46,25 +48,25 @@ TEST_P(Rollover, MovesTheCalendarByTheStoredDayAndTime) {
   const RollCase& c = GetParam();
   const std::int64_t stamp = kT0 - static_cast<std::int64_t>(c.hoursAgo * double(kHour));
   if (c.stored) {
-    Prefs::SetString(H::LAST_REWARD_TIMESTAMP, std::to_string(stamp));
-    Prefs::SetInt(H::CURRENT_DAILY_GIFT_KEY, c.day);
-    Prefs::SetInt(H::QUANTITY_OF_TASK, 10 * (c.day + 1));
-    Prefs::SetInt(H::QUANTITY_OF_TASK_COMPLETE, c.progress);
-    Prefs::SetInt(H::COLOR_KEY, 3);
+    Prefs::SetString("LAST_REWARD_TIMESTAMP", std::to_string(stamp));
+    Prefs::SetInt("CURRENT_DAILY_GIFT_KEY", c.day);
+    Prefs::SetInt("QUANTITY_OF_TASK", 10 * (c.day + 1));
+    Prefs::SetInt("QUANTITY_OF_TASK_COMPLETE", c.progress);
+    Prefs::SetInt("color", 3);
   }
   Boot(Days());
 
-  EXPECT_EQ(Prefs::GetInt(H::CURRENT_DAILY_GIFT_KEY, -1), c.dayAfter);
+  EXPECT_EQ(Prefs::GetInt("CURRENT_DAILY_GIFT_KEY", -1), c.dayAfter);
   EXPECT_EQ(H::quantityOfTaskCompleted, c.progressAfter);
   EXPECT_EQ(H::quantityOfTask, 10 * (c.dayAfter + 1));
-  EXPECT_EQ(Prefs::GetInt(H::QUANTITY_OF_TASK, -1), 10 * (c.dayAfter + 1));
+  EXPECT_EQ(Prefs::GetInt("QUANTITY_OF_TASK", -1), 10 * (c.dayAfter + 1));
   EXPECT_EQ(H::coinReward, 5 * (c.dayAfter + 1));
   EXPECT_EQ(H::typeCollect,
             c.dayAfter == 2 ? TileData::TileType::row_breaker : TileData::TileType::match_object);
-  EXPECT_EQ(Prefs::GetString(H::LAST_REWARD_TIMESTAMP), std::to_string(c.rolled ? kT0 : stamp));
-  EXPECT_EQ(Prefs::GetString(H::ENABLE_SHOW_DAILY_GIFT), c.rolled ? "true" : "");
+  EXPECT_EQ(Prefs::GetString("LAST_REWARD_TIMESTAMP"), std::to_string(c.rolled ? kT0 : stamp));
+  EXPECT_EQ(Prefs::GetString("ENABLE_SHOW_DAILY_GIFT"), c.rolled ? "true" : "");
   // A new day picks and stores its colour; the same day keeps it.
-  const int color = Prefs::GetInt(H::COLOR_KEY, -1);
+  const int color = Prefs::GetInt("color", -1);
   EXPECT_EQ(color, static_cast<int>(H::colorCollect));
   if (!c.rolled) {
     EXPECT_EQ(color, 3);
@@ -91,27 +93,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EconomyWorld, TheCalendarRollsOverWhileTheGameRuns) {
-  Prefs::SetString(H::LAST_REWARD_TIMESTAMP, std::to_string(kT0 - kHour));
-  Prefs::SetInt(H::CURRENT_DAILY_GIFT_KEY, 1);
-  Prefs::SetInt(H::QUANTITY_OF_TASK, 20);
-  Prefs::SetInt(H::QUANTITY_OF_TASK_COMPLETE, 20);
+  Prefs::SetString("LAST_REWARD_TIMESTAMP", std::to_string(kT0 - kHour));
+  Prefs::SetInt("CURRENT_DAILY_GIFT_KEY", 1);
+  Prefs::SetInt("QUANTITY_OF_TASK", 20);
+  Prefs::SetInt("QUANTITY_OF_TASK_COMPLETE", 20);
   Boot(Days());
   nw::SystemClock::Advance(23 * kHour);
   run->Frames(1);
-  EXPECT_EQ(Prefs::GetInt(H::CURRENT_DAILY_GIFT_KEY), 1);  // exactly a day: not yet
+  EXPECT_EQ(Prefs::GetInt("CURRENT_DAILY_GIFT_KEY"), 1);  // exactly a day: not yet
   nw::SystemClock::Advance(1);
   run->Frames(1);
-  EXPECT_EQ(Prefs::GetInt(H::CURRENT_DAILY_GIFT_KEY), 2);
+  EXPECT_EQ(Prefs::GetInt("CURRENT_DAILY_GIFT_KEY"), 2);
   EXPECT_EQ(H::quantityOfTaskCompleted, 0);
   EXPECT_EQ(H::quantityOfTask, 30);
-  EXPECT_EQ(Prefs::GetString(H::LAST_REWARD_TIMESTAMP), std::to_string(kT0 + 23 * kHour + 1));
+  EXPECT_EQ(Prefs::GetString("LAST_REWARD_TIMESTAMP"), std::to_string(kT0 + 23 * kHour + 1));
 }
 
 TEST_F(EconomyWorld, AnUnreadableStoredTimeStartsTheCalendarNow) {
-  Prefs::SetString(H::LAST_REWARD_TIMESTAMP, "soon");
+  Prefs::SetString("LAST_REWARD_TIMESTAMP", "soon");
   Boot(Days());
-  EXPECT_EQ(Prefs::GetString(H::LAST_REWARD_TIMESTAMP), std::to_string(kT0));
-  EXPECT_EQ(Prefs::GetInt(H::CURRENT_DAILY_GIFT_KEY, -1), 0);
+  EXPECT_EQ(Prefs::GetString("LAST_REWARD_TIMESTAMP"), std::to_string(kT0));
+  EXPECT_EQ(Prefs::GetInt("CURRENT_DAILY_GIFT_KEY", -1), 0);
 }
 
 TEST_F(EconomyWorld, TheLastPieceOfTheTaskPaysOnceAndIsStoredWithThePayment) {
@@ -121,11 +123,11 @@ TEST_F(EconomyWorld, TheLastPieceOfTheTaskPaysOnceAndIsStoredWithThePayment) {
   for (int i = 0; i < 9; ++i) Gift().CountItemInTask();
   EXPECT_EQ(H::quantityOfTaskCompleted, 9);
   EXPECT_EQ(Coins(), 0);
-  EXPECT_FALSE(Prefs::HasKey(H::QUANTITY_OF_TASK_COMPLETE));  // stored on focus loss only
+  EXPECT_FALSE(Prefs::HasKey("QUANTITY_OF_TASK_COMPLETE"));  // stored on focus loss only
 
   Gift().CountItemInTask();
   EXPECT_EQ(Coins(), 5);
-  EXPECT_EQ(Prefs::GetInt(H::QUANTITY_OF_TASK_COMPLETE), 10);
+  EXPECT_EQ(Prefs::GetInt("QUANTITY_OF_TASK_COMPLETE"), 10);
   EXPECT_EQ(Events("DailyTask"), std::vector<std::string>{"10 item red | Competed Day 0"});
   for (int i = 0; i < 3; ++i) Gift().CountItemInTask();
   EXPECT_EQ(H::quantityOfTaskCompleted, 10);
@@ -144,7 +146,7 @@ TEST_F(EconomyWorld, AFocusLossStoresTheProgressAKillLosesOnlyWhatCameAfter) {
   Boot(Days());
   for (int i = 0; i < 4; ++i) Gift().CountItemInTask();
   FocusLost();
-  EXPECT_EQ(Prefs::GetInt(H::QUANTITY_OF_TASK_COMPLETE), 4);
+  EXPECT_EQ(Prefs::GetInt("QUANTITY_OF_TASK_COMPLETE"), 4);
   Gift().CountItemInTask();
   Kill();
   Boot(Days());
@@ -152,13 +154,40 @@ TEST_F(EconomyWorld, AFocusLossStoresTheProgressAKillLosesOnlyWhatCameAfter) {
 }
 
 TEST_F(EconomyWorld, ABreakerTaskNamesItsSetInTheEvent) {
-  Prefs::SetInt(H::CURRENT_DAILY_GIFT_KEY, 2);
-  Prefs::SetString(H::LAST_REWARD_TIMESTAMP, std::to_string(kT0));
+  Prefs::SetInt("CURRENT_DAILY_GIFT_KEY", 2);
+  Prefs::SetString("LAST_REWARD_TIMESTAMP", std::to_string(kT0));
   Boot(Days());
   H::colorCollect = TileData::TileColor::green;
   for (int i = 0; i < 30; ++i) Gift().CountItemInTask();
   EXPECT_EQ(Events("DailyTask"), std::vector<std::string>{"30 item  set green | Competed Day 2"});
   EXPECT_EQ(Coins(), 15);
+}
+
+// A cleared piece counts for the task only when both its kind and its colour are the task's.
+TEST_F(EconomyWorld, OnlyPiecesOfTheTasksKindAndColourCount) {
+  Boot(Days());
+  nw::GameObject* obj = nw::GameObject::Create("Piece");
+  Tile* piece = obj->AddComponent<Tile>();
+  const auto clear = [&](TileData::TileType kind, TileData::TileColor color) {
+    piece->SetTileType(kind);
+    piece->tileData.tileColor = color;
+    const int before = H::quantityOfTaskCompleted;
+    ZelDebug::ItemCounter(piece);
+    return H::quantityOfTaskCompleted - before;
+  };
+  using T = TileData::TileType;
+  using C = TileData::TileColor;
+  H::typeCollect = T::match_object;
+  H::colorCollect = C::red;
+  EXPECT_EQ(clear(T::match_object, C::red), 1);
+  EXPECT_EQ(clear(T::match_object, C::blue), 0);
+  EXPECT_EQ(clear(T::row_breaker, C::red), 0) << "a red line breaker is not a red fruit";
+  H::typeCollect = T::row_breaker;
+  H::colorCollect = C::green;
+  EXPECT_EQ(clear(T::row_breaker, C::green), 1);
+  EXPECT_EQ(clear(T::column_breaker, C::green), 0);
+  EXPECT_EQ(clear(T::match_object, C::green), 0);
+  EXPECT_EQ(clear(T::row_breaker, C::red), 0);
 }
 
 TEST_F(EconomyWorld, ADayWithoutATaskCountsNothing) {
@@ -191,7 +220,7 @@ TEST_P(KilledPayment, IsFinishedOnceAtTheNextStart) {
   Boot(Days());
   EXPECT_EQ(Coins(), GetParam().coinsAfter);
   EXPECT_FALSE(Prefs::HasKey(RewardLedger::JOURNAL_KEY));
-  EXPECT_EQ(Prefs::GetInt(H::QUANTITY_OF_TASK_COMPLETE), 10);
+  EXPECT_EQ(Prefs::GetInt("QUANTITY_OF_TASK_COMPLETE"), 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ledger, KilledPayment,
@@ -214,7 +243,7 @@ TEST_F(EconomyWorld, TheReminderIsScheduledAtEveryStartUntilTurnedOff) {
   Boot(Days());
   EXPECT_EQ(nw::LocalNotifications::Instance().Find(1)->delaySeconds, 23 * 3600);
 
-  Prefs::SetString(NotificationController::SHOW_NOTIFICATION_DAILY_TASK_KEY, "false");
+  Prefs::SetString("SHOW_NOTIFICATION_DAILY_GIFT_KEY", "false");
   FocusLost();
   EXPECT_FALSE(nw::LocalNotifications::Instance().Find(1).has_value());
   Kill();

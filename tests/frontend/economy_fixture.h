@@ -31,8 +31,8 @@ namespace nw::test {
 
 // A local time in ticks (a morning in December 2026).
 inline constexpr std::int64_t kT0 = 639'034'200'000'000'000;
-inline constexpr std::int64_t kHour = SystemClock::TICKS_PER_HOUR;
-inline constexpr std::int64_t kSecond = SystemClock::TICKS_PER_SECOND;
+inline constexpr std::int64_t kSecond = 10'000'000;  // ticks of 100 ns
+inline constexpr std::int64_t kHour = 3600 * kSecond;
 
 inline std::map<std::string, std::string> EconomyTerms() {
   return {{"today", "Today"},

@@ -109,7 +109,7 @@ class RateRow : public FreeCoins, public testing::WithParamInterface<RateCase> {
 
 TEST_P(RateRow, IsOfferedOnlyOnlineUnratedWithCoinsAndALink) {
   const RateCase& c = GetParam();
-  if (c.rated) Prefs::SetInt(ZelLib::APP_RATED_KEY, 1);
+  if (c.rated) Prefs::SetInt("APP_RATED", 1);
   OpenHome(c.online);
   lib->rewardInfo.rate_reward.coin = c.coin;
   lib->rewardInfo.rate_reward.url = c.url;
@@ -127,7 +127,7 @@ TEST_P(RateRow, IsOfferedOnlyOnlineUnratedWithCoinsAndALink) {
   EXPECT_EQ(Text(std::string(kRate) + "/RateApp/Coin"), "10");
   Tap(std::string(kRate) + "/RateApp");
   EXPECT_EQ(Coins(), 10);
-  EXPECT_EQ(Prefs::GetInt(ZelLib::APP_RATED_KEY), 1);
+  EXPECT_EQ(Prefs::GetInt("APP_RATED"), 1);
   EXPECT_FALSE(On(kRate));
   ASSERT_EQ(nw::DeviceServices::Instance().openedUrls.size(), 1u);
   // Shown again, the row stays away and nothing more is paid.

@@ -18,15 +18,14 @@ using nw::test::HomeFixture;
 
 TEST_F(HomeFixture, TheStartCounterMovesOneStepARunAndThenStays) {
   OpenHome(false);
-  EXPECT_EQ(nw::Prefs::GetString(HomeController::STARTUP_APP_STATUS_KEY), "STARTUP_APP_STATUS_FIRST");
+  EXPECT_EQ(nw::Prefs::GetString("STARTUP_APP_STATUS_KEY"), "STARTUP_APP_STATUS_FIRST");
   EXPECT_EQ(nw::Analytics::Instance().screens, std::vector<std::string>{"Home Screen"});
   ReopenHome();
-  EXPECT_EQ(nw::Prefs::GetString(HomeController::STARTUP_APP_STATUS_KEY), "STARTUP_APP_STATUS_FIRST")
-      << "the same run";
+  EXPECT_EQ(nw::Prefs::GetString("STARTUP_APP_STATUS_KEY"), "STARTUP_APP_STATUS_FIRST") << "the same run";
   for (const char* want : {"STARTUP_APP_STATUS_MORE", "STARTUP_APP_STATUS_MORE"}) {
     HomeController::isFirstTime = false;  // the next run
     ReopenHome();
-    EXPECT_EQ(nw::Prefs::GetString(HomeController::STARTUP_APP_STATUS_KEY), want);
+    EXPECT_EQ(nw::Prefs::GetString("STARTUP_APP_STATUS_KEY"), want);
   }
 }
 
@@ -74,11 +73,11 @@ TEST_F(HomeFixture, TheFoldOutSlidesOutStaggeredAndASecondPressReversesIt) {
   h.Seconds(0.5);  // that tap's press of Settings opened it; close it again
   TapObject(FindPath("HomeController/Setting"));
   h.Seconds(1);
-  ASSERT_EQ(nw::Prefs::GetInt(HomeController::TOGGLE_SETTING_KEY), 0);
+  ASSERT_EQ(nw::Prefs::GetInt("TOGGLE_SETTING_KEY"), 0);
   ASSERT_TRUE(nw::NearlyEqual(at("Credits"), closed, 0.5f));
 
   TapObject(FindPath("HomeController/Setting"));
-  EXPECT_EQ(nw::Prefs::GetInt(HomeController::TOGGLE_SETTING_KEY), 1);
+  EXPECT_EQ(nw::Prefs::GetInt("TOGGLE_SETTING_KEY"), 1);
   // Credits at 0.36 s, sound 0.1 s later, music 0.1 s after that.
   h.Seconds(0.38);
   EXPECT_TRUE(nw::NearlyEqual(at("Credits"), at("CreditPlace"), 0.5f));
@@ -98,7 +97,7 @@ TEST_F(HomeFixture, TheFoldOutSlidesOutStaggeredAndASecondPressReversesIt) {
   TapObject(FindPath("HomeController/Setting"));
   h.Seconds(0.12);
   TapObject(FindPath("HomeController/Setting"));
-  EXPECT_EQ(nw::Prefs::GetInt(HomeController::TOGGLE_SETTING_KEY), 1);
+  EXPECT_EQ(nw::Prefs::GetInt("TOGGLE_SETTING_KEY"), 1);
   h.Seconds(1);
   EXPECT_TRUE(nw::NearlyEqual(at("MusicOn"), at("MusicPlace"), 0.5f));
   EXPECT_TRUE(nw::NearlyEqual(at("SoundOn"), at("SoundPlace"), 0.5f));
@@ -109,7 +108,7 @@ TEST_F(HomeFixture, TheFoldOutSlidesOutStaggeredAndASecondPressReversesIt) {
   TapObject(FindPath("HomeController/Setting"));
   TapObject(FindPath("HomeController/Setting"));
   h.Seconds(1);
-  EXPECT_EQ(nw::Prefs::GetInt(HomeController::TOGGLE_SETTING_KEY), 0);
+  EXPECT_EQ(nw::Prefs::GetInt("TOGGLE_SETTING_KEY"), 0);
   for (const char* b : {"MusicOn", "SoundOff", "Credits"})
     EXPECT_TRUE(nw::NearlyEqual(at(b), closed, 0.5f)) << b;
 }
@@ -166,6 +165,21 @@ TEST_F(HomeFixture, TheSmartPanelOpensOncePerRunForAPlayerWhoWonLevelOne) {
   EXPECT_FALSE(nw::DeviceServices::Instance().quitRequested);
   Back();
   EXPECT_TRUE(nw::DeviceServices::Instance().quitRequested);
+}
+
+// A home screen that opens before any promotion has come leaves the automatic opening to the next
+// home screen of the run.
+TEST_F(HomeFixture, AHomeScreenWithNoPromotionYetLeavesTheOpeningToTheNextOne) {
+  nw::Prefs::SetString("Level1", "Finish");
+  OpenHome(false);
+  h.Seconds(0.5);
+  ASSERT_TRUE(lib->smartMoreApps.empty());
+  EXPECT_FALSE(FindPath("ZelAds/SmartMoreApp")->activeSelf());
+  lib->smartMoreApps.push_back(SmartMoreApp{"", ""});
+  ReopenHome();
+  h.Seconds(0.5);
+  EXPECT_TRUE(FindPath("ZelAds/SmartMoreApp")->activeSelf()) << "tried again, and opened";
+  EXPECT_EQ(nw::Analytics::Instance().screens.back(), "Home FullScreen");
 }
 
 TEST_F(HomeFixture, TheBackKeyClosesTheFullScreenPromotionAndFreesItsPicture) {

@@ -118,7 +118,8 @@ TEST_F(MapPopup, TheTwoOffersAreDifferentAndEachBoosterLeadsEquallyOften) {
     const std::string a = Picture("Offer1/Icon"), b = Picture("Offer2/Icon");
     ASSERT_NE(a, b) << draw;
     first[size_t(item->b0)]++;
-    EXPECT_EQ(std::stoi(Text("Offer1/Buy/Price")), BuyItem::PRICES[size_t(item->b0)]);
+    EXPECT_EQ(std::stoi(Text("Offer1/Buy/Price")), (std::array<int, 3>{10, 30, 40}[size_t(item->b0)]))
+        << "breaker 10, column breaker 30, row breaker 40";
   }
   for (int n : first) EXPECT_NEAR(n, 200, 45);
 }

@@ -181,7 +181,7 @@ TEST_P(CoinPack, CreditsItsCoinsOnceAndTurnsTheAdsOffForGood) {
   EXPECT_EQ(Text(pack + "/Price"), c.price);
   Tap(pack);
   EXPECT_EQ(Coins(), 7 + c.coins);
-  EXPECT_EQ(Prefs::GetInt(ZelLib::REMOVE_ADS_KEY), 1);
+  EXPECT_EQ(Prefs::GetInt("REMOVE_ADS_KEY"), 1);
   EXPECT_FALSE(ZelLib::enabledBanner);
   EXPECT_FALSE(ZelLib::enabledFullScreen);
   const std::string n = std::to_string(c.coins);
@@ -200,8 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Packs, CoinPack,
 
 TEST_F(Shop, PacksTheStoreDoesNotListAreHidden) {
   // The store lists two packs, the second without a price: the others are hidden, it keeps "-".
-  PurchaseService::Instance().SetCatalogue(
-      {{IAPController::GETCOIN25, "", "$1.00"}, {IAPController::GETCOIN135, "", ""}});
+  PurchaseService::Instance().SetCatalogue({{"com.tarnwick.brightmeadow.nectarwhirl.25coins", "", "$1.00"},
+                                            {"com.tarnwick.brightmeadow.nectarwhirl.135coins", "", ""}});
   OpenHome(0);
   Open("EconomyButtons/Shop");
   Open(std::string(kShop) + "BuyCoins");
@@ -226,9 +226,9 @@ TEST_F(Shop, ThePackCreditStopsAtTheWalletsCapAndTheAdsGoAllTheSame) {
   OpenHome(100);
   CurrencyManager::Instance->currencyLimit[0] = 1000;
   nw::LogCapture log;
-  IAPController::Instance->PurchaseItem(IAPController::GETCOIN3125);
+  IAPController::Instance->PurchaseItem("com.tarnwick.brightmeadow.nectarwhirl.3125coins");
   EXPECT_EQ(Coins(), 1000);
-  EXPECT_EQ(Prefs::GetInt(ZelLib::REMOVE_ADS_KEY), 1);
+  EXPECT_EQ(Prefs::GetInt("REMOVE_ADS_KEY"), 1);
 }
 
 // The ways a purchase can come back; each is credited once or not at all.
@@ -248,7 +248,7 @@ TEST_P(Delivery, CreditsOnceOrNothing) {
   Tap("PopupManager/PopupBuyCoins/Packs/25");
   h.Seconds(PurchaseService::Instance().lateSeconds + 0.5);
   EXPECT_EQ(Coins(), c.coinsAfter);
-  EXPECT_EQ(Prefs::GetInt(ZelLib::REMOVE_ADS_KEY), c.coinsAfter > 0 ? 1 : 0);
+  EXPECT_EQ(Prefs::GetInt("REMOVE_ADS_KEY"), c.coinsAfter > 0 ? 1 : 0);
   EXPECT_EQ(Events("BuyCoins").size(), c.coinsAfter > 0 ? 2u : 1u);
   // A restore brings no consumable back.
   IAPController::Instance->RestoreTransactions();
@@ -291,7 +291,7 @@ TEST_F(Shop, AnIdOutsideThePacksCreditsNothingAndSendsNoEvent) {
   IAPController::Instance->onPurchased(e);
   EXPECT_EQ(Coins(), 0);
   EXPECT_TRUE(Events("BuyCoins").empty());
-  EXPECT_EQ(Prefs::GetInt(ZelLib::REMOVE_ADS_KEY), 0);
+  EXPECT_EQ(Prefs::GetInt("REMOVE_ADS_KEY"), 0);
 }
 
 // A kill between the store's delivery and its finish: the store delivers again at the next
@@ -304,7 +304,7 @@ class KilledPurchase : public nw::test::EconomyWorld, public testing::WithParamI
 
 TEST_P(KilledPurchase, IsPaidOnceAfterTheRestart) {
   Prefs::SetString(PurchaseService::PENDING_KEY,
-                   std::string("[[\"local-7\",\"") + IAPController::GETCOIN275 + "\"]]");
+                   R"([["local-7","com.tarnwick.brightmeadow.nectarwhirl.275coins"]])");
   const std::string paidKey = std::string(IAPController::TRANSACTION_KEY) + "local-7";
   if (GetParam().before == RestartCase::Paid) {
     Prefs::SetInt("COIN", 275);

@@ -402,7 +402,7 @@ TEST(RunSeed, LevelOneIsOneBoardOnAFirstRunAndOnALaterOne) {
   nw::MemoryPrefs store;
   const std::string first = LevelOneOfARun(store);
   ASSERT_FALSE(first.empty());
-  ASSERT_TRUE(store.HasKey(DailyGiftHandler::COLOR_KEY)) << "the first run stored its daily task";
+  ASSERT_TRUE(store.HasKey("color")) << "the first run stored its daily task";
   EXPECT_EQ(LevelOneOfARun(store), first);
   ResetGameWideState();
 }

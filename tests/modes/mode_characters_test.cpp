@@ -45,12 +45,13 @@ const std::vector<std::string> kQuiet = {
 // The rows' level in another mode, with extra top-level keys and layers.
 std::string ModeLevel(const std::vector<std::string>& rows, const std::string& mode, const std::string& keys,
                       const std::string& layers, int moves = 30) {
-  std::string level = Level(rows, moves);
-  const std::string from = R"("mode": "order_fulfillment")";
-  level.replace(level.find(from), from.size(), fmt::format(R"("mode": "{}", {})", mode, keys));
-  const std::string at = R"("layers": {)";
-  if (!layers.empty()) level.insert(level.find(at) + at.size(), layers + ",");
-  return level;
+  nw::test::LevelOptions o;
+  o.moves = moves;
+  o.title = "Specials";
+  o.mode = mode;
+  o.keys = keys;
+  o.layers = layers;
+  return nw::test::LevelText(rows, o);
 }
 
 std::string Goals(const std::string& list) {

@@ -35,16 +35,15 @@ struct Goal {
 
 // The rows' level with these goals.
 std::string OrderLevel(const std::vector<std::string>& rows, const std::vector<Goal>& goals, int moves = 30) {
-  std::string list;
+  nw::test::LevelOptions o;
+  o.moves = moves;
+  o.title = "Specials";
   for (const Goal& g : goals) {
-    if (!list.empty()) list += ",";
-    list += fmt::format(R"({{"type": "t", "object_type": "{}", "color": "{}", "value": {}}})", g.kind,
-                        g.color, g.value);
+    if (!o.goals.empty()) o.goals += ",";
+    o.goals += fmt::format(R"({{"type": "t", "object_type": "{}", "color": "{}", "value": {}}})", g.kind,
+                           g.color, g.value);
   }
-  std::string level = Level(rows, moves);
-  const std::string at = R"("objects")";
-  level.insert(level.find(at), R"("goals": [)" + list + "], ");
-  return level;
+  return nw::test::LevelText(rows, o);
 }
 
 // No three in a line; reds at 0_4 and 2_2, blues at 0_3 and 1_4.

@@ -20,16 +20,12 @@ const std::vector<std::string> kQuiet = {
     "R G B Y G", "B Y R G B", "G R Y B R", "Y B G R Y", "R G B Y G",
 };
 
-std::string WithScores(std::string level, const std::string& scores) {
-  const std::string from = R"("scores": [100, 200, 300])";
-  level.replace(level.find(from), from.size(), R"("scores": )" + scores);
-  return level;
-}
-
 class Score : public PieceScene {
  protected:
-  void Open(const std::vector<std::string>& rows, const std::string& scores = "[100, 200, 300]") {
-    Load(WithScores(Level(rows, 20), scores));
+  void Open(const std::vector<std::string>& rows, const std::string& scores = "100, 200, 300") {
+    nw::test::LevelOptions o;
+    o.scores = scores;
+    Load(nw::test::LevelText(rows, o));
     ASSERT_TRUE(Settle());
     coins = CoinManager::coinManager.Get();
     ASSERT_TRUE(coins && coins->countStarLevel && coins->score);
@@ -173,17 +169,17 @@ INSTANTIATE_TEST_SUITE_P(
         // 50 of 100: a share of the first band; 100 is the first star; 200 still one; 300 two;
         // past 300 the bar is full and all three are lit.
         StarCase{"in_turn",
-                 "[100, 200, 300]",
+                 "100, 200, 300",
                  {50, 50, 100, 100, 10},
                  {"---", "*--", "*--", "**-", "***"},
                  {0.175f, 0.35f, 0.7f, 1.f, 1.f},
                  3},
         // One award from nothing to past the last threshold: three stars, one pop.
-        StarCase{"jump", "[100, 200, 300]", {500}, {"***"}, {1.f}, 1},
+        StarCase{"jump", "100, 200, 300", {500}, {"***"}, {1.f}, 1},
         // Equal thresholds: the empty band counts as filled to its end, never divided by.
-        StarCase{"equal", "[100, 100, 100]", {100, 10}, {"*--", "***"}, {0.7f, 1.f}, 2},
-        StarCase{"zero", "[0, 0, 0]", {10}, {"***"}, {1.f}, 1},
-        StarCase{"first_two_equal", "[100, 100, 300]", {100, 100}, {"*--", "**-"}, {0.7f, 0.85f}, 2}),
+        StarCase{"equal", "100, 100, 100", {100, 10}, {"*--", "***"}, {0.7f, 1.f}, 2},
+        StarCase{"zero", "0, 0, 0", {10}, {"***"}, {1.f}, 1},
+        StarCase{"first_two_equal", "100, 100, 300", {100, 100}, {"*--", "**-"}, {0.7f, 0.85f}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -210,8 +210,7 @@ TEST_F(Effects, AColourShockIsMadeFromItsTemplateAndJoinsItsPoolAfter0_7s) {
 TEST_F(Effects, AShockGivenBackToAFullPoolIsDestroyed) {
   b.Build({"."});
   auto& pool = b.pool->List_Effect_Shock_Blue;
-  for (int i = 0; i < PoolingManager::SHOCK_POOL_CAP; ++i)
-    b.pool->AddShockColorToPool(GameObject::Create("Parked"), pool);
+  for (int i = 0; i < 50; ++i) b.pool->AddShockColorToPool(GameObject::Create("Parked"), pool);
   Tile* t = b.Put(0, 0, T::match_object, C::blue);
   b.fx->CreateEffectTileColor(t);  // taken from the pool: 49 left, then back: 50
   EXPECT_EQ(pool.size(), 49u);

@@ -1,8 +1,6 @@
 #pragma once
-// Headless game scene for obstacle tests: the special-piece scene with a richer board text, the
-// effects and goal notices recorded, and the sounds heard.
-//
-//   tokens, rows top first:
+// Headless game scene for obstacle tests: the special-piece scene, the effects and goal notices
+// recorded, and the sounds heard. Boards in the tokens of support/board_text.h:
 //     R G B O P Y  ?            plain pieces (? any colour)           #  a hole
 //     kind[/C][:n]              a kind with colour C and counter n    sugar:3  fountain/R:1
 //     ...+cage                  in an ice cage                        row_breaker/R+cage
@@ -20,89 +18,27 @@
 #include "platform/audio/audio_device.h"
 #include "platform/engine/random.h"
 #include "support/effect_recorder.h"
+#include "support/level_text.h"
 
 namespace obstacle_test {
 
 using piece_test::ColorWord;
 using piece_test::Tokens;
 
-struct CellSpec {
-  std::string kind = "match_object", color, modifier, layer;
-  int data = 0, layerData = 0;
-  bool hole = false;
-};
-
-inline CellSpec ParseCell(std::string tok) {
-  CellSpec c;
-  if (tok == "#") {
-    c.hole = true;
-    return c;
-  }
-  if (auto at = tok.find('@'); at != std::string::npos) {
-    std::string layer = tok.substr(at + 1);
-    tok.resize(at);
-    if (auto colon = layer.find(':'); colon != std::string::npos) {
-      c.layerData = std::stoi(layer.substr(colon + 1));
-      layer.resize(colon);
-    }
-    c.layer = layer;
-  }
-  if (auto plus = tok.find("+cage"); plus != std::string::npos) {
-    c.modifier = "ice_cage";
-    tok.resize(plus);
-  }
-  if (auto colon = tok.find(':'); colon != std::string::npos) {
-    c.data = std::stoi(tok.substr(colon + 1));
-    tok.resize(colon);
-  }
-  if (tok.size() == 1) {
-    c.color = tok == "?" ? "" : ColorWord(tok[0]);
-    return c;
-  }
-  const size_t slash = tok.find('/');
-  c.kind = tok.substr(0, slash);
-  if (slash != std::string::npos) c.color = ColorWord(tok[slash + 1]);
-  return c;
-}
-
-// A level of the rows (top first) with spawners on the top row.
+// A level of the rows (top first) in the tokens of support/board_text.h, with spawners on the top
+// row.
 inline std::string ObstacleLevel(
     const std::vector<std::string>& rowsTopFirst, int moves, const std::string& mode = "order_fulfillment",
     const std::string& colors = R"("red": 0.2, "green": 0.2, "blue": 0.2, "yellow": 0.2, "purple": 0.2)",
     const std::string& goals = "[]") {
-  const int h = static_cast<int>(rowsTopFirst.size());
-  const int w = static_cast<int>(Tokens(rowsTopFirst[0]).size());
-  std::string objects, ice, honey, spawners;
-  const auto add = [](std::string& list, const std::string& entry) {
-    if (!list.empty()) list += ",";
-    list += entry;
-  };
-  for (int r = 0; r < h; ++r) {
-    const std::vector<std::string> row = Tokens(rowsTopFirst[static_cast<size_t>(h - 1 - r)]);
-    for (int col = 0; col < w; ++col) {
-      const CellSpec c = ParseCell(row[static_cast<size_t>(col)]);
-      if (c.hole) {
-        add(objects, fmt::format(R"("{}_{}": {{"type": "empty"}})", col, r));
-        continue;
-      }
-      add(objects,
-          fmt::format(R"("{}_{}": {{"type": "{}", "color": "{}", "data": {}, "modifierType": "{}"}})", col, r,
-                      c.kind, c.color, c.data, c.modifier));
-      if (c.layer == "ice")
-        add(ice, fmt::format(R"("{}_{}": {{"type": "ice", "data": {}}})", col, r, c.layerData));
-      if (c.layer == "honey") add(honey, fmt::format(R"("{}_{}": {{"type": "honey"}})", col, r));
-    }
-  }
-  for (int col = 0; col < w; ++col)
-    add(spawners, fmt::format(R"("{}_{}": {{"type": "spawner", "data": {{"name": "empty"}}}})", col, h - 1));
-  std::string layers = fmt::format(R"("18": {{{}}})", spawners);
-  if (!ice.empty()) layers += fmt::format(R"(, "8": {{{}}})", ice);
-  if (!honey.empty()) layers += fmt::format(R"(, "12": {{{}}})", honey);
-  return fmt::format(
-      R"({{"title": "Obstacles", "mode": "{}", "width": {}, "height": {},
-          "limit": [{{"type": "move", "value": {}}}], "scores": [100, 200, 300],
-          "colors": {{{}}}, "goals": {}, "objects": {{{}}}, "layers": {{{}}}}})",
-      mode, w, h, moves, colors, goals, objects, layers);
+  nw::test::LevelOptions o;
+  o.moves = moves;
+  o.mode = mode;
+  o.colors = colors;
+  o.title = "Obstacles";
+  if (goals.size() > 2 && goals.front() == '[' && goals.back() == ']')
+    o.goals = goals.substr(1, goals.size() - 2);
+  return nw::test::LevelText(rowsTopFirst, o);
 }
 
 class ObstacleScene : public piece_test::PieceScene {

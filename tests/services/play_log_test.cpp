@@ -7,6 +7,10 @@
 #include <iterator>
 
 #include "board/contance.h"
+#include "frontend/scenes/game_play_scene.h"
+#include "frontend/scenes/scene_list.h"
+#include "platform/engine/scene.h"
+#include "support/level_text.h"
 #include "tests/services/services_fixture.h"
 
 namespace {
@@ -58,7 +62,7 @@ TEST_F(PlayLog, TheSessionRecordIsStoredAtQuitExactly) {
   OpenHome(lib);
   headless.Seconds(2.5);
   ZelDebug* log = lib->zelDebug.Get();
-  log->AddStepGameLog(StepGameLog::MAP_KEY, ++ZelDebug::stepInGameNumber);
+  log->AddStepGameLog("Map", ++ZelDebug::stepInGameNumber);
   headless.Seconds(4.5);
   Contance::NUMBER_LEVEL = 7;
   log->AddStepGameLog("Level 07", ++ZelDebug::stepInGameNumber);
@@ -75,6 +79,31 @@ TEST_F(PlayLog, TheSessionRecordIsStoredAtQuitExactly) {
             R"({\"name\":\"Level 07\",\"time_to_play\":\"30\",\"number\":\"3\"}]"})");
   EXPECT_FALSE(ZelDebug::isCreateSession);
   EXPECT_EQ(ZelDebug::stepInGameNumber, 0);
+}
+
+// A visit is named by the screen it opens: the map "Map", a level "Level " and its number with at
+// least two digits, any other screen "Home".
+TEST_F(PlayLog, AVisitIsNamedByItsScreen) {
+  ZelLib* lib = ZelLib::CreateInstance();
+  headless.Frames(1);
+  scene_list::RegisterGameScenes();
+  struct Case {
+    const char* scene;
+    int level;
+    const char* name;
+  };
+  for (const Case& c :
+       {Case{"GamePlay", 7, "Level 07"}, Case{"GamePlay", 12, "Level 12"}, Case{"GamePlay", 150, "Level 150"},
+        Case{"MapLevel", 3, "Map"}, Case{"Home", 3, "Home"}, Case{"Loading", 3, "Home"}}) {
+    SCOPED_TRACE(c.name);
+    Contance::NUMBER_LEVEL = c.level;
+    GamePlayScene::SetLevelSource(GamePlayScene::TextsSource(std::vector<std::string>(
+        static_cast<size_t>(c.level), nw::test::PlainLevel({"RGB", "GBR", "BRG"}, 10))));
+    ASSERT_TRUE(nw::SceneManager::LoadScene(c.scene));
+    headless.Frames(1);
+    EXPECT_EQ(lib->zelDebug->GetSceneNameLoaded(), c.name);
+  }
+  GamePlayScene::SetLevelSource(nullptr);
 }
 
 TEST(PlayLogJson, EscapesAsTheServerReadsThem) {

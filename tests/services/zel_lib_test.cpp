@@ -183,7 +183,7 @@ TEST_F(Facade, OneOfTheSharedPicturesIsChosenAtRandom) {
 
 TEST_F(Facade, StoredAdRemovalMeansNoBannerAndNoInterstitial) {
   nw::test::LocalServer local;
-  prefs.SetInt(ZelLib::REMOVE_ADS_KEY, 1);
+  prefs.SetInt("REMOVE_ADS_KEY", 1);
   ZelLib* lib = ZelLib::CreateInstance();
   ASSERT_TRUE(Settle());
   lib->ShowBanner();
@@ -226,6 +226,29 @@ TEST_F(Facade, OnlineBannerShowsWhenAskedAndHides) {
   lib->HideBanner();
   EXPECT_FALSE(lib->banner->isOnScreen);
   EXPECT_EQ(lib->banner->onLoaded.Count(), 0u);  // the handlers removed themselves
+}
+
+// The check a game scene runs at its start: online it changes nothing; offline it hides the banner
+// and switches banners and full-screen ads off for the rest of the run.
+TEST_F(Facade, TheAdCheckOfflineHidesTheBannerAndSwitchesAdsOffForTheRun) {
+  nw::DeviceServices::Instance().reachabilityOverride = nw::NetworkReachability::ReachableViaLocalAreaNetwork;
+  ZelLib* lib = ZelLib::CreateInstance();
+  headless.Frames(2);
+  ASSERT_TRUE(lib->banner && lib->banner->isLoaded);
+  lib->ShowBanner();
+  lib->CheckShowAds();
+  EXPECT_TRUE(lib->banner->isOnScreen);
+  EXPECT_TRUE(ZelLib::enabledBanner && ZelLib::enabledFullScreen);
+  nw::DeviceServices::Instance().reachabilityOverride = nw::NetworkReachability::NotReachable;
+  lib->CheckShowAds();
+  EXPECT_FALSE(lib->banner->isOnScreen);
+  EXPECT_FALSE(ZelLib::enabledBanner);
+  EXPECT_FALSE(ZelLib::enabledFullScreen);
+  nw::DeviceServices::Instance().reachabilityOverride = nw::NetworkReachability::ReachableViaLocalAreaNetwork;
+  lib->CheckShowAds();
+  lib->ShowBanner();
+  EXPECT_FALSE(ZelLib::enabledBanner) << "nothing turns them on again in this run";
+  EXPECT_FALSE(lib->banner->isOnScreen);
 }
 
 TEST_F(Facade, AFailingBannerIsRetriedEveryFiveSeconds) {

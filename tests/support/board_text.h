@@ -1,16 +1,22 @@
 #pragma once
-// A board written as text, built headless through the real cell factory and templates, with
-// pieces (copies of the piece template) set by kind and colour. Rows are given top row first; tokens are
-// separated by blanks:
+// The first layer of the test boards: a board written as text, built headless through the real
+// cell factory and templates, with pieces (copies of the piece template) set by kind and colour.
+// The same tokens write the boards of support/spawner_board.h (the board with spawners) and the
+// level texts of support/level_text.h (the game scene of support/play_scene.h). Rows are given
+// top row first; tokens are separated by blanks:
 //
 //   R G B O P Y        plain pieces (red, green, blue, orange, purple, yellow)
+//   ?                  a plain piece of a random colour (level texts)
 //   .                  an empty cell
 //   #                  a hole
 //   S                  an empty spawner cell
 //   kind or kind/C     a piece of that kind (a level word), coloured C when given:
 //                      "row_breaker/R", "rainbow", "bee", "coconut_1"
+//   ...:n or ...=n     the piece's counter (layers, charge): "sugar:3", "fountain/R:1"
 //   ...+cage           the piece is in an ice cage
-//   ...@ice ...@honey ...@cracker   the cell has that layer (strength 1), e.g. "R@ice", ".@honey"
+//   ...@ice ...@honey ...@cracker   the cell has that layer, of strength 1 or n with "@ice:n"
+//   ...:S  ...:in1  ...:out1        the cell is a spawner, or holds portal pair 1's inlet or outlet
+//                                   (the board with spawners)
 //
 //   test::BoardText board({"R G R",
 //                          "G R G"});
@@ -59,6 +65,97 @@ inline bool ColorOfLetter(char c, TileData::TileColor& out) {
 inline const char* ColorWordOfLetter(char c) {
   TileData::TileColor color;
   return ColorOfLetter(c, color) ? kColorWords[static_cast<int>(color)] : "";
+}
+
+// One token of a board text, read.
+struct BoardToken {
+  bool hole = false;      // "#"
+  bool spawner = false;   // "S" alone, or the mark ":S"
+  bool piece = false;     // a piece stands in the cell
+  std::string kind;       // its level word ("match_object" for a colour letter or "?")
+  char color = 0;         // its colour letter, '?' for a random one, 0 for none
+  std::string colorWord;  // its colour's level word ("" for none or random): from the letter, or
+                          // written out ("match_object/random2")
+  int counter = 0;        // its counter
+  bool cage = false;      // in an ice cage
+  GridData::GridDynamicType layer = GridData::GridDynamicType::NORMAL_GRID;
+  int layerStrength = 0;  // 1 unless written ("@ice:3")
+  int portalPair = 0;     // the mark ":inN" or ":outN"
+  bool inlet = false;
+};
+
+inline BoardToken ReadBoardToken(std::string_view token) {
+  BoardToken t;
+  std::string s(token);
+  if (auto at = s.find('@'); at != std::string::npos) {
+    std::string layer = s.substr(at + 1);
+    s.resize(at);
+    t.layerStrength = 1;
+    if (auto colon = layer.find(':'); colon != std::string::npos) {
+      t.layerStrength = std::stoi(layer.substr(colon + 1));
+      layer.resize(colon);
+    }
+    if (layer == "ice") t.layer = GridData::GridDynamicType::ICE_GRID;
+    if (layer == "honey") t.layer = GridData::GridDynamicType::HONEY_GRID;
+    if (layer == "cracker") t.layer = GridData::GridDynamicType::CRACKER_GRID;
+  }
+  if (auto plus = s.find("+cage"); plus != std::string::npos) {
+    t.cage = true;
+    s.erase(plus, 5);
+  }
+  const auto digits = [](const std::string& x) {
+    return !x.empty() && std::all_of(x.begin(), x.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  // Marks and counters after colons, a counter after "=".
+  while (true) {
+    const auto colon = s.rfind(':');
+    if (colon == std::string::npos) break;
+    const std::string mark = s.substr(colon + 1);
+    s.resize(colon);
+    if (digits(mark)) {
+      t.counter = std::stoi(mark);
+    } else if (mark == "S") {
+      t.spawner = true;
+    } else if (mark.rfind("in", 0) == 0 && digits(mark.substr(2))) {
+      t.inlet = true;
+      t.portalPair = std::stoi(mark.substr(2));
+    } else if (mark.rfind("out", 0) == 0 && digits(mark.substr(3))) {
+      t.portalPair = std::stoi(mark.substr(3));
+    }
+  }
+  if (auto slash = s.find('/'); slash != std::string::npos) {
+    std::string rest = s.substr(slash + 1);
+    s.resize(slash);
+    if (auto eq = rest.find('='); eq != std::string::npos) {
+      t.counter = std::stoi(rest.substr(eq + 1));
+      rest.resize(eq);
+    }
+    if (rest.size() == 1) {
+      t.color = rest[0];
+      t.colorWord = ColorWordOfLetter(rest[0]);
+    } else {
+      t.colorWord = rest;
+    }
+  }
+  if (auto eq = s.find('='); eq != std::string::npos) {
+    t.counter = std::stoi(s.substr(eq + 1));
+    s.resize(eq);
+  }
+  if (s == "#") {
+    t.hole = true;
+  } else if (s == "S") {
+    t.spawner = true;
+  } else if (s == "." || s.empty()) {
+  } else if (s.size() == 1 && (s[0] == '?' || *ColorWordOfLetter(s[0]))) {
+    t.piece = true;
+    t.kind = "match_object";
+    t.color = s[0];
+    t.colorWord = ColorWordOfLetter(s[0]);
+  } else {
+    t.piece = true;
+    t.kind = s;
+  }
+  return t;
 }
 
 class BoardText {
@@ -139,14 +236,13 @@ class BoardText {
         spawner->CreateGridConnectedList(g, array, width_, height_, col, row);
         map_->gridList.emplace_back(g);
 
-        const Parsed p = Parse(token);
+        const BoardToken t = ReadBoardToken(token);
         auto type = GridData::GridType::NORMAL_GRID;
         auto staticType = GridData::GridStaticType::NORMAL_GRID;
-        if (p.piece == "#") type = GridData::GridType::NULL_GRID;
-        if (p.piece == "S") staticType = GridData::GridStaticType::SPAWNER_GRID;
-        g->gridData =
-            GridData(type, staticType, p.layer, p.layer == GridData::GridDynamicType::NORMAL_GRID ? 0 : 1);
-        if (p.piece != "#" && p.piece != "S" && p.piece != ".") MakePiece(g, token);
+        if (t.hole) type = GridData::GridType::NULL_GRID;
+        if (t.spawner) staticType = GridData::GridStaticType::SPAWNER_GRID;
+        g->gridData = GridData(type, staticType, t.layer, t.layerStrength);
+        if (t.piece) MakePiece(g, token);
       }
     }
   }
@@ -196,49 +292,18 @@ class BoardText {
     return false;
   }
 
-  // Splits "piece+cage@layer" into its parts.
-  struct Parsed {
-    std::string piece;
-    bool cage = false;
-    GridData::GridDynamicType layer = GridData::GridDynamicType::NORMAL_GRID;
-  };
-  static Parsed Parse(std::string_view token) {
-    Parsed p;
-    std::string s(token);
-    if (auto at = s.find('@'); at != std::string::npos) {
-      const std::string layer = s.substr(at + 1);
-      s.resize(at);
-      if (layer == "ice") p.layer = GridData::GridDynamicType::ICE_GRID;
-      if (layer == "honey") p.layer = GridData::GridDynamicType::HONEY_GRID;
-      if (layer == "cracker") p.layer = GridData::GridDynamicType::CRACKER_GRID;
-    }
-    if (auto plus = s.find("+cage"); plus != std::string::npos) {
-      p.cage = true;
-      s.resize(plus);
-    }
-    p.piece = s;
-    return p;
-  }
-
   Tile* MakePiece(Grid* g, std::string_view token) {
-    const Parsed p = Parse(token);
+    const BoardToken p = ReadBoardToken(token);
     TileData::TileType kind = TileData::TileType::match_object;
     TileData::TileColor color = TileData::TileColor::blue;
-    if (p.piece.size() == 1 && ColorOfLetter(p.piece[0], color)) {
-      kind = TileData::TileType::match_object;
-    } else {
-      std::string word = p.piece;
-      if (auto slash = word.find('/'); slash != std::string::npos) {
-        if (slash + 1 < word.size()) ColorOfLetter(word[slash + 1], color);
-        word.resize(slash);
-      }
-      if (!KindOfWord(word, kind)) return nullptr;
-    }
+    if (p.color) ColorOfLetter(p.color, color);
+    if (!p.piece || !KindOfWord(p.kind, kind)) return nullptr;
     nw::GameObject* obj = nw::GameObject::Instantiate(tileTemplate_->gameObject(), board_.Get());
     obj->SetActive(true);
     Tile* t = obj->GetComponent<Tile>();
     t->SetTileType(kind);
     t->tileData.tileColor = color;
+    t->tileData.data = p.counter;
     if (p.cage) t->SetTileModifierType("ice_cage");
     g->SetTile(t, true);
     return t;

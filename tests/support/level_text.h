@@ -1,11 +1,11 @@
 #pragma once
-// A level file's text for a board written as in support/board_text.h, for the tests that play
-// the GamePlay scene: rows top first, tokens separated by blanks,
-//   R G B O P Y   plain pieces      ?   a plain piece of a random colour      #   a hole
-//   kind or kind/C                  a piece of that kind (a level word), coloured C when given
-// with a spawner on every cell of the top row.
+// A level file's text for a board written in the tokens of support/board_text.h (rows top first:
+// plain pieces, "?" for a random colour, kinds with colours and counters, cages, ice, honey and
+// cracker layers, holes), for the game scene of support/play_scene.h; with a spawner on every
+// cell of the top row.
 //
 //   GamePlayScene::Open(GamePlayScene::TextsSource({nw::test::LevelText({"R G R", "G R G"}, 20)}));
+//   LevelOptions o;  o.mode = "popsicle";  LevelText({"R@ice:2 sugar:3 B"}, o)
 #include <fmt/format.h>
 
 #include <sstream>
@@ -43,39 +43,72 @@ inline std::vector<std::string> Spaced(const std::vector<std::string>& compactRo
   return out;
 }
 
-// `colors` is the body of the level's colour table, e.g. R"("red": 0.5, "blue": 0.5)".
-inline std::string LevelText(const std::vector<std::string>& rowsTopFirst, int moves,
-                             const std::string& colors = kFiveColors, const std::string& title = "Board") {
+// What a level holds besides its board.
+struct LevelOptions {
+  int moves = 20;
+  std::string colors = kFiveColors;  // the body of the colour table, e.g. R"("red": 0.5, "blue": 0.5)"
+  std::string title = "Board";
+  std::string mode = "order_fulfillment";
+  std::string scores = "100, 200, 300";  // one, two and three stars
+  std::string goals;                     // the body of the goal list; none when empty
+  std::string keys;                      // more top-level entries, e.g. R"("bossMaxHealth": 50)"
+  std::string layers;                    // more layers, e.g. R"("16": {"1_1": {"type": "blocker"}})"
+};
+
+inline std::string LevelText(const std::vector<std::string>& rowsTopFirst, const LevelOptions& o) {
   const int h = static_cast<int>(rowsTopFirst.size());
   const int w = h > 0 ? static_cast<int>(Tokens(rowsTopFirst[0]).size()) : 0;
-  std::string objects, spawners;
+  std::string objects, spawners, ice, honey, cracker;
+  const auto add = [](std::string& list, const std::string& entry) {
+    if (!list.empty()) list += ",";
+    list += entry;
+  };
   for (int r = 0; r < h; ++r) {
     const std::vector<std::string> row = Tokens(rowsTopFirst[static_cast<size_t>(h - 1 - r)]);
     for (int c = 0; c < w; ++c) {
-      const std::string& tok = row[static_cast<size_t>(c)];
-      if (!objects.empty()) objects += ",";
-      if (tok == "#") {
-        objects += fmt::format(R"("{}_{}": {{"type": "empty"}})", c, r);
-      } else if (tok.size() == 1) {
-        objects += fmt::format(R"("{}_{}": {{"type": "match_object", "color": "{}"}})", c, r,
-                               ColorWordOfLetter(tok[0]));
-      } else {
-        const size_t slash = tok.find('/');
-        const std::string kind = tok.substr(0, slash);
-        const char* color = slash == std::string::npos ? "" : ColorWordOfLetter(tok[slash + 1]);
-        objects += fmt::format(R"("{}_{}": {{"type": "{}", "color": "{}"}})", c, r, kind, color);
+      const BoardToken t = ReadBoardToken(row[static_cast<size_t>(c)]);
+      const std::string key = fmt::format("{}_{}", c, r);
+      if (t.hole) {
+        add(objects, fmt::format(R"("{}": {{"type": "empty"}})", key));
+        continue;
       }
+      std::string piece =
+          fmt::format(R"("type": "{}", "color": "{}")", t.piece ? t.kind : "match_object", t.colorWord);
+      if (t.counter != 0) piece += fmt::format(R"(, "data": {})", t.counter);
+      if (t.cage) piece += R"(, "modifierType": "ice_cage")";
+      add(objects, fmt::format(R"("{}": {{{}}})", key, piece));
+      using D = GridData::GridDynamicType;
+      if (t.layer == D::ICE_GRID)
+        add(ice, fmt::format(R"("{}": {{"type": "ice", "data": {}}})", key, t.layerStrength));
+      if (t.layer == D::HONEY_GRID) add(honey, fmt::format(R"("{}": {{"type": "honey"}})", key));
+      if (t.layer == D::CRACKER_GRID)
+        add(cracker, fmt::format(R"("{}": {{"type": "cracker", "data": {}}})", key, t.layerStrength));
     }
   }
-  for (int c = 0; c < w; ++c) {
-    if (!spawners.empty()) spawners += ",";
-    spawners += fmt::format(R"("{}_{}": {{"type": "spawner", "data": {{"name": "empty"}}}})", c, h - 1);
-  }
+  for (int c = 0; c < w; ++c)
+    add(spawners, fmt::format(R"("{}_{}": {{"type": "spawner", "data": {{"name": "empty"}}}})", c, h - 1));
+  std::string layers = fmt::format(R"("18": {{{}}})", spawners);
+  if (!ice.empty()) layers += fmt::format(R"(, "8": {{{}}})", ice);
+  if (!cracker.empty()) layers += fmt::format(R"(, "10": {{{}}})", cracker);
+  if (!honey.empty()) layers += fmt::format(R"(, "12": {{{}}})", honey);
+  if (!o.layers.empty()) layers += ", " + o.layers;
+  std::string extra;
+  if (!o.goals.empty()) extra += fmt::format(R"("goals": [{}], )", o.goals);
+  if (!o.keys.empty()) extra += o.keys + ", ";
   return fmt::format(
-      R"({{"title": "{}", "mode": "order_fulfillment", "width": {}, "height": {},
-          "limit": [{{"type": "move", "value": {}}}], "scores": [100, 200, 300],
-          "colors": {{{}}}, "objects": {{{}}}, "layers": {{"18": {{{}}}}}}})",
-      title, w, h, moves, colors, objects, spawners);
+      R"({{"title": "{}", "mode": "{}", "width": {}, "height": {},
+          "limit": [{{"type": "move", "value": {}}}], "scores": [{}],
+          "colors": {{{}}}, {}"objects": {{{}}}, "layers": {{{}}}}})",
+      o.title, o.mode, w, h, o.moves, o.scores, o.colors, extra, objects, layers);
+}
+
+inline std::string LevelText(const std::vector<std::string>& rowsTopFirst, int moves,
+                             const std::string& colors = kFiveColors, const std::string& title = "Board") {
+  LevelOptions o;
+  o.moves = moves;
+  o.colors = colors;
+  o.title = title;
+  return LevelText(rowsTopFirst, o);
 }
 
 // A level of plain pieces: rows top first, one character a cell (R G B O P Y, '?' a random

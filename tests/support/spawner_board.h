@@ -6,12 +6,8 @@
 // scene around them. support/board_fixture.h adds the scene's services (sound, effects, score);
 // support/play_scene.h is the third layer, the game scene itself built from a level text.
 //
-// Tokens, rows top first, as in board_text.h:
-//   R G B O P Y   plain pieces      .  empty cell     #  hole     S  empty spawner
-//   kind or kind/C (any level kind word), ...+cage (caged), ...@ice/@honey/@cracker (layer)
-// plus cell marks after a colon:
-//   :S      the cell is a spawner (e.g. "R:S", a spawner holding a red piece)
-//   :in1    the cell holds the inlet of portal pair 1;  :out1  the outlet of pair 1
+// Tokens, rows top first, as in board_text.h, with the cell marks ":S" (a spawner, e.g. "R:S"),
+// ":in1" and ":out1" (the inlet and outlet of portal pair 1).
 //
 //   nw::test::Headless h(7);
 //   test::SpawnerBoard board({"S S", ". R", "G B"});
@@ -99,16 +95,16 @@ class SpawnerBoard {
   // Lays the board anew: its cells, then the level's pieces, devices and spawners, as the board
   // builder does.
   void Build(const std::vector<std::string>& rowsTopFirst) {
-    std::vector<std::vector<Token>> rows;
+    std::vector<std::vector<std::string>> rows;
     std::vector<std::string> cellRows;
     for (const std::string& r : rowsTopFirst) {
-      std::vector<Token> tokens;
+      std::vector<std::string> tokens;
       std::string cells;
       std::istringstream in(r);
       for (std::string tok; in >> tok;) {
-        tokens.push_back(ParseToken(tok));
+        tokens.push_back(tok);
         if (!cells.empty()) cells += ' ';
-        cells += tokens.back().cell;
+        cells += CellPart(tok);
       }
       rows.push_back(std::move(tokens));
       cellRows.push_back(cells);
@@ -123,7 +119,8 @@ class SpawnerBoard {
     for (int r = 0; r < h; ++r) {
       const int row = h - 1 - r;
       for (int col = 0; col < static_cast<int>(rows[static_cast<size_t>(r)].size()); ++col) {
-        const Token& t = rows[static_cast<size_t>(r)][static_cast<size_t>(col)];
+        const std::string& tok = rows[static_cast<size_t>(r)][static_cast<size_t>(col)];
+        const BoardToken t = ReadBoardToken(tok);
         Grid* g = At(col, row);
         if (!g) continue;
         if (t.spawner) g->gridData.gridStaticType = GridData::GridStaticType::SPAWNER_GRID;
@@ -138,7 +135,7 @@ class SpawnerBoard {
             (t.inlet ? pairs[t.portalPair].first : pairs[t.portalPair].second) = p;
           }
         }
-        if (!t.piece.empty()) Place(g, t.piece);
+        if (t.piece) Place(g, tok);
       }
     }
     for (auto& [n, pair] : pairs) {
@@ -248,68 +245,25 @@ class SpawnerBoard {
 
   // The level record a piece token stands for.
   static P_Object RecordOf(const std::string& token) {
+    const BoardToken t = ReadBoardToken(token);
     P_Object rec;
-    std::string s = token;
-    if (auto plus = s.find("+cage"); plus != std::string::npos) {
-      rec.modifierType_Object = "ice_cage";
-      s.resize(plus);
-    }
-    if (s.size() == 1 && *ColorWordOfLetter(s[0])) {
-      rec.type_Object = "match_object";
-      rec.color_Object = ColorWordOfLetter(s[0]);
-      return rec;
-    }
-    std::string color;
-    if (auto slash = s.find('/'); slash != std::string::npos) {
-      color = s.substr(slash + 1);
-      s.resize(slash);
-      if (color.size() == 1 && *ColorWordOfLetter(color[0])) color = ColorWordOfLetter(color[0]);
-    }
-    if (auto colon = s.find('='); colon != std::string::npos) {  // kind=counter
-      rec.data_Object = std::stoi(s.substr(colon + 1));
-      s.resize(colon);
-    }
-    rec.type_Object = s;
-    rec.color_Object = color;
+    rec.type_Object = t.kind;
+    rec.color_Object = t.colorWord;
+    rec.data_Object = t.counter;
+    if (t.cage) rec.modifierType_Object = "ice_cage";
     return rec;
   }
 
  private:
-  struct Token {
-    std::string cell;   // what board_text.h builds: ".", "#", "S" plus any layer
-    std::string piece;  // the piece token, "" for none
-    bool spawner = false;
-    bool inlet = false;
-    int portalPair = 0;
-  };
-
-  static Token ParseToken(const std::string& tok) {
-    Token t;
-    std::string s = tok;
-    std::string marks;
-    if (auto colon = s.find(':'); colon != std::string::npos) {
-      marks = s.substr(colon + 1);
-      s.resize(colon);
-    }
-    std::string layer;
-    if (auto at = s.find('@'); at != std::string::npos) {
-      layer = s.substr(at);
-      s.resize(at);
-    }
-    if (marks == "S") t.spawner = true;
-    if (marks.rfind("in", 0) == 0) {
-      t.inlet = true;
-      t.portalPair = std::stoi(marks.substr(2));
-    } else if (marks.rfind("out", 0) == 0) {
-      t.portalPair = std::stoi(marks.substr(3));
-    }
-    if (s == "#" || s == "." || s == "S") {
-      t.cell = s + layer;
-    } else {
-      t.cell = "." + layer;
-      t.piece = s;
-    }
-    return t;
+  // What board_text.h lays of a token: the cell, its spawner mark and its layer.
+  static std::string CellPart(const std::string& tok) {
+    const BoardToken t = ReadBoardToken(tok);
+    std::string cell = t.hole ? "#" : t.spawner && !t.piece ? "S" : ".";
+    if (t.layer == GridData::GridDynamicType::ICE_GRID) cell += "@ice";
+    if (t.layer == GridData::GridDynamicType::HONEY_GRID) cell += "@honey";
+    if (t.layer == GridData::GridDynamicType::CRACKER_GRID) cell += "@cracker";
+    if (t.layer != GridData::GridDynamicType::NORMAL_GRID) cell += ":" + std::to_string(t.layerStrength);
+    return cell;
   }
 
   // The game's templates (board/templates.h), kept inactive.

@@ -3,6 +3,7 @@
 // a mode does when its goals are met.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -208,15 +209,20 @@ TEST_F(EndOfLevel, OutOfMovesLosesAfter11sAndOffersMoreMoves05sLater) {
 
 // The bonus waits 1.6 s in the order and boss modes, 2.6 s in the popsicle and clear-juice modes.
 TEST_F(EndOfLevel, TheBonusStartsLaterInThePopsicleAndClearJuiceModes) {
+  using T = TileData::TileType;
   struct Case {
     const char* mode;
-    double firstMove;  // the wait, then the bonus's own 0.5 s
+    double firstMove;      // the wait, then the bonus's own 0.5 s
+    std::vector<T> bonus;  // what a bonus star makes of its piece
   };
-  for (const Case& c : {Case{"order_fulfillment", 2.1}, Case{"boss_battle", 2.1}, Case{"popsicle", 3.1},
-                        Case{"clear_juice", 3.1}}) {
+  for (const Case& c : {Case{"order_fulfillment", 2.1, {T::row_breaker, T::column_breaker}},
+                        Case{"boss_battle", 2.1, {T::row_breaker, T::column_breaker}},
+                        Case{"popsicle", 3.1, {T::bomb_rainbow}}, Case{"clear_juice", 3.1, {T::x_rainbow}}}) {
     SCOPED_TRACE(c.mode);
-    std::string level = Level(kOneMove, 3);
-    level.replace(level.find("order_fulfillment"), std::string("order_fulfillment").size(), c.mode);
+    nw::test::LevelOptions o;
+    o.moves = 3;
+    o.mode = c.mode;
+    const std::string level = nw::test::LevelText(kOneMove, o);
     opened = false;
     Load(level);
     ASSERT_TRUE(Settle());
@@ -224,6 +230,17 @@ TEST_F(EndOfLevel, TheBonusStartsLaterInThePopsicleAndClearJuiceModes) {
     ASSERT_EQ(GameManager::MOVE, 2);
     const double first = TimeOf([&] { return GameManager::MOVE == 1; }, 5);
     EXPECT_NEAR(first - end, c.firstMove, kFrame + 1e-6);
+    // Both stars have landed 0.35 s after their moves: two more pieces of the mode's bonus kind.
+    const auto bonusPieces = [&] {
+      int n = 0;
+      for (const Ref<Grid>& g : mc->gridList)
+        if (const Tile* t = g ? g->GetTile() : nullptr)
+          n += std::find(c.bonus.begin(), c.bonus.end(), t->tileData.tileType) != c.bonus.end();
+      return n;
+    };
+    const int before = bonusPieces();
+    StepTo(first + 0.2 + 0.35 + 2 * kFrame);
+    EXPECT_EQ(bonusPieces() - before, 2);
     EXPECT_TRUE(h.Until([&] { return Popups()->winShown; }, 30));
   }
 }
@@ -251,12 +268,12 @@ TEST_F(EndOfLevel, TenMovesLeftTurnsTheCounterRedOnce) {
 // Spawn time 3: the boss warns after the second move and drops after the third, and the count
 // starts again from there.
 TEST_F(EndOfLevel, TheBossWarnsOneMoveBeforeItsDropAndCountsAgainAfter) {
-  std::string level = Level(std::vector<std::string>(6, "? ? ? ? ? ?"), 20);
-  level.replace(level.find("order_fulfillment"), std::string("order_fulfillment").size(), "boss_battle");
-  level.insert(level.rfind('}'),
-               R"(, "bossMaxHealth": 1000, "goals": [{"type": "boss", "object_type": "match_object",
-      "color": "red", "value": 1}], "bossScripts": [{"quantity": 2, "data": 1, "object_type": "ice_cage",
-      "delay": 1, "type": "throw", "spawn_time": 3}])");
+  nw::test::LevelOptions o;
+  o.mode = "boss_battle";
+  o.goals = R"({"type": "boss", "object_type": "match_object", "color": "red", "value": 1})";
+  o.keys = R"("bossMaxHealth": 1000, "bossScripts": [{"quantity": 2, "data": 1, "object_type": "ice_cage",
+      "delay": 1, "type": "throw", "spawn_time": 3}])";
+  const std::string level = nw::test::LevelText(std::vector<std::string>(6, "? ? ? ? ? ?"), o);
   Load(level);
   ASSERT_TRUE(Settle());
   ASSERT_EQ(Contance::bossScripts.spawn_time_B, 3);

@@ -135,7 +135,7 @@ TEST_F(TurnFlowTiming, ADropWaitsItsDurationPlusTheMargin) {
   EXPECT_TRUE(gp->dropDiagonalFlag) << "a diagonal check follows the drop";
   EXPECT_FALSE(gp->dropFlag);
   // The column falls one cell: 0.11 s.
-  EXPECT_NEAR(gp->executionDelay, 0.11f + GamePlayController::EXECUTION_MARGIN, 1e-4);
+  EXPECT_NEAR(gp->executionDelay, 0.11f + 0.05f, 1e-4);
 }
 
 TEST_F(TurnFlowTiming, TheIdleCountdownAsksForTheHintOnce) {

@@ -274,7 +274,7 @@ TEST_F(Demonstration, LevelThirteensBossThrowsTwoBlockersEveryThreeSecondsUntilT
   Open(13);
   auto* spy = help->gameObject()->AddComponent<MessageSpy>();
   ASSERT_TRUE(help->Boss->activeInHierarchy());
-  EXPECT_EQ(BossClip()->CurrentName(0), Contance::HAPPY);
+  EXPECT_EQ(BossClip()->CurrentName(0), "chuan bi tung vat can");
   const nw::Vec3 hand = help->Boss->position() + nw::Vec3{0, 1, 0};
   for (double throwAt : {1.0, 4.0, 7.0}) {
     SCOPED_TRACE(throwAt);
@@ -286,7 +286,7 @@ TEST_F(Demonstration, LevelThirteensBossThrowsTwoBlockersEveryThreeSecondsUntilT
       EXPECT_NEAR(b->position().x, hand.x, 0.1f);
       EXPECT_NEAR(b->position().y, hand.y, 0.1f);
     }
-    EXPECT_EQ(BossClip()->CurrentName(0), Contance::TUNG_VAT_CAN);
+    EXPECT_EQ(BossClip()->CurrentName(0), "tung vat can");
     At(throwAt + 0.8);
     EXPECT_EQ(Blockers().size(), 2u);
     // Gone at 0.85 s, before the path ends: they never land.
@@ -304,7 +304,7 @@ TEST_F(Demonstration, LevelThirteensBossThrowsTwoBlockersEveryThreeSecondsUntilT
   EXPECT_TRUE(Blockers().empty());
   EXPECT_FALSE(Contance::CHECK_HELP);
   EXPECT_EQ(store.GetString("LevelHelp13"), "Finished");
-  EXPECT_EQ(BossClip()->CurrentName(0), Contance::NGOI);
+  EXPECT_EQ(BossClip()->CurrentName(0), "ngoi");
   At(14.5);
   EXPECT_TRUE(Blockers().empty());
   EXPECT_EQ(spy->landed, 0);

@@ -146,7 +146,7 @@ TEST_F(Lesson, LevelOneWalksTheNewPlayerThroughItsStepsAndGivesTheBoardBack) {
   Open(1, kLevelOne);
   ASSERT_TRUE(Running());
   // Continue steps: texts in the bubble, no cell touchable, the top bar uncovered.
-  const char* intro[] = {GameConstants::FTUE_1_1, GameConstants::FTUE_1_2, GameConstants::FTUE_1_3};
+  const char* intro[] = {"FTUE_1_1", "FTUE_1_2", "FTUE_1_3"};
   for (const char* key : intro) {
     SCOPED_TRACE(key);
     EXPECT_EQ(Bubble(), Term(key));
@@ -158,7 +158,7 @@ TEST_F(Lesson, LevelOneWalksTheNewPlayerThroughItsStepsAndGivesTheBoardBack) {
     PressContinue();
   }
   // The guided swap: only 3_1 and 3_0, uncovered, with the hand going from 3_1 down.
-  EXPECT_EQ(Bubble(), Term(GameConstants::FTUE_1_4));
+  EXPECT_EQ(Bubble(), Term("FTUE_1_4"));
   EXPECT_FALSE(ContinueShown());
   EXPECT_EQ(Touchable(), (std::set<std::string>{"3_1", "3_0"}));
   for (const char* key : {"2_1", "3_1", "4_1", "3_0"}) EXPECT_FALSE(Covered(key)) << key;
@@ -178,7 +178,7 @@ TEST_F(Lesson, LevelOneWalksTheNewPlayerThroughItsStepsAndGivesTheBoardBack) {
   const double after = UntilShownAgain();
   EXPECT_GE(after, 1.5);
   EXPECT_LE(after, 2.0);
-  EXPECT_EQ(Bubble(), Term(GameConstants::FTUE_1_5));
+  EXPECT_EQ(Bubble(), Term("FTUE_1_5"));
   EXPECT_TRUE(ContinueShown());
   EXPECT_TRUE(Touchable().empty());
 
@@ -200,16 +200,16 @@ TEST_F(Lesson, LevelTwoEndsByTheDialogAndTheSwapAndIsNotShownAgain) {
   Open(2, kLevelTwo);
   ASSERT_TRUE(Running());
   EXPECT_TRUE(help->dialogHelp->activeInHierarchy());
-  EXPECT_EQ(help->txtTitle->text, Term(GameConstants::FTUE_animated_title_match4));
+  EXPECT_EQ(help->txtTitle->text, Term("FTUE_animated_title_match4"));
   EXPECT_FALSE(ContinueShown());
   help->dialogHelp->FindChild("DialogButton")->GetComponent<UiButton>()->Click();
   h.Frames(1);
   EXPECT_FALSE(help->dialogHelp->activeInHierarchy());
-  EXPECT_EQ(Bubble(), Term(GameConstants::FTUE_2_5));
+  EXPECT_EQ(Bubble(), Term("FTUE_2_5"));
   EXPECT_EQ(Touchable(), (std::set<std::string>{"4_1", "4_2"}));
   Swap("4_2", "4_1");
   EXPECT_GE(UntilShownAgain(), 1.5);
-  EXPECT_EQ(Bubble(), Term(GameConstants::FTUE_2_6));
+  EXPECT_EQ(Bubble(), Term("FTUE_2_6"));
   PressContinue();
   EXPECT_FALSE(Contance::CHECK_HELP);
   EXPECT_EQ(store.GetString("LevelHelp2"), "Finished");
@@ -269,7 +269,7 @@ TEST_F(Lesson, TheBoosterLessonGivesAHammerAndTeachesItsUseOnOneCell) {
   // A board with a move: one without would wait for its reshuffle, and the bar takes no press.
   Open(6, Level("order_fulfillment", 6, 6, {{"0_0", "red"}, {"1_0", "red"}, {"3_0", "red"}}));
   ASSERT_TRUE(Running());
-  EXPECT_EQ(Bubble(), Term(GameConstants::FTUE_6_1));
+  EXPECT_EQ(Bubble(), Term("FTUE_6_1"));
   EXPECT_FALSE(ContinueShown());
   EXPECT_TRUE(Touchable().empty());
   EXPECT_EQ(InventoryManager::Instance->GetItemCount(Booster::BoosterType::BREAKER), before + 1);
@@ -286,7 +286,7 @@ TEST_F(Lesson, TheBoosterLessonGivesAHammerAndTeachesItsUseOnOneCell) {
   h.Seconds(0.2);
   EXPECT_EQ(Bubble(), "") << "hidden until the hammer is up";
   h.Seconds(0.2);
-  EXPECT_EQ(Bubble(), Term(GameConstants::FTUE_6_2));
+  EXPECT_EQ(Bubble(), Term("FTUE_6_2"));
   EXPECT_EQ(Touchable(), (std::set<std::string>{"4_5"}));
   const std::string board = Colors();
   Tap("1_1");
@@ -377,12 +377,12 @@ TEST_F(Lesson, PulsedPartsGoBackToTheirOwnSize) {
 TEST_F(Lesson, LevelOneWithoutASeatedCustomerStillGoesOn) {
   Open(1, Level("boss_battle", 6, 5, {{"2_1", "red"}, {"4_1", "red"}, {"3_0", "red"}, {"3_1", "blue"}}));
   ASSERT_TRUE(Running());
-  for (const char* key : {GameConstants::FTUE_1_1, GameConstants::FTUE_1_2, GameConstants::FTUE_1_3}) {
+  for (const char* key : {"FTUE_1_1", "FTUE_1_2", "FTUE_1_3"}) {
     SCOPED_TRACE(key);
     EXPECT_EQ(Bubble(), Term(key));
     PressContinue();
   }
-  EXPECT_EQ(Bubble(), Term(GameConstants::FTUE_1_4));
+  EXPECT_EQ(Bubble(), Term("FTUE_1_4"));
   EXPECT_EQ(Touchable(), (std::set<std::string>{"3_1", "3_0"}));
 }
 
