@@ -152,6 +152,23 @@ class Component : public std::enable_shared_from_this<Component>, private detail
   std::vector<std::pair<std::string, MessageHandler>> messages_;
 };
 
+// World transforms of one moment (a frame being drawn): nothing may move until Clear.
+class TransformMemo {
+ public:
+  void Clear() { ++stamp_; }
+
+ private:
+  friend class GameObject;
+  struct Entry {
+    std::uint64_t stamp = 0;
+    Vec3 position, scale;
+    float rotation = 0;
+    float cos = 1, sin = 0;  // of the rotation, for the children
+  };
+  std::vector<Entry> bySlot_;
+  std::uint64_t stamp_ = 1;
+};
+
 class GameObject : public std::enable_shared_from_this<GameObject>, private detail::SlotOwner {
  public:
   explicit GameObject(std::string name);
@@ -212,6 +229,10 @@ class GameObject : public std::enable_shared_from_this<GameObject>, private deta
   float rotation() const;
   void SetRotation(float worldDegrees);
   Vec3 lossyScale() const;
+  // position(), lossyScale() and rotation() at once, in one walk up the parents (the same values).
+  // With a memo, each object's are worked out once until the memo is cleared.
+  void WorldTransform(Vec3& position, Vec3& scale, float& rotation,
+                      class TransformMemo* memo = nullptr) const;
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
 
@@ -252,6 +273,7 @@ class GameObject : public std::enable_shared_from_this<GameObject>, private deta
   void DestroyNow();
   void DetachFromParent();
   std::shared_ptr<GameObject> CloneTree(CloneMap& map) const;
+  const TransformMemo::Entry& MemoEntry(TransformMemo& memo) const;
 
   static inline std::uint64_t treeVersion_ = 0;
   std::string name_;

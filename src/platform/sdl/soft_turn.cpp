@@ -9,6 +9,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/sdl/soft_blit_avx2.h"
+#include "platform/sdl/soft_turn_avx2.h"
+
 namespace nw::sdl {
 namespace {
 
@@ -74,11 +77,16 @@ bool TurnPicture(const PictureView& picture, double degrees, std::vector<std::ui
   out.assign(size_t(rect.w) * size_t(rect.h), 0u);
   const auto* base = reinterpret_cast<const std::uint8_t*>(picture.pixels);
   std::uint32_t* to = out.data();
+  const bool wide = avx2::Usable();
   for (int y = 0; y < rect.h; ++y) {
     const double srcX = double(rect.x) + 0.5 - cx, srcY = double(rect.y + y) + 0.5 - cy;
     int sdx = int((icos * srcX - isin * srcY) + fcx - kHalf);
     int sdy = int((isin * srcX + icos * srcY) + fcy - kHalf);
-    for (int x = 0; x < rect.w; ++x, ++to, sdx += icos, sdy += isin) {
+    const int fast = wide ? avx2::TurnRow(base, picture.pitch, w, h, sdx, sdy, icos, isin, rect.w, to) : 0;
+    to += fast;
+    sdx += icos * fast;
+    sdy += isin * fast;
+    for (int x = fast; x < rect.w; ++x, ++to, sdx += icos, sdy += isin) {
       const int dx = sdx >> 16, dy = sdy >> 16;
       if (dx < 0 || dy < 0 || dx >= w - 1 || dy >= h - 1) continue;
       const std::uint8_t* p00 = base + std::ptrdiff_t(picture.pitch) * dy + dx * 4;
