@@ -256,6 +256,23 @@ TEST_F(Drawing, SettledSizesKeepSmallTexturesAndDropLargeOnes) {
   EXPECT_EQ(app.sceneRenderer().stats().spriteTextures, before);
 }
 
+// A clip that holds each pose a while: the sizes of a small sprite on the screen are rasterized
+// once, however long a size waits for its turn again.
+TEST_F(Drawing, ASmallSpriteOnTheScreenKeepsTheSizesItSettledAt) {
+  SpriteRenderer* arm = nullptr;
+  Start([&] { arm = Sprite("red", {0, 0, 0}, {0.5f, 0.5f}); });  // 40 px per unit: 20 to 26 px
+  auto cycle = [&] {
+    for (float side : {0.5f, 0.55f, 0.6f, 0.65f}) {
+      arm->size = {side, side};
+      for (int i = 0; i < 100; ++i) Frame();  // longer than a texture stays unused elsewhere
+    }
+  };
+  cycle();
+  const size_t made = app.sceneRenderer().stats().rasterized;
+  cycle();
+  EXPECT_EQ(app.sceneRenderer().stats().rasterized, made);
+}
+
 TEST_F(Drawing, BadSpriteNamesAndBrokenFilesDrawNothingAndKeepGoing) {
   assets.Write("sprites/broken.svg", "this is not an svg");
   LogCapture log;

@@ -40,9 +40,16 @@ void detail::Slots::Release(std::uint32_t slot) {
 
 // ---- Component ----
 
+void Component::MarkDestroyed() {
+  destroyed_ = true;
+  detail::Slots::Bump(slot());
+  GameObject::ActivityChanged();
+}
+
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  GameObject::ActivityChanged();
   if (value && !started_ && !destroyed_ && startIndex_ != npos && Engine::HasCurrent())
     Engine::Current().MarkStartCandidate(this);
   if (destroyed_ || !owner_ || !awoken_ || !owner_->activeInHierarchy()) return;
@@ -136,6 +143,7 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::UpdateActiveInHierarchy() {
   bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now != activeInHierarchy_) ActivityChanged();
   if (now == activeInHierarchy_ || destroyed_) {
     activeInHierarchy_ = now;
     return;
@@ -305,8 +313,7 @@ void GameObject::WorldTransform(Vec3& position, Vec3& scale, float& rotation, Tr
 // The arithmetic of position(), lossyScale() and rotation(), with the parent's sine and cosine
 // worked out once for all its children.
 const TransformMemo::Entry& GameObject::MemoEntry(TransformMemo& memo) const {
-  const size_t at = slot();
-  if (at < memo.bySlot_.size() && memo.bySlot_[at].stamp == memo.stamp_) return memo.bySlot_[at];
+  if (memo_.stamp == memo.stamp_) return memo_;
   TransformMemo::Entry e;
   e.stamp = memo.stamp_;
   if (!parent_) {
@@ -314,15 +321,14 @@ const TransformMemo::Entry& GameObject::MemoEntry(TransformMemo& memo) const {
     e.scale = localScale_;
     e.rotation = localRotation_;
   } else {
-    const TransformMemo::Entry p = parent_->MemoEntry(memo);
+    const TransformMemo::Entry& p = parent_->MemoEntry(memo);
     const Vec3 v = localPosition_.Scaled(p.scale);
     e.position = (p.rotation == 0 ? v : Turned(v, p.cos, p.sin)) + p.position;
     e.scale = p.scale.Scaled(localScale_);
     e.rotation = p.rotation + localRotation_;
   }
   if (e.rotation != 0) Turn(e.rotation, e.cos, e.sin);
-  if (at >= memo.bySlot_.size()) memo.bySlot_.resize(at + 1);
-  return memo.bySlot_[at] = e;
+  return memo_ = e;
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {

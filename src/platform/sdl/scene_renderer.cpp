@@ -126,6 +126,7 @@ void SceneRenderer::DropCaches() {
   for (auto& [key, c] : texts_) DestroyTexture(c.texture);
   for (auto& [key, p] : pictures_) DestroyTexture(p.texture);
   sprites_.clear();
+  ++spritesGeneration_;
   texts_.clear();
   pictures_.clear();
   if (turned_) SDL_DestroyTexture(turned_);
@@ -169,7 +170,7 @@ void SceneRenderer::Collect(GameObject* obj, const ClipArea* clip) {
     }
     if (comp->drawn() == Component::Drawn::None) continue;
     const bool text = comp->drawn() == Component::Drawn::Text;
-    drawables_.push_back({comp, text, text ? nullptr : clip, {}, 0, 0});
+    drawables_.push_back({comp, text, text ? nullptr : clip, {}, 0, 0, nullptr, 0});
   }
   for (const auto& child : obj->children()) Collect(child.get(), clip);
 }
@@ -208,8 +209,10 @@ void SceneRenderer::SetClip(const SDL_Rect* clip) {
 }
 
 void SceneRenderer::CollectItems(Engine& engine) {
-  // The tree is walked again only when it changed; activity and sorting are read every frame.
+  // The tree is walked again only when it changed, and the active drawables picked again only
+  // when activity changed; layers and orders are read every frame.
   Scene* scenes[2] = {engine.activeScene(), engine.persistentScene()};
+  bool picked = activityVersion_ == GameObject::ActivityVersion();
   if (GameObject::TreeVersion() != treeVersion_ || scenes[0] != scenes_[0] || scenes[1] != scenes_[1]) {
     treeVersion_ = GameObject::TreeVersion();
     scenes_[0] = scenes[0];
@@ -218,6 +221,16 @@ void SceneRenderer::CollectItems(Engine& engine) {
     for (Scene* scene : scenes) {
       if (!scene) continue;
       for (const auto& root : scene->roots()) Collect(root.get(), nullptr);
+    }
+    picked = false;
+  }
+  if (!picked) {
+    activityVersion_ = GameObject::ActivityVersion();
+    active_.clear();
+    for (size_t i = 0; i < drawables_.size(); ++i) {
+      const Component* comp = drawables_[i].component;
+      if (!comp->IsDestroyed() && comp->enabled() && comp->gameObject()->activeInHierarchy())
+        active_.push_back(i);
     }
   }
   items_.clear();
@@ -230,19 +243,36 @@ void SceneRenderer::CollectItems(Engine& engine) {
     }
     return d.layer;
   };
-  for (Drawable& d : drawables_) {
+  for (size_t i : active_) {
+    Drawable& d = drawables_[i];
     Component* comp = d.component;
-    if (comp->IsDestroyed() || !comp->enabled() || !comp->gameObject()->activeInHierarchy()) continue;
     if (d.text) {
       auto* t = static_cast<TextRenderer*>(comp);
       items_.push_back({layerOf(d, t->sortingLayerName), t->sortingOrder, std::uint32_t(items_.size()), comp,
-                        true, nullptr});
+                        true, nullptr, std::uint32_t(i)});
     } else {
       auto* sp = static_cast<SpriteRenderer*>(comp);
       items_.push_back({layerOf(d, sp->sortingLayerName), sp->sortingOrder, std::uint32_t(items_.size()),
-                        comp, false, d.clip});
+                        comp, false, d.clip, std::uint32_t(i)});
     }
   }
+  // In drawing order: the last frame's order again when the same items have the same keys.
+  const bool same =
+      items_.size() == unsorted_.size() &&
+      std::equal(items_.begin(), items_.end(), unsorted_.begin(), [](const Item& a, const Item& b) {
+        return a.component == b.component && a.layer == b.layer && a.order == b.order && a.clip == b.clip;
+      });
+  if (same) {
+    items_ = sorted_;
+    return;
+  }
+  unsorted_ = items_;
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.seq < b.seq;
+  });
+  sorted_ = items_;
 }
 
 namespace {
@@ -348,37 +378,48 @@ bool SceneRenderer::Op::SameLook(const Op& o) const {
 
 bool SceneRenderer::FindDamage(std::vector<SDL_Rect>& rects) {
   rects.clear();
-  lastIndex_.clear();
-  for (size_t j = 0; j < lastOps_.size(); ++j) lastIndex_.emplace(lastOps_[j].component, j);
-  matched_.assign(lastOps_.size(), 0);
   size_t changed = 0;
   auto add = [&](const SDL_Rect& r) {
     if (!Empty(r)) rects.push_back(r);
   };
-  bool any = false;
-  size_t previous = 0;
-  for (const Op& op : ops_) {
-    auto it = lastIndex_.find(op.component);
-    if (it == lastIndex_.end()) {
-      add(op.bounds);
-      ++changed;
-    } else {
+  // Both places of a sprite that changed; false once too much has changed.
+  auto note = [&](const Op& now, const Op& before) {
+    if (now.SameLook(before)) return true;
+    add(now.bounds);
+    add(before.bounds);
+    return ++changed <= kMaxChangedOps;
+  };
+  // Mostly the same sprites and texts as the last frame, in the same order: compared place by place.
+  const bool samePlaces = ops_.size() == lastOps_.size() &&
+                          std::equal(ops_.begin(), ops_.end(), lastOps_.begin(),
+                                     [](const Op& a, const Op& b) { return a.component == b.component; });
+  if (samePlaces) {
+    for (size_t i = 0; i < ops_.size(); ++i)
+      if (!note(ops_[i], lastOps_[i])) return false;
+  } else {
+    lastIndex_.clear();
+    for (size_t j = 0; j < lastOps_.size(); ++j) lastIndex_.emplace(lastOps_[j].component, j);
+    matched_.assign(lastOps_.size(), 0);
+    bool any = false;
+    size_t previous = 0;
+    for (const Op& op : ops_) {
+      auto it = lastIndex_.find(op.component);
+      if (it == lastIndex_.end()) {
+        add(op.bounds);
+        if (++changed > kMaxChangedOps) return false;
+        continue;
+      }
       const size_t j = it->second;
       // One that moved past another in the drawing order: what lies over what may have changed.
       if (any && j <= previous) return false;
       any = true;
       previous = j;
       matched_[j] = 1;
-      if (!op.SameLook(lastOps_[j])) {
-        add(op.bounds);
-        add(lastOps_[j].bounds);
-        ++changed;
-      }
+      if (!note(op, lastOps_[j])) return false;
     }
-    if (changed > kMaxChangedOps) return false;
+    for (size_t j = 0; j < lastOps_.size(); ++j)
+      if (!matched_[j]) add(lastOps_[j].bounds);
   }
-  for (size_t j = 0; j < lastOps_.size(); ++j)
-    if (!matched_[j]) add(lastOps_[j].bounds);
   if (rects.size() > 2 * kMaxChangedOps) return false;
   MergeRects(rects);
   // A picture SDL scales comes out otherwise when a clip cuts it: such a one is drawn again whole,
@@ -424,11 +465,6 @@ void SceneRenderer::Draw(Engine& engine, Redraw redraw) {
   } else {
     noCameraLogged_ = false;
     CollectItems(engine);
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-      if (a.layer != b.layer) return a.layer < b.layer;
-      if (a.order != b.order) return a.order < b.order;
-      return a.seq < b.seq;
-    });
     const float ppu = float(height_) / (2.f * cam->orthographicSize);
     const Vec2 camPos = cam->gameObject()->position().xy();
     planning_ = true;
@@ -554,7 +590,7 @@ void SceneRenderer::PlanSprite(const SpriteRenderer& s, const Item& item, float 
   SDL_Rect reach = op.clipOn ? Cut(op.clip, viewRect) : viewRect;
   SDL_Texture* tex = s.picture ? PictureTexture(*s.picture) : nullptr;
   if (!tex && s.sprite.empty()) return;
-  if (!tex) tex = SpriteTexture(s.sprite, iw, ih);
+  if (!tex) tex = SpriteTexture(s.sprite, iw, ih, drawables_[item.drawable]);
   if (!tex) {
     if (markMissingSprites) {
       op.path = Path::Missing;
@@ -648,13 +684,21 @@ void SceneRenderer::Execute(const Op& op) {
   }
 }
 
-SDL_Texture* SceneRenderer::SpriteTexture(const std::string& name, int width, int height) {
-  auto entry = sprites_.find(name);
-  if (entry == sprites_.end()) {
-    if (missing_.count(name)) return nullptr;
-    entry = sprites_.emplace(name, SpriteSizes{}).first;
+SDL_Texture* SceneRenderer::SpriteTexture(const std::string& name, int width, int height,
+                                          Drawable& drawable) {
+  using Entry = decltype(sprites_)::value_type;
+  auto* known = static_cast<Entry*>(drawable.sprite);
+  if (!known || drawable.spritesGeneration != spritesGeneration_ || known->first != name) {
+    auto entry = sprites_.find(name);
+    if (entry == sprites_.end()) {
+      if (missing_.count(name)) return nullptr;
+      entry = sprites_.emplace(name, SpriteSizes{}).first;
+    }
+    known = &*entry;
+    drawable.sprite = known;
+    drawable.spritesGeneration = spritesGeneration_;
   }
-  SpriteSizes& sizes = entry->second;
+  SpriteSizes& sizes = known->second;
   sizes.lastFrame = frame_;
   // The size drawn, once it is seen on two frames running; a size that changes every frame (a
   // scale tween) is drawn from the nearest size step instead of rasterizing each one.
@@ -702,8 +746,9 @@ SDL_Texture* SceneRenderer::SpriteTexture(const std::string& name, int width, in
   ++stats_.rasterized;
   if (!tex) {
     for (Cached& c : sizes.textures) DestroyTexture(c.texture);
-    sprites_.erase(entry);
     missing_.insert(name);
+    sprites_.erase(name);
+    ++spritesGeneration_;
     return nullptr;
   }
   sizes.textures.push_back(Cached{tex, rw, rh, 0, frame_});
@@ -1161,6 +1206,7 @@ void SceneRenderer::Purge() {
     });
     if (list.empty() && frame_ - it->second.lastFrame > kKeepUnused) {
       it = sprites_.erase(it);
+      ++spritesGeneration_;
     } else {
       ++it;
     }

@@ -105,7 +105,8 @@ class SceneRenderer {
     std::uint32_t seq;
     Component* component;
     bool text;
-    const ClipArea* clip;  // the nearest clip area above it, or none
+    const ClipArea* clip;    // the nearest clip area above it, or none
+    std::uint32_t drawable;  // its place in drawables_
   };
   struct Cached {
     SDL_Texture* texture = nullptr;
@@ -122,11 +123,15 @@ class SceneRenderer {
     std::string layerName;
     int layer = 0;
     std::uint64_t layersVersion = 0;
+    // Its sprite's entry in sprites_ as last looked up, while no entry has gone since.
+    void* sprite = nullptr;
+    std::uint64_t spritesGeneration = 0;
   };
 
   void Collect(GameObject* obj, const ClipArea* clip);
   // The item's clip area as a rectangle of the view, when it names the item's layer.
   bool ClipRect(const ClipArea* clip, const Item& item, float ppu, Vec2 cameraPos, SDL_Rect& out);
+  // The active sprites and texts in drawing order.
   void CollectItems(Engine& engine);
   // The textures of one sprite, and the sizes it was drawn at lately.
   struct Seen {
@@ -217,7 +222,8 @@ class SceneRenderer {
   };
   // Keyed by the picture; a picture made later at the same address has another revision.
   std::unordered_map<const Texture2D*, Uploaded> pictures_;
-  SDL_Texture* SpriteTexture(const std::string& name, int width, int height);
+  SDL_Texture* SpriteTexture(const std::string& name, int width, int height, Drawable& drawable);
+  std::uint64_t spritesGeneration_ = 1;  // changes when an entry of sprites_ goes
   const Cached* TextTexture(const std::string& text, bool bold, int ptSize, int align);
   TTF_Font* Font(bool bold, int ptSize);
   float PointsPerPixel(bool bold);
@@ -232,6 +238,9 @@ class SceneRenderer {
   std::vector<Item> items_;
   std::vector<Drawable> drawables_;  // every sprite and text of the loaded scenes, in tree order
   std::uint64_t treeVersion_ = 0;
+  std::uint64_t activityVersion_ = 0;
+  std::vector<size_t> active_;           // of drawables_, the active and enabled ones
+  std::vector<Item> unsorted_, sorted_;  // the last frame's items before and after sorting
   Scene* scenes_[2] = {nullptr, nullptr};
   std::unordered_map<std::string, std::string> svgFiles_;  // name -> file bytes
   std::unordered_set<std::string> missing_;                // sprites logged once

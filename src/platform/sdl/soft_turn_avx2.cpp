@@ -32,12 +32,13 @@ inline __m256i Channel(__m256i q00, __m256i q01, __m256i q10, __m256i q11, __m25
 
 }  // namespace
 
-int TurnRow(const std::uint8_t* pixels, int pitch, int width, int height, int sdx, int sdy, int icos, int isin,
-            int count, std::uint32_t* out) {
+int TurnRow(const std::uint8_t* pixels, int pitch, int width, int height, int sdx, int sdy, int icos,
+            int isin, int count, std::uint32_t* out) {
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   __m256i vx = _mm256_add_epi32(_mm256_set1_epi32(sdx), _mm256_mullo_epi32(lane, _mm256_set1_epi32(icos)));
   __m256i vy = _mm256_add_epi32(_mm256_set1_epi32(sdy), _mm256_mullo_epi32(lane, _mm256_set1_epi32(isin)));
-  const __m256i stepX = _mm256_set1_epi32(int(unsigned(icos) * 8u)), stepY = _mm256_set1_epi32(int(unsigned(isin) * 8u));
+  const __m256i stepX = _mm256_set1_epi32(int(unsigned(icos) * 8u)),
+                stepY = _mm256_set1_epi32(int(unsigned(isin) * 8u));
   const __m256i lastX = _mm256_set1_epi32(width - 1), lastY = _mm256_set1_epi32(height - 1);
   const __m256i minusOne = _mm256_set1_epi32(-1), low = _mm256_set1_epi32(0xffff);
   const __m256i rowBytes = _mm256_set1_epi32(pitch), zero = _mm256_setzero_si256();
@@ -62,10 +63,10 @@ int TurnRow(const std::uint8_t* pixels, int pitch, int width, int height, int sd
       const __m256i any = _mm256_or_si256(_mm256_or_si256(q00, q01), _mm256_or_si256(q10, q11));
       if (!_mm256_testz_si256(any, any)) {
         const __m256i ex = _mm256_and_si256(vx, low), ey = _mm256_and_si256(vy, low);
-        result = _mm256_or_si256(_mm256_or_si256(Channel<0>(q00, q01, q10, q11, ex, ey),
-                                                 Channel<8>(q00, q01, q10, q11, ex, ey)),
-                                 _mm256_or_si256(Channel<16>(q00, q01, q10, q11, ex, ey),
-                                                 Channel<24>(q00, q01, q10, q11, ex, ey)));
+        result = _mm256_or_si256(
+            _mm256_or_si256(Channel<0>(q00, q01, q10, q11, ex, ey), Channel<8>(q00, q01, q10, q11, ex, ey)),
+            _mm256_or_si256(Channel<16>(q00, q01, q10, q11, ex, ey),
+                            Channel<24>(q00, q01, q10, q11, ex, ey)));
         result = _mm256_and_si256(result, inside);
       }
     }

@@ -7,7 +7,7 @@
 
 namespace nw::sdl::avx2 {
 
-int TurnRow(const std::uint8_t* pixels, int pitch, int width, int height, int sdx, int sdy, int icos, int isin,
-            int count, std::uint32_t* out);
+int TurnRow(const std::uint8_t* pixels, int pitch, int width, int height, int sdx, int sdy, int icos,
+            int isin, int count, std::uint32_t* out);
 
 }  // namespace nw::sdl::avx2
