@@ -90,7 +90,7 @@ std::string TempDataDir() {
 // One frame of the game's board through the real window: events, engine step, draw, present.
 // From frame 31 on the level's opening plays (its target panel over a dimmed board) for about
 // 2.5 s of game time; with `settleSeconds` the board is first played on to its quiet state.
-void SdlGameFrame(benchmark::State& state, double settleSeconds) {
+void SdlGameFrame(benchmark::State& state, double settleSeconds, bool changesOnly = false) {
   HeadlessEnv();
   nw::Log::SetConsoleQuiet(true);
   nw::Random::Seed(3);
@@ -103,6 +103,7 @@ void SdlGameFrame(benchmark::State& state, double settleSeconds) {
   options.audio = false;
   options.vsync = false;
   options.maxFps = 0;
+  options.changesOnly = changesOnly;
   {
     nw::sdl::App app;
     if (!app.Init(options)) {
@@ -115,7 +116,11 @@ void SdlGameFrame(benchmark::State& state, double settleSeconds) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
     for (int i = 0; i < 30; ++i) app.Frame();  // past the board's build and first textures
     for (int i = 0; i < int(settleSeconds * 60); ++i) app.StepFrame(1.0 / 60);
-    for (auto _ : state) app.Frame();
+    if (changesOnly) {
+      for (auto _ : state) app.StepFrame(1.0 / 60, true);
+    } else {
+      for (auto _ : state) app.Frame();
+    }
     state.counters["first_ms"] = firstMs;
     state.counters["sprites"] = app.sceneRenderer().stats().sprites;
     app.Shutdown();
@@ -132,6 +137,13 @@ void BM_SdlGameFrameSettled(benchmark::State& state) {
   SdlGameFrame(state, 4);
 }
 BENCHMARK(BM_SdlGameFrameSettled)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The settled board as the game's loop draws it, a 60th of a second a frame: only what changed
+// (the hint's pulse, the customers' idle moves, the turning sun rays), not presented.
+void BM_SdlGameFrameSettledChanges(benchmark::State& state) {
+  SdlGameFrame(state, 8, true);
+}
+BENCHMARK(BM_SdlGameFrameSettledChanges)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The game run for 5 s on level 3 as a separate process; peak memory in MB.
 void BM_SdlGamePeakMemory(benchmark::State& state) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -269,6 +270,42 @@ TEST_F(Engines, TransformsAndReparenting) {
   EXPECT_TRUE(NearlyEqual(c->localPosition(), Vec3(15, -3)));
   EXPECT_EQ(p->FindChild("c"), c);
   EXPECT_EQ(GameObject::Find("c"), c);
+}
+
+// The world transform worked out in one walk, with or without a memo, is the one the three
+// getters give, to the bit; a memo cleared after a move gives the new one.
+TEST_F(Engines, AWorldTransformAtOnceIsTheGettersOwn) {
+  auto* a = GameObject::Create("a");
+  a->SetLocalPosition({3, -1, 0});
+  a->SetLocalScale({1.5f, 0.5f, 1});
+  a->SetLocalRotation(33.3f);
+  auto* b = GameObject::Create("b", a);
+  b->SetLocalPosition({0.7f, 2.1f, 0});
+  b->SetLocalRotation(-71.f);
+  auto* c = GameObject::Create("c", b);
+  c->SetLocalPosition({-1.3f, 0.4f, 0});
+  c->SetLocalScale({2, 3, 1});
+  auto* d = GameObject::Create("d", c);  // unturned below turned parents
+  d->SetLocalPosition({0.25f, -0.5f, 0});
+  TransformMemo memo;
+  auto same = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (const GameObject* o : {a, b, c, d}) {
+      for (TransformMemo* m : {static_cast<TransformMemo*>(nullptr), &memo}) {
+        Vec3 pos, scale;
+        float rot = 0;
+        o->WorldTransform(pos, scale, rot, m);
+        const Vec3 p = o->position(), s = o->lossyScale();
+        EXPECT_EQ(std::memcmp(&pos, &p, sizeof p), 0) << o->name();
+        EXPECT_EQ(std::memcmp(&scale, &s, sizeof s), 0) << o->name();
+        EXPECT_EQ(rot, o->rotation()) << o->name();
+      }
+    }
+  };
+  same("first");
+  b->SetLocalRotation(12.5f);
+  memo.Clear();
+  same("after a move");
 }
 
 TEST_F(Engines, ActiveFlagsPropagateToChildren) {

@@ -256,6 +256,23 @@ TEST_F(Drawing, SettledSizesKeepSmallTexturesAndDropLargeOnes) {
   EXPECT_EQ(app.sceneRenderer().stats().spriteTextures, before);
 }
 
+// A clip that holds each pose a while: the sizes of a small sprite on the screen are rasterized
+// once, however long a size waits for its turn again.
+TEST_F(Drawing, ASmallSpriteOnTheScreenKeepsTheSizesItSettledAt) {
+  SpriteRenderer* arm = nullptr;
+  Start([&] { arm = Sprite("red", {0, 0, 0}, {0.5f, 0.5f}); });  // 40 px per unit: 20 to 26 px
+  auto cycle = [&] {
+    for (float side : {0.5f, 0.55f, 0.6f, 0.65f}) {
+      arm->size = {side, side};
+      for (int i = 0; i < 100; ++i) Frame();  // longer than a texture stays unused elsewhere
+    }
+  };
+  cycle();
+  const size_t made = app.sceneRenderer().stats().rasterized;
+  cycle();
+  EXPECT_EQ(app.sceneRenderer().stats().rasterized, made);
+}
+
 TEST_F(Drawing, BadSpriteNamesAndBrokenFilesDrawNothingAndKeepGoing) {
   assets.Write("sprites/broken.svg", "this is not an svg");
   LogCapture log;
@@ -488,3 +505,100 @@ TEST_F(Drawing, ShortcutsInSoftwareDrawTheSamePixelsAsSdl) {
 }
 
 }  // namespace
+
+namespace {
+
+size_t Differing(const sdl::Image& a, const sdl::Image& b) {
+  if (a.pixels.size() != b.pixels.size()) return std::max(a.pixels.size(), b.pixels.size());
+  size_t n = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
+  return n;
+}
+
+}  // namespace
+
+// Drawn as the game's loop draws, only where something changed: after every frame the window
+// holds the pixels of the whole frame drawn again. Sprites slide, jump, turn, fade, grow through
+// scaled sizes, change their picture, come and go, sort over each other, and one is cut by a
+// moving clip; a text counts.
+TEST_F(Drawing, ChangedPartsAloneDrawTheSamePixelsAsWholeFrames) {
+  assets.Write("sprites/glow.svg",
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">"
+               "<circle cx=\"32\" cy=\"32\" r=\"30\" fill=\"#ffd040\" fill-opacity=\"0.6\"/>"
+               "<rect x=\"20\" y=\"4\" width=\"8\" height=\"56\" fill=\"#20a0ff\"/></svg>");
+  std::vector<SpriteRenderer*> s;
+  TextRenderer* counter = nullptr;
+  GameObject* clipped = nullptr;
+  Start(
+      [&] {
+        Sprite("halves", {0, 0, 0}, {5, 10});  // the backdrop
+        s.push_back(Sprite("glow", {-1, 2, 0}, {1.3f, 1.3f}));
+        s.push_back(Sprite("red", {1, 2, 0}, {0.8f, 0.8f}));
+        s.push_back(Sprite("glow", {0, -1, 0}, {1.6f, 1.6f}));
+        s.push_back(Sprite("blue", {1, -2.5f, 0}, {1, 1}));
+        s.push_back(Sprite("white", {-1.5f, -3, 0}, {0.7f, 0.7f}));
+        s.push_back(Sprite("glow", {2, 4, 0}, {1, 1}));  // still, over the view's corner
+        clipped = GameObject::Create("clipped");
+        clipped->SetLocalPosition({-1, 0.5f, 0});
+        auto* clip = clipped->AddComponent<ClipArea>();
+        clip->size = {1.2f, 0.9f};
+        s.push_back(Sprite("glow", {0.2f, 0, 0}, {1.5f, 1.5f}, clipped));
+        auto* label = GameObject::Create("label");
+        label->SetLocalPosition({0, 4.2f, 0});
+        counter = label->AddComponent<TextRenderer>();
+        counter->fontSize = 0.5f;
+      },
+      200, 400, {{0, 0, -10}, 5, Color{0.1f, 0.1f, 0.2f, 1}});
+  int partial = 0, untouched = 0;
+  for (int f = 0; f < 120; ++f) {
+    const float t = float(f) / 60.f;
+    if (f < 90) {
+      s[0]->gameObject()->SetLocalPosition({-1 + 0.02f * float(f), 2, 0});
+      s[1]->gameObject()->SetLocalRotation(3.f * float(f));
+      s[1]->gameObject()->SetLocalPosition({(f / 10) % 2 ? 1.f : -0.5f, 2, 0});  // jumps
+      s[2]->color.a = 0.5f + 0.5f * std::sin(t * 5);
+      s[3]->size = Vec2{1, 1} * (1 + 0.3f * std::sin(t * 4));
+      s[4]->sprite = (f / 20) % 2 ? "red" : "white";
+      s[4]->gameObject()->SetActive((f / 15) % 3 != 2);
+      s[3]->sortingOrder = (f / 25) % 2 ? 5 : 0;
+      clipped->SetLocalPosition({-1 + 0.01f * float(f), 0.5f, 0});
+      counter->text = "Moves " + std::to_string(30 - f / 10);
+    }
+    app.StepFrame(1.0 / 60, true);
+    const sdl::SceneRenderer::Damage damage = app.sceneRenderer().damage();
+    partial += damage.drawn && !damage.whole;
+    untouched += !damage.drawn;
+    const sdl::Image changes = app.ReadPixels();
+    app.DrawAgain();
+    ASSERT_EQ(Differing(changes, app.ReadPixels()), 0u) << "frame " << f;
+  }
+  EXPECT_GT(partial, 60);
+  EXPECT_GT(untouched, 20);  // once all is still, nothing is drawn
+}
+
+// A frame that looks as the last is not drawn; a change is drawn where it is, and only there.
+TEST_F(Drawing, AStillFrameIsNotDrawnAndAMoveDrawsItsPlaceOnly) {
+  SpriteRenderer* moving = nullptr;
+  Start([&] {
+    Sprite("blue", {0, 0, 0}, {5, 10});
+    moving = Sprite("red", {-1, -1, 0}, {1, 1});  // 40 px per unit: 40x40 px
+  });
+  app.StepFrame(1.0 / 60, true);
+  EXPECT_TRUE(app.sceneRenderer().damage().whole);
+  app.StepFrame(1.0 / 60, true);
+  EXPECT_FALSE(app.sceneRenderer().damage().drawn);
+  moving->gameObject()->SetLocalPosition({-0.5f, -1, 0});  // 20 px to the right
+  app.StepFrame(1.0 / 60, true);
+  const sdl::SceneRenderer::Damage& d = app.sceneRenderer().damage();
+  ASSERT_TRUE(d.drawn);
+  EXPECT_FALSE(d.whole);
+  long long area = 0;
+  for (const SDL_Rect& r : d.rects) area += (long long)r.w * r.h;
+  EXPECT_EQ(area, 60 * 40);  // the old place and the new one, side by side
+  const sdl::Image img = app.ReadPixels();
+  EXPECT_TRUE(Near(ColorAt(img, {-0.5f, -1}), kRed));
+  EXPECT_TRUE(Near(ColorAt(img, {-1.4f, -1}), kBlue));  // where it was
+  moving->color = Color{1, 1, 1, 1};                    // set again, as it was
+  app.StepFrame(1.0 / 60, true);
+  EXPECT_FALSE(app.sceneRenderer().damage().drawn);
+}

@@ -40,9 +40,16 @@ void detail::Slots::Release(std::uint32_t slot) {
 
 // ---- Component ----
 
+void Component::MarkDestroyed() {
+  destroyed_ = true;
+  detail::Slots::Bump(slot());
+  GameObject::ActivityChanged();
+}
+
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  GameObject::ActivityChanged();
   if (value && !started_ && !destroyed_ && startIndex_ != npos && Engine::HasCurrent())
     Engine::Current().MarkStartCandidate(this);
   if (destroyed_ || !owner_ || !awoken_ || !owner_->activeInHierarchy()) return;
@@ -136,6 +143,7 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::UpdateActiveInHierarchy() {
   bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now != activeInHierarchy_) ActivityChanged();
   if (now == activeInHierarchy_ || destroyed_) {
     activeInHierarchy_ = now;
     return;
@@ -261,15 +269,66 @@ Scene* GameObject::scene() const {
 }
 
 // Transform. World = parent position + rotate(parent rotation, parent scale * local).
+static void Turn(float degrees, float& c, float& s) {
+  const float r = degrees * 3.14159265358979f / 180.f;
+  c = std::cos(r);
+  s = std::sin(r);
+}
+static Vec3 Turned(Vec3 v, float c, float s) {
+  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
 static Vec3 Rotate(Vec3 v, float degrees) {
   if (degrees == 0) return v;
-  float r = degrees * 3.14159265358979f / 180.f;
-  float c = std::cos(r), s = std::sin(r);
-  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+  float c = 1, s = 0;
+  Turn(degrees, c, s);
+  return Turned(v, c, s);
 }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const {
   return Rotate(local.Scaled(lossyScale()), rotation()) + position();
+}
+
+void GameObject::WorldTransform(Vec3& position, Vec3& scale, float& rotation, TransformMemo* memo) const {
+  if (memo) {
+    const TransformMemo::Entry& e = MemoEntry(*memo);
+    position = e.position;
+    scale = e.scale;
+    rotation = e.rotation;
+    return;
+  }
+  if (!parent_) {
+    position = localPosition_;
+    scale = localScale_;
+    rotation = localRotation_;
+    return;
+  }
+  Vec3 pp, ps;
+  float pr = 0;
+  parent_->WorldTransform(pp, ps, pr);
+  position = Rotate(localPosition_.Scaled(ps), pr) + pp;
+  scale = ps.Scaled(localScale_);
+  rotation = pr + localRotation_;
+}
+
+// The arithmetic of position(), lossyScale() and rotation(), with the parent's sine and cosine
+// worked out once for all its children.
+const TransformMemo::Entry& GameObject::MemoEntry(TransformMemo& memo) const {
+  if (memo_.stamp == memo.stamp_) return memo_;
+  TransformMemo::Entry e;
+  e.stamp = memo.stamp_;
+  if (!parent_) {
+    e.position = localPosition_;
+    e.scale = localScale_;
+    e.rotation = localRotation_;
+  } else {
+    const TransformMemo::Entry& p = parent_->MemoEntry(memo);
+    const Vec3 v = localPosition_.Scaled(p.scale);
+    e.position = (p.rotation == 0 ? v : Turned(v, p.cos, p.sin)) + p.position;
+    e.scale = p.scale.Scaled(localScale_);
+    e.rotation = p.rotation + localRotation_;
+  }
+  if (e.rotation != 0) Turn(e.rotation, e.cos, e.sin);
+  return memo_ = e;
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {

@@ -133,10 +133,7 @@ class Component : public std::enable_shared_from_this<Component>, private detail
   friend class Engine;
   template <class U>
   friend class Handle;
-  void MarkDestroyed() {
-    destroyed_ = true;
-    detail::Slots::Bump(slot());
-  }
+  void MarkDestroyed();
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -152,7 +149,37 @@ class Component : public std::enable_shared_from_this<Component>, private detail
   std::vector<std::pair<std::string, MessageHandler>> messages_;
 };
 
+// World transforms of one moment (a frame being drawn): nothing may move until Clear.
+// Each object keeps the transform last worked out for a memo beside its own, under the memo's
+// stamp; every Clear takes a stamp no memo had.
+class TransformMemo {
+ public:
+  TransformMemo() : stamp_(NextStamp()) {}
+  void Clear() { stamp_ = NextStamp(); }
+
+ private:
+  friend class GameObject;
+  struct Entry {
+    std::uint64_t stamp = 0;
+    Vec3 position, scale;
+    float rotation = 0;
+    float cos = 1, sin = 0;  // of the rotation, for the children
+  };
+  static std::uint64_t NextStamp() {
+    static std::uint64_t last = 0;
+    return ++last;
+  }
+  std::uint64_t stamp_;
+};
+
 class GameObject : public std::enable_shared_from_this<GameObject>, private detail::SlotOwner {
+  // First, so that a walk up the parents reads one or two cache lines of each object.
+  GameObject* parent_ = nullptr;
+  Vec3 localPosition_{};
+  Vec3 localScale_{1, 1, 1};
+  float localRotation_ = 0;
+  mutable TransformMemo::Entry memo_;
+
  public:
   explicit GameObject(std::string name);
   ~GameObject();
@@ -174,6 +201,10 @@ class GameObject : public std::enable_shared_from_this<GameObject>, private deta
   // Changes whenever an object or component is made, moved in the tree or destroyed.
   static std::uint64_t TreeVersion() { return treeVersion_; }
   static void TreeChanged() { ++treeVersion_; }
+  // Changes whenever an object's activity in the hierarchy, a component's enabled flag, or
+  // either's destruction changes (what a pass over active components would see).
+  static std::uint64_t ActivityVersion() { return activityVersion_; }
+  static void ActivityChanged() { ++activityVersion_; }
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -212,6 +243,10 @@ class GameObject : public std::enable_shared_from_this<GameObject>, private deta
   float rotation() const;
   void SetRotation(float worldDegrees);
   Vec3 lossyScale() const;
+  // position(), lossyScale() and rotation() at once, in one walk up the parents (the same values).
+  // With a memo, each object's are worked out once until the memo is cleared.
+  void WorldTransform(Vec3& position, Vec3& scale, float& rotation,
+                      class TransformMemo* memo = nullptr) const;
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
 
@@ -246,26 +281,25 @@ class GameObject : public std::enable_shared_from_this<GameObject>, private deta
   void MarkDestroyed() {
     destroyed_ = true;
     detail::Slots::Bump(slot());
+    ActivityChanged();
   }
   void AttachComponent(std::shared_ptr<Component> c, std::shared_ptr<Component> (*cloner)(const Component&));
   void UpdateActiveInHierarchy();
   void DestroyNow();
   void DetachFromParent();
   std::shared_ptr<GameObject> CloneTree(CloneMap& map) const;
+  const TransformMemo::Entry& MemoEntry(TransformMemo& memo) const;
 
   static inline std::uint64_t treeVersion_ = 0;
+  static inline std::uint64_t activityVersion_ = 0;
   std::string name_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   bool pendingDestroy_ = false;
-  GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;
   std::vector<std::shared_ptr<Component>> components_;
-  Vec3 localPosition_{};
-  Vec3 localScale_{1, 1, 1};
-  float localRotation_ = 0;
 };
 
 // Template object -> clone, for OnCloned.

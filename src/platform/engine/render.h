@@ -1,5 +1,6 @@
 #pragma once
 // What the renderer draws: sprites and texts on sorting layers.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ class SortingLayers {
   static int Index(const std::string& name);
   static void Set(std::vector<std::string> namesInOrder);
   static const std::vector<std::string>& Names();
+  // Changes with every Set: an index read before is stale.
+  static std::uint64_t Version();
 };
 
 class SpriteRenderer : public Component {

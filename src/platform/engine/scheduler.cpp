@@ -186,6 +186,22 @@ bool Scheduler::OwnerGone(const Sequence::Run& run) const {
   return !o || !o->activeInHierarchy();
 }
 
+double Scheduler::SecondsToNextDue(double time, double unscaledTime, float timeScale) const {
+  const double never = std::numeric_limits<double>::infinity();
+  auto scaled = [&](double due) { return timeScale > 0 ? (due - time) / double(timeScale) : never; };
+  double next = never;
+  if (!scaled_.empty()) next = std::min(next, scaled(scaled_.begin()->first.first));
+  if (!unscaled_.empty()) next = std::min(next, unscaled_.begin()->first.first - unscaledTime);
+  for (const auto& run : runs_) {
+    const Sequence::Run& r = *run;
+    if (r.done || r.stopped || r.failed) continue;
+    if (r.wait == Sequence::WaitKind::None) next = 0;
+    if (r.wait == Sequence::WaitKind::Seconds) next = std::min(next, scaled(r.until));
+    if (r.wait == Sequence::WaitKind::UnscaledSeconds) next = std::min(next, r.until - unscaledTime);
+  }
+  return std::max(0.0, next);
+}
+
 void Scheduler::Update(double time, double unscaledTime, std::uint64_t frame) {
   updating_ = true;
   // Due calls, in time order and then in the order they were scheduled. Calls scheduled while

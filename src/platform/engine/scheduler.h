@@ -142,6 +142,11 @@ class Scheduler {
   void StopAll(const GameObject* owner);
   size_t RunningSequences() const;
 
+  // Seconds of the unscaled clock until the first delayed call or timed wait of a sequence comes
+  // due (0 when one is due, or a sequence is about to run); infinity when none waits on the clock.
+  // A scaled wait under a time scale of 0 waits for ever.
+  double SecondsToNextDue(double time, double unscaledTime, float timeScale) const;
+
   // The frame stage: due calls in (time, order of scheduling), then sequences.
   void Update(double time, double unscaledTime, std::uint64_t frame);
   void Clear();

@@ -226,7 +226,12 @@ std::vector<std::string>& LayerNames() {
                                         "Effect",  "UI",  "Popup", "Dialog", "Fade"};
   return names;
 }
+std::uint64_t g_layersVersion = 1;
 }  // namespace
+
+std::uint64_t SortingLayers::Version() {
+  return g_layersVersion;
+}
 
 int SortingLayers::Index(const std::string& name) {
   auto& n = LayerNames();
@@ -235,6 +240,7 @@ int SortingLayers::Index(const std::string& name) {
 }
 void SortingLayers::Set(std::vector<std::string> namesInOrder) {
   LayerNames() = std::move(namesInOrder);
+  ++g_layersVersion;
 }
 const std::vector<std::string>& SortingLayers::Names() {
   return LayerNames();

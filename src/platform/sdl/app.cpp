@@ -135,7 +135,8 @@ bool App::Init(const AppOptions& options) {
   engine_->drawHook = [this] {
     const SDL_Rect view{viewport_.viewX, viewport_.viewY, viewport_.ViewWidth(), viewport_.ViewHeight()};
     SDL_RenderSetViewport(renderer_, &view);
-    sceneRenderer_->Draw(*engine_);
+    sceneRenderer_->Draw(*engine_,
+                         changesOnly_ ? SceneRenderer::Redraw::Changes : SceneRenderer::Redraw::Whole);
     SDL_RenderSetViewport(renderer_, nullptr);  // screenshots read the whole window
   };
   UpdateViewport();
@@ -216,12 +217,33 @@ void App::UpdateViewport() {
   Screen::SetSize(viewport_.viewWidth, viewport_.viewHeight);
 }
 
-void App::StepFrame(double delta) {
+void App::StepFrame(double delta, bool changesOnly) {
   if (!engine_) return;
   pump_.Pump(viewport_);
   if (pump_.TakeRenderReset()) sceneRenderer_->DropCaches();
   UpdateViewport();
+  changesOnly_ = changesOnly;
   engine_->Step(delta);
+  changesOnly_ = false;
+}
+
+void App::DrawAgain() {
+  if (!sceneRenderer_) return;
+  const SDL_Rect view{viewport_.viewX, viewport_.viewY, viewport_.ViewWidth(), viewport_.ViewHeight()};
+  SDL_RenderSetViewport(renderer_, &view);
+  sceneRenderer_->DrawAgain();
+  SDL_RenderSetViewport(renderer_, nullptr);
+}
+
+void App::WaitForInput(double seconds) {
+  const int ms = int(std::ceil(seconds * 1000));
+  if (ms <= 0) return;
+  // Without a display there is no input to wait for, and SDL would poll for it every millisecond.
+  if (HeadlessVideo()) {
+    SDL_Delay(Uint32(ms));
+  } else {
+    SDL_WaitEventTimeout(nullptr, ms);
+  }
 }
 
 bool App::Frame() {
@@ -232,29 +254,55 @@ bool App::Frame() {
     runStart_ = now;
     lastFrame_ = now - SDL_GetPerformanceFrequency() / 60;
     runStartGameTime_ = engine_->unscaledTime;
+    quietFrames_ = 0;
   }
   double delta = Seconds(lastFrame_, now);
   lastFrame_ = now;
 
   pump_.Pump(viewport_);
   if (pump_.TakeRenderReset()) sceneRenderer_->DropCaches();
-  UpdateViewport();      // every frame: a move to a denser display changes pixels, not points
+  const bool exposed = pump_.TakeExposed();
+  UpdateViewport();  // every frame: a move to a denser display changes pixels, not points
+  changesOnly_ = options_.changesOnly;
   engine_->Step(delta);  // draws through the hook
+  changesOnly_ = false;
 
   // Counted in game time, which a slow frame clamps: a shot at N seconds shows the same moment
   // of the game on a busy machine as on a quiet one.
   bool timeUp = options_.quitAfter >= 0 && engine_->unscaledTime - runStartGameTime_ >= options_.quitAfter;
   bool last = pump_.quitRequested() || DeviceServices::Instance().quitRequested || timeUp;
+  const bool software = choice_.software;
+  const SceneRenderer::Damage& damage = sceneRenderer_->damage();
+  const bool drawn = damage.drawn;
+  // An accelerated renderer's back buffer holds nothing certain once presented: a picture wanted
+  // from a frame that was not drawn is drawn again. Software keeps the window's pixels.
+  if (!drawn && !software && (exposed || (last && !options_.screenshotPath.empty()))) DrawAgain();
   if (last && !options_.screenshotPath.empty() && !SaveScreenshot(options_.screenshotPath)) exitCode_ = 1;
-  SDL_RenderPresent(renderer_);
+  if (damage.drawn && !damage.whole && !damage.rects.empty()) {
+    SDL_RenderFlush(renderer_);
+    SDL_UpdateWindowSurfaceRects(window_, damage.rects.data(), int(damage.rects.size()));
+  } else if (damage.drawn || exposed) {
+    SDL_RenderPresent(renderer_);
+  }
+  quietFrames_ = drawn ? 0 : quietFrames_ + 1;
 
-  // Without vsync, cap the rate; with it, a looser cap for when it does not hold the frame
-  // (a hidden or minimized window).
+  // While things move: without vsync, cap the rate; with it, a looser cap for when it does not
+  // hold the frame (a hidden or minimized window, or a frame not presented). At rest: the next
+  // input, timer or idle step, whichever comes first.
   double frameTime = Seconds(now, SDL_GetPerformanceCounter());
-  double fps = vsync_ ? options_.maxFps * 2 : options_.maxFps;
+  if (last) return false;
+  if (options_.changesOnly && quietFrames_ >= 2 && pump_.activeTouches() == 0) {
+    const Engine& e = *engine_;
+    const double due = engine_->scheduler().SecondsToNextDue(e.time, e.unscaledTime, e.timeScale);
+    const double cap = options_.maxFps > 0 ? 1.0 / options_.maxFps : 0;
+    const double step = std::max(cap, std::min({kIdleStep, engine_->maxDeltaTime / 2, due}));
+    WaitForInput(step - frameTime);
+    return true;
+  }
+  double fps = vsync_ && drawn ? options_.maxFps * 2 : options_.maxFps;
   double target = fps > 0 ? 1.0 / fps : 0;
-  if (!last && frameTime < target) SDL_Delay(Uint32((target - frameTime) * 1000));
-  return !last;
+  if (frameTime < target) SDL_Delay(Uint32((target - frameTime) * 1000));
+  return true;
 }
 
 int App::Run() {

@@ -41,6 +41,10 @@ struct AppOptions {
   bool vsync = true;                           // false: only the frame cap
   double maxFps = 60;                          // the cap when there is no vsync
   RendererMode renderer = RendererMode::Auto;  // see renderer_choice.h
+  // A frame that looks as the last one is neither drawn nor presented, and in software only what
+  // changed is drawn again; with nothing changing the loop waits for input or the next timer.
+  // False: every frame is drawn whole and presented.
+  bool changesOnly = true;
 };
 
 // The pixels of the drawn frame, 0xAARRGGBB, rows from the top.
@@ -70,10 +74,15 @@ class App {
   void Shutdown();
 
   // One frame of the loop: events, an engine step of the real elapsed time (clamped by the engine),
-  // draw, present, frame cap. False once the run is over.
+  // draw and present (what changed), then the wait for the next frame: the frame cap while
+  // things move, else input or the next timer, at most kIdleStep. False once the run is over.
   bool Frame();
-  // One frame with a given step, drawn but not presented (tests read the picture back).
-  void StepFrame(double delta = 1.0 / 60);
+  static constexpr double kIdleStep = 0.05;  // under the engine's clamp: game time keeps pace
+  // One frame with a given step, drawn but not presented (tests read the picture back); whole
+  // unless `changesOnly`.
+  void StepFrame(double delta = 1.0 / 60, bool changesOnly = false);
+  // The last frame drawn again, whole, without a step.
+  void DrawAgain();
   void Quit() { pump_.RequestQuit(); }
 
   Image ReadPixels() const;
@@ -96,6 +105,7 @@ class App {
  private:
   void UpdateViewport();
   void CreateRenderer();
+  void WaitForInput(double seconds);
 
   AppOptions options_;
   SDL_Window* window_ = nullptr;
@@ -111,6 +121,8 @@ class App {
   unsigned long long runStart_ = 0, lastFrame_ = 0;
   double runStartGameTime_ = 0;  // the engine's unscaled time when the run began
   bool running_ = false;
+  bool changesOnly_ = false;  // the draw hook's way this frame
+  int quietFrames_ = 0;       // frames in a row that drew nothing
   int exitCode_ = 0;
 };
 

@@ -65,6 +65,10 @@ bool EventPump::TakeRenderReset() {
   return std::exchange(renderReset_, false);
 }
 
+bool EventPump::TakeExposed() {
+  return std::exchange(exposed_, false);
+}
+
 void EventPump::Handle(const SDL_Event& e, const Viewport& v) {
   switch (e.type) {
     case SDL_QUIT:
@@ -82,6 +86,12 @@ void EventPump::Handle(const SDL_Event& e, const Viewport& v) {
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           Application::SetFocus(true);
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          exposed_ = true;
           break;
         default:
           break;

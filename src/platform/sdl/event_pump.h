@@ -36,6 +36,8 @@ class EventPump {
   void RequestQuit() { quit_ = true; }
   // Set when the renderer lost its textures; cleared by the reader.
   bool TakeRenderReset();
+  // Set when the window was uncovered, shown or resized: its picture has to be shown again.
+  bool TakeExposed();
   int activeTouches() const { return int(fingers_.size()) + (mouseDown_ ? 1 : 0); }
 
   // Window coordinates to screen pixels (drawable scale, origin at the bottom left of the view),
@@ -57,6 +59,7 @@ class EventPump {
   std::map<std::int64_t, Finger> fingers_;
   bool quit_ = false;
   bool renderReset_ = false;
+  bool exposed_ = false;
 };
 
 }  // namespace nw::sdl

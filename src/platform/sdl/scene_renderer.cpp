@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <sstream>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -35,6 +37,7 @@ constexpr int kMaxFontPoints = 512;
 constexpr std::uint64_t kPurgeEvery = 30;  // frames
 constexpr std::uint64_t kKeepUnused = 60;  // frames an unused texture stays cached
 constexpr int kSmallTexturePixels = 256 * 256;
+constexpr size_t kKeepSizes = 8;  // small sizes of a sprite on the screen kept however old
 
 int SizeBucket(float px) {
   int n = int(std::ceil(px / float(kSpriteSizeStep))) * kSpriteSizeStep;
@@ -95,11 +98,6 @@ SDL_Rect FlatInside(SDL_Surface* s) {
   return KeptInside(s, [middle](Uint32 v) { return v == middle; });
 }
 
-void Tint(SDL_Texture* t, const Color& c) {
-  SDL_SetTextureColorMod(t, Channel(c.r), Channel(c.g), Channel(c.b));
-  SDL_SetTextureAlphaMod(t, Channel(c.a));
-}
-
 bool ReadFile(const std::filesystem::path& p, std::string& out) {
   std::ifstream in(p, std::ios::binary);
   if (!in) return false;
@@ -126,9 +124,9 @@ void SceneRenderer::DropCaches() {
   for (auto& [name, sizes] : sprites_)
     for (Cached& c : sizes.textures) DestroyTexture(c.texture);
   for (auto& [key, c] : texts_) DestroyTexture(c.texture);
-  for (auto& [key, p] : pictures_)
-    if (p.texture) SDL_DestroyTexture(p.texture);
+  for (auto& [key, p] : pictures_) DestroyTexture(p.texture);
   sprites_.clear();
+  ++spritesGeneration_;
   texts_.clear();
   pictures_.clear();
   if (turned_) SDL_DestroyTexture(turned_);
@@ -136,6 +134,8 @@ void SceneRenderer::DropCaches() {
   turnedW_ = turnedH_ = 0;
   svgFiles_.clear();
   missing_.clear();
+  lastOps_.clear();
+  planValid_ = false;
 }
 
 std::string SceneRenderer::FindFont(bool bold) {
@@ -170,43 +170,49 @@ void SceneRenderer::Collect(GameObject* obj, const ClipArea* clip) {
     }
     if (comp->drawn() == Component::Drawn::None) continue;
     const bool text = comp->drawn() == Component::Drawn::Text;
-    drawables_.push_back({comp, text, text ? nullptr : clip});
+    drawables_.push_back({comp, text, text ? nullptr : clip, {}, 0, 0, nullptr, 0});
   }
   for (const auto& child : obj->children()) Collect(child.get(), clip);
 }
 
-void SceneRenderer::ApplyClip(const ClipArea* clip, const Item& item, float ppu, Vec2 camPos) {
-  if (clip &&
-      (item.text ||
-       static_cast<const SpriteRenderer*>(item.component)->sortingLayerName != clip->sortingLayerName ||
-       clip->size.x <= 0 || clip->size.y <= 0))
-    clip = nullptr;
-  if (clip == clipSet_) return;
-  clipSet_ = clip;
+bool SceneRenderer::ClipRect(const ClipArea* clip, const Item& item, float ppu, Vec2 camPos, SDL_Rect& out) {
+  if (!clip || item.text ||
+      static_cast<const SpriteRenderer*>(item.component)->sortingLayerName != clip->sortingLayerName ||
+      clip->size.x <= 0 || clip->size.y <= 0)
+    return false;
+  Vec3 pos, scale;
+  float turned = 0;
+  clip->gameObject()->WorldTransform(pos, scale, turned, &transforms_);
+  const float w = std::fabs(clip->size.x * scale.x) * ppu, h = std::fabs(clip->size.y * scale.y) * ppu;
+  const float cx = float(width_) / 2 + (pos.x - camPos.x) * ppu;
+  const float cy = float(height_) / 2 - (pos.y - camPos.y) * ppu;
+  if (!Finite(w) || !Finite(h) || !Finite(cx) || !Finite(cy)) return false;
+  const int left = int(std::lround(cx - w / 2)), top = int(std::lround(cy - h / 2));
+  out = SDL_Rect{left, top, std::max(0, int(std::lround(cx + w / 2)) - left),
+                 std::max(0, int(std::lround(cy + h / 2)) - top)};
+  return true;
+}
+
+void SceneRenderer::SetClip(const SDL_Rect* clip) {
   if (!clip) {
+    if (!sdlClipOn_) return;
     SDL_RenderSetClipRect(renderer_, nullptr);
     sdlClipOn_ = false;
     return;
   }
-  const GameObject* obj = clip->gameObject();
-  const Vec3 pos = obj->position(), scale = obj->lossyScale();
-  const float w = std::fabs(clip->size.x * scale.x) * ppu, h = std::fabs(clip->size.y * scale.y) * ppu;
-  const float cx = float(width_) / 2 + (pos.x - camPos.x) * ppu;
-  const float cy = float(height_) / 2 - (pos.y - camPos.y) * ppu;
-  if (!Finite(w) || !Finite(h) || !Finite(cx) || !Finite(cy)) return;
-  const int left = int(std::lround(cx - w / 2)), top = int(std::lround(cy - h / 2));
-  SDL_Rect r{left, top, std::max(0, int(std::lround(cx + w / 2)) - left),
-             std::max(0, int(std::lround(cy + h / 2)) - top)};
   // An empty rectangle would clip nothing in SDL: keep one pixel outside the view instead.
-  if (r.w == 0 || r.h == 0) r = SDL_Rect{-2, -2, 1, 1};
+  const SDL_Rect r = clip->w > 0 && clip->h > 0 ? *clip : SDL_Rect{-2, -2, 1, 1};
+  if (sdlClipOn_ && SDL_RectEquals(&r, &sdlClip_)) return;
   SDL_RenderSetClipRect(renderer_, &r);
   sdlClipOn_ = true;
   sdlClip_ = r;
 }
 
 void SceneRenderer::CollectItems(Engine& engine) {
-  // The tree is walked again only when it changed; activity and sorting are read every frame.
+  // The tree is walked again only when it changed, and the active drawables picked again only
+  // when activity changed; layers and orders are read every frame.
   Scene* scenes[2] = {engine.activeScene(), engine.persistentScene()};
+  bool picked = activityVersion_ == GameObject::ActivityVersion();
   if (GameObject::TreeVersion() != treeVersion_ || scenes[0] != scenes_[0] || scenes[1] != scenes_[1]) {
     treeVersion_ = GameObject::TreeVersion();
     scenes_[0] = scenes[0];
@@ -216,27 +222,231 @@ void SceneRenderer::CollectItems(Engine& engine) {
       if (!scene) continue;
       for (const auto& root : scene->roots()) Collect(root.get(), nullptr);
     }
+    picked = false;
+  }
+  if (!picked) {
+    activityVersion_ = GameObject::ActivityVersion();
+    active_.clear();
+    for (size_t i = 0; i < drawables_.size(); ++i) {
+      const Component* comp = drawables_[i].component;
+      if (!comp->IsDestroyed() && comp->enabled() && comp->gameObject()->activeInHierarchy())
+        active_.push_back(i);
+    }
   }
   items_.clear();
-  for (const Drawable& d : drawables_) {
+  const std::uint64_t layers = SortingLayers::Version();
+  auto layerOf = [layers](Drawable& d, const std::string& name) {
+    if (d.layersVersion != layers || d.layerName != name) {
+      d.layerName = name;
+      d.layer = SortingLayers::Index(name);
+      d.layersVersion = layers;
+    }
+    return d.layer;
+  };
+  for (size_t i : active_) {
+    Drawable& d = drawables_[i];
     Component* comp = d.component;
-    if (comp->IsDestroyed() || !comp->enabled() || !comp->gameObject()->activeInHierarchy()) continue;
     if (d.text) {
       auto* t = static_cast<TextRenderer*>(comp);
-      items_.push_back({SortingLayers::Index(t->sortingLayerName), t->sortingOrder,
-                        std::uint32_t(items_.size()), comp, true, nullptr});
+      items_.push_back({layerOf(d, t->sortingLayerName), t->sortingOrder, std::uint32_t(items_.size()), comp,
+                        true, nullptr, std::uint32_t(i)});
     } else {
       auto* sp = static_cast<SpriteRenderer*>(comp);
-      items_.push_back({SortingLayers::Index(sp->sortingLayerName), sp->sortingOrder,
-                        std::uint32_t(items_.size()), comp, false, d.clip});
+      items_.push_back({layerOf(d, sp->sortingLayerName), sp->sortingOrder, std::uint32_t(items_.size()),
+                        comp, false, d.clip, std::uint32_t(i)});
     }
+  }
+  // In drawing order: the last frame's order again when the same items have the same keys.
+  const bool same =
+      items_.size() == unsorted_.size() &&
+      std::equal(items_.begin(), items_.end(), unsorted_.begin(), [](const Item& a, const Item& b) {
+        return a.component == b.component && a.layer == b.layer && a.order == b.order && a.clip == b.clip;
+      });
+  if (same) {
+    items_ = sorted_;
+    return;
+  }
+  unsorted_ = items_;
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.seq < b.seq;
+  });
+  sorted_ = items_;
+}
+
+namespace {
+
+bool Empty(const SDL_Rect& r) {
+  return r.w <= 0 || r.h <= 0;
+}
+
+SDL_Rect Cut(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect out{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&a, &b, &out)) return SDL_Rect{0, 0, 0, 0};
+  return out;
+}
+
+SDL_Rect Join(const SDL_Rect& a, const SDL_Rect& b) {
+  if (Empty(a)) return b;
+  if (Empty(b)) return a;
+  SDL_Rect out;
+  SDL_UnionRect(&a, &b, &out);
+  return out;
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+long long AreaOf(const SDL_Rect& r) {
+  return Empty(r) ? 0 : (long long)r.w * r.h;
+}
+
+// The pixels a rectangle turned by `degrees` about `pivot` may touch, either way round, with two
+// pixels to spare for rounding and filtering.
+SDL_Rect TurnedBounds(const SDL_FRect& r, SDL_FPoint pivot, double degrees) {
+  const double rad = degrees * 0.017453292519943295;
+  const double sn = std::fabs(std::sin(rad)), cs = std::cos(rad);
+  double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+  for (double sign : {-1.0, 1.0}) {
+    for (double cx : {double(r.x), double(r.x) + r.w}) {
+      for (double cy : {double(r.y), double(r.y) + r.h}) {
+        const double dx = cx - pivot.x, dy = cy - pivot.y;
+        const double tx = pivot.x + dx * cs - dy * sn * sign, ty = pivot.y + dx * sn * sign + dy * cs;
+        x0 = std::min(x0, tx), x1 = std::max(x1, tx), y0 = std::min(y0, ty), y1 = std::max(y1, ty);
+      }
+    }
+  }
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+    return {0, 0, 0, 0};
+  constexpr double kLimit = 1 << 24;
+  const int left = int(std::clamp(std::floor(x0), -kLimit, kLimit)) - 2;
+  const int top = int(std::clamp(std::floor(y0), -kLimit, kLimit)) - 2;
+  const int right = int(std::clamp(std::ceil(x1), -kLimit, kLimit)) + 2;
+  const int bottom = int(std::clamp(std::ceil(y1), -kLimit, kLimit)) + 2;
+  return SDL_Rect{left, top, right - left, bottom - top};
+}
+
+// More rectangles than this are drawn as one frame; so is a frame over this share of the view.
+constexpr size_t kMaxDamageRects = 12;
+constexpr size_t kMaxChangedOps = 96;
+constexpr double kWholeShare = 0.6;
+
+// Joins rectangles that overlap, or whose union is hardly larger than the two, then the closest
+// pairs until at most kMaxDamageRects are left.
+void MergeRects(std::vector<SDL_Rect>& rects) {
+  bool joined = true;
+  while (joined) {
+    joined = false;
+    for (size_t i = 0; i < rects.size() && !joined; ++i) {
+      for (size_t j = i + 1; j < rects.size() && !joined; ++j) {
+        const SDL_Rect u = Join(rects[i], rects[j]);
+        if (SDL_HasIntersection(&rects[i], &rects[j]) ||
+            AreaOf(u) <= AreaOf(rects[i]) + AreaOf(rects[j]) + 256) {
+          rects[i] = u;
+          rects.erase(rects.begin() + long(j));
+          joined = true;
+        }
+      }
+    }
+  }
+  while (rects.size() > kMaxDamageRects) {
+    size_t bi = 0, bj = 1;
+    long long best = -1;
+    for (size_t i = 0; i < rects.size(); ++i)
+      for (size_t j = i + 1; j < rects.size(); ++j) {
+        const long long growth = AreaOf(Join(rects[i], rects[j])) - AreaOf(rects[i]) - AreaOf(rects[j]);
+        if (best < 0 || growth < best) best = growth, bi = i, bj = j;
+      }
+    rects[bi] = Join(rects[bi], rects[bj]);
+    rects.erase(rects.begin() + long(bj));
+    MergeRects(rects);
   }
 }
 
-void SceneRenderer::Draw(Engine& engine) {
+}  // namespace
+
+bool SceneRenderer::Op::SameLook(const Op& o) const {
+  return component == o.component && textureId == o.textureId && path == o.path && clipOn == o.clipOn &&
+         r == o.r && g == o.g && b == o.b && a == o.a && flip == o.flip && layer == o.layer &&
+         order == o.order && degrees == o.degrees && SDL_RectEquals(&dst, &o.dst) && fdst.x == o.fdst.x &&
+         fdst.y == o.fdst.y && fdst.w == o.fdst.w && fdst.h == o.fdst.h && pivot.x == o.pivot.x &&
+         pivot.y == o.pivot.y && (!clipOn || SDL_RectEquals(&clip, &o.clip));
+}
+
+bool SceneRenderer::FindDamage(std::vector<SDL_Rect>& rects) {
+  rects.clear();
+  size_t changed = 0;
+  auto add = [&](const SDL_Rect& r) {
+    if (!Empty(r)) rects.push_back(r);
+  };
+  // Both places of a sprite that changed; false once too much has changed.
+  auto note = [&](const Op& now, const Op& before) {
+    if (now.SameLook(before)) return true;
+    add(now.bounds);
+    add(before.bounds);
+    return ++changed <= kMaxChangedOps;
+  };
+  // Mostly the same sprites and texts as the last frame, in the same order: compared place by place.
+  const bool samePlaces = ops_.size() == lastOps_.size() &&
+                          std::equal(ops_.begin(), ops_.end(), lastOps_.begin(),
+                                     [](const Op& a, const Op& b) { return a.component == b.component; });
+  if (samePlaces) {
+    for (size_t i = 0; i < ops_.size(); ++i)
+      if (!note(ops_[i], lastOps_[i])) return false;
+  } else {
+    lastIndex_.clear();
+    for (size_t j = 0; j < lastOps_.size(); ++j) lastIndex_.emplace(lastOps_[j].component, j);
+    matched_.assign(lastOps_.size(), 0);
+    bool any = false;
+    size_t previous = 0;
+    for (const Op& op : ops_) {
+      auto it = lastIndex_.find(op.component);
+      if (it == lastIndex_.end()) {
+        add(op.bounds);
+        if (++changed > kMaxChangedOps) return false;
+        continue;
+      }
+      const size_t j = it->second;
+      // One that moved past another in the drawing order: what lies over what may have changed.
+      if (any && j <= previous) return false;
+      any = true;
+      previous = j;
+      matched_[j] = 1;
+      if (!note(op, lastOps_[j])) return false;
+    }
+    for (size_t j = 0; j < lastOps_.size(); ++j)
+      if (!matched_[j]) add(lastOps_[j].bounds);
+  }
+  if (rects.size() > 2 * kMaxChangedOps) return false;
+  MergeRects(rects);
+  // A picture SDL scales comes out otherwise when a clip cuts it: such a one is drawn again whole,
+  // inside one rectangle, wherever a rectangle reaches it.
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (const Op& op : ops_) {
+      if (op.exact || Empty(op.bounds)) continue;
+      for (SDL_Rect& r : rects) {
+        if (!SDL_HasIntersection(&r, &op.bounds) || Contains(r, op.bounds)) continue;
+        r = Join(r, op.bounds);
+        grown = true;
+        break;
+      }
+    }
+    if (grown) MergeRects(rects);
+  }
+  long long area = 0;
+  for (const SDL_Rect& r : rects) area += AreaOf(r);
+  return double(area) <= kWholeShare * double(width_) * double(height_);
+}
+
+void SceneRenderer::Draw(Engine& engine, Redraw redraw) {
   ++frame_;
   stats_.sprites = stats_.texts = stats_.turnedHere = stats_.blitsHere = stats_.flatHere = 0;
   frame_surface_ = nullptr;
+  damage_ = Damage{};
   // The back-end's viewport is the game's view (the whole target when none is set).
   SDL_Rect view{0, 0, 0, 0};
   SDL_RenderGetViewport(renderer_, &view);
@@ -246,51 +456,116 @@ void SceneRenderer::Draw(Engine& engine) {
 
   Camera* cam = Camera::main();
   Color bg = cam ? cam->backgroundColor : Color::black();
-  SDL_SetRenderDrawColor(renderer_, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
-  SDL_RenderClear(renderer_);
-  if (!cam || !Finite(cam->orthographicSize) || cam->orthographicSize <= 0) {
+  background_ = std::uint32_t(Channel(bg.r)) << 16 | std::uint32_t(Channel(bg.g)) << 8 | Channel(bg.b);
+  ops_.clear();
+  const bool camera = cam && Finite(cam->orthographicSize) && cam->orthographicSize > 0;
+  if (!camera) {
     if (!noCameraLogged_) Log::Error("draw: no main camera with a positive size; nothing is drawn");
     noCameraLogged_ = true;
-    return;
-  }
-  noCameraLogged_ = false;
-
-  CollectItems(engine);
-  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-    if (a.layer != b.layer) return a.layer < b.layer;
-    if (a.order != b.order) return a.order < b.order;
-    return a.seq < b.seq;
-  });
-
-  float ppu = float(height_) / (2.f * cam->orthographicSize);
-  Vec2 camPos = cam->gameObject()->position().xy();
-  clipSet_ = nullptr;
-  sdlClipOn_ = false;
-  FindFrame();
-  for (const Item& item : items_) {
-    ApplyClip(item.clip, item, ppu, camPos);
-    if (item.text) {
-      DrawText(*static_cast<const TextRenderer*>(item.component), ppu, camPos);
-    } else {
-      DrawSprite(*static_cast<const SpriteRenderer*>(item.component), ppu, camPos);
+  } else {
+    noCameraLogged_ = false;
+    CollectItems(engine);
+    const float ppu = float(height_) / (2.f * cam->orthographicSize);
+    const Vec2 camPos = cam->gameObject()->position().xy();
+    planning_ = true;
+    transforms_.Clear();
+    for (const Item& item : items_) {
+      if (item.text) {
+        PlanText(*static_cast<const TextRenderer*>(item.component), item, ppu, camPos);
+      } else {
+        PlanSprite(*static_cast<const SpriteRenderer*>(item.component), item, ppu, camPos);
+      }
     }
+    planning_ = false;
   }
-  if (clipSet_) SDL_RenderSetClipRect(renderer_, nullptr);
-  clipSet_ = nullptr;
-  sdlClipOn_ = false;
+
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  bool whole = redraw == Redraw::Whole || !planValid_ || !SDL_RectEquals(&view, &lastView_) ||
+               outW != lastOutputW_ || outH != lastOutputH_ || background_ != lastBackground_ ||
+               softwareShortcuts != lastShortcuts_ || markMissingSprites != lastMarkMissing_;
+  std::vector<SDL_Rect> rects;
+  if (!whole) whole = !FindDamage(rects) || (!software_ && !rects.empty());
+  // From here the frame drawn is this one, whether it is drawn or left as it stands.
+  lastOps_.swap(ops_);
+  lastView_ = view;
+  lastOutputW_ = outW;
+  lastOutputH_ = outH;
+  lastBackground_ = background_;
+  lastShortcuts_ = softwareShortcuts;
+  lastMarkMissing_ = markMissingSprites;
+  planValid_ = true;
+
+  if (whole) {
+    ExecuteAll();
+    damage_.drawn = damage_.whole = true;
+  } else if (!rects.empty()) {
+    FindFrame();
+    for (const SDL_Rect& r : rects) {
+      SetClip(&r);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, Uint8(background_ >> 16), Uint8(background_ >> 8), Uint8(background_),
+                             255);
+      SDL_RenderFillRect(renderer_, &r);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      for (const Op& op : lastOps_) {
+        if (!SDL_HasIntersection(&op.bounds, &r)) continue;
+        const SDL_Rect cut = op.clipOn ? Cut(op.clip, r) : r;
+        if (Empty(cut)) continue;
+        SetClip(&cut);
+        Execute(op);
+      }
+      damage_.rects.push_back(SDL_Rect{r.x + view.x, r.y + view.y, r.w, r.h});
+    }
+    SetClip(nullptr);
+    damage_.drawn = true;
+  }
+  FlushDoomed();
   if (frame_ % kPurgeEvery == 0) Purge();
   stats_.spriteTextures = SpriteTextureCount();
   stats_.textTextures = texts_.size();
   stats_.pictureTextures = pictures_.size();
 }
 
+void SceneRenderer::ExecuteAll() {
+  SDL_SetRenderDrawColor(renderer_, Uint8(background_ >> 16), Uint8(background_ >> 8), Uint8(background_),
+                         255);
+  SDL_RenderClear(renderer_);
+  sdlClipOn_ = false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  FindFrame();
+  for (const Op& op : lastOps_) {
+    SetClip(op.clipOn ? &op.clip : nullptr);
+    Execute(op);
+  }
+  SetClip(nullptr);
+}
+
+void SceneRenderer::DrawAgain() {
+  if (!planValid_ || width_ <= 0 || height_ <= 0) return;
+  stats_.turnedHere = stats_.blitsHere = stats_.flatHere = 0;
+  ExecuteAll();
+  damage_ = Damage{};
+  damage_.drawn = damage_.whole = true;
+}
+
+void SceneRenderer::FlushDoomed() {
+  if (doomed_.empty()) return;
+  auto doomed = std::move(doomed_);
+  doomed_.clear();
+  for (const Op& op : lastOps_)
+    if (op.texture && std::find(doomed.begin(), doomed.end(), op.texture) != doomed.end()) planValid_ = false;
+  for (SDL_Texture* t : doomed) DestroyTexture(t);
+}
+
 // ---- sprites ----
 
-void SceneRenderer::DrawSprite(const SpriteRenderer& s, float ppu, Vec2 camPos) {
+void SceneRenderer::PlanSprite(const SpriteRenderer& s, const Item& item, float ppu, Vec2 camPos) {
   if ((s.sprite.empty() && !s.picture) || s.color.a <= 0) return;
   GameObject* obj = s.gameObject();
-  Vec3 pos = obj->position();
-  Vec3 scale = obj->lossyScale();
+  Vec3 pos, scale;
+  float rot = 0;
+  obj->WorldTransform(pos, scale, rot, &transforms_);
   float w = s.size.x * scale.x, h = s.size.y * scale.y;
   float wpx = std::fabs(w) * ppu, hpx = std::fabs(h) * ppu;
   if (!Finite(wpx) || !Finite(hpx) || !Finite(pos.x) || !Finite(pos.y) || wpx < 0.5f || hpx < 0.5f) return;
@@ -305,54 +580,125 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& s, float ppu, Vec2 camPos) 
   const int x0 = int(std::lround(cx - wpx / 2)), x1 = int(std::lround(cx + wpx / 2));
   const int y0 = int(std::lround(cy - hpx / 2)), y1 = int(std::lround(cy + hpx / 2));
   const int iw = std::max(1, x1 - x0), ih = std::max(1, y1 - y0);
-  SDL_Rect dst{x0, y0, iw, ih};
+  Op op{};
+  op.component = &s;
+  op.layer = item.layer;
+  op.order = item.order;
+  op.dst = SDL_Rect{x0, y0, iw, ih};
+  op.clipOn = ClipRect(item.clip, item, ppu, camPos, op.clip);
+  const SDL_Rect viewRect{0, 0, width_, height_};
+  SDL_Rect reach = op.clipOn ? Cut(op.clip, viewRect) : viewRect;
   SDL_Texture* tex = s.picture ? PictureTexture(*s.picture) : nullptr;
   if (!tex && s.sprite.empty()) return;
-  if (!tex) tex = SpriteTexture(s.sprite, iw, ih);
+  if (!tex) tex = SpriteTexture(s.sprite, iw, ih, drawables_[item.drawable]);
   if (!tex) {
     if (markMissingSprites) {
-      SDL_SetRenderDrawColor(renderer_, 255, 0, 255, 255);
-      SDL_RenderDrawRect(renderer_, &dst);
+      op.path = Path::Missing;
+      op.exact = true;
+      op.bounds = Cut(op.dst, reach);
+      ops_.push_back(op);
     }
     return;
   }
+  op.texture = tex;
+  op.textureId = TextureId(tex);
+  op.r = Channel(s.color.r);
+  op.g = Channel(s.color.g);
+  op.b = Channel(s.color.b);
+  op.a = Channel(s.color.a);
   int flip = SDL_FLIP_NONE;
   if (s.flipX != (w < 0)) flip |= SDL_FLIP_HORIZONTAL;
   if (s.flipY != (h < 0)) flip |= SDL_FLIP_VERTICAL;
-  float rot = obj->rotation();
-  Tint(tex, s.color);
+  op.flip = flip;
   const bool plain = flip == SDL_FLIP_NONE && (!Finite(rot) || rot == 0.f);
   int tw = 0, th = 0;
-  const bool own = SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0 && tw == iw && th == ih;
-  const auto opaque = plain && own && Channel(s.color.a) == 255 ? opaque_.find(tex) : opaque_.end();
-  const auto flat = plain && own ? flat_.find(tex) : flat_.end();
-  if (opaque != opaque_.end()) {
-    // Drawn at full alpha and its own size: the opaque inside is copied rather than blended, the
-    // same pixels at a fraction of the cost, and the edges around it are blended.
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-    DrawInsideAndEdges(tex, opaque->second, dst, false);
-  } else if (flat != flat_.end()) {
-    // A flat inside is blended as one colour, without reading its pixels.
-    DrawInsideAndEdges(tex, flat->second, dst, true);
+  op.own = SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0 && tw == iw && th == ih;
+  const TexInfo* info = Info(tex);
+  if (info && plain && op.own && op.a == 255 && info->opaque) {
+    op.path = Path::Opaque;
+    op.inside = info->opaqueArea;
+  } else if (info && plain && op.own && info->flat) {
+    op.path = Path::Flat;
+    op.inside = info->flatArea;
   } else if (plain) {
-    // At its own size it is copied as SDL would; else SDL scales it.
-    if (!own || !BlitHere(tex, SDL_Rect{0, 0, iw, ih}, dst)) SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+    op.path = Path::Plain;
   } else {
+    op.path = Path::Turned;
     // The engine turns counter-clockwise with y up; SDL turns clockwise with y down.
-    const double degrees = Finite(rot) ? -double(rot) : 0.0;
-    if (flip != SDL_FLIP_NONE || !DrawTurned(tex, dst, degrees))
-      SDL_RenderCopyEx(renderer_, tex, nullptr, &dst, degrees, nullptr, SDL_RendererFlip(flip));
+    op.degrees = Finite(rot) ? -double(rot) : 0.0;
   }
+  op.exact = op.path != Path::Turned && (op.path != Path::Plain || op.own);
+  if (op.path == Path::Turned) {
+    const SDL_FRect box{float(op.dst.x), float(op.dst.y), float(op.dst.w), float(op.dst.h)};
+    const SDL_FPoint centre{box.x + box.w / 2, box.y + box.h / 2};
+    op.bounds = Cut(TurnedBounds(box, centre, op.degrees), reach);
+  } else {
+    op.bounds = Cut(op.dst, reach);
+  }
+  ops_.push_back(op);
   ++stats_.sprites;
 }
 
-SDL_Texture* SceneRenderer::SpriteTexture(const std::string& name, int width, int height) {
-  auto entry = sprites_.find(name);
-  if (entry == sprites_.end()) {
-    if (missing_.count(name)) return nullptr;
-    entry = sprites_.emplace(name, SpriteSizes{}).first;
+void SceneRenderer::Execute(const Op& op) {
+  if (op.path == Path::Missing) {
+    SDL_SetRenderDrawColor(renderer_, 255, 0, 255, 255);
+    SDL_RenderDrawRect(renderer_, &op.dst);
+    return;
   }
-  SpriteSizes& sizes = entry->second;
+  SDL_Texture* tex = op.texture;
+  SDL_SetTextureColorMod(tex, op.r, op.g, op.b);
+  SDL_SetTextureAlphaMod(tex, op.a);
+  const SDL_Rect& dst = op.dst;
+  switch (op.path) {
+    case Path::Opaque:
+      // Drawn at full alpha and its own size: the opaque inside is copied rather than blended, the
+      // same pixels at a fraction of the cost, and the edges around it are blended.
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+      DrawInsideAndEdges(tex, op.inside, dst, false);
+      break;
+    case Path::Flat:
+      // A flat inside is blended as one colour, without reading its pixels.
+      DrawInsideAndEdges(tex, op.inside, dst, true);
+      break;
+    case Path::Plain:
+      // At its own size it is copied as SDL would; else SDL scales it.
+      if (!op.own || !BlitHere(tex, SDL_Rect{0, 0, dst.w, dst.h}, dst))
+        SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+      break;
+    case Path::Turned:
+      if (op.flip != SDL_FLIP_NONE || !DrawTurned(tex, dst, op.degrees))
+        SDL_RenderCopyEx(renderer_, tex, nullptr, &dst, op.degrees, nullptr, SDL_RendererFlip(op.flip));
+      break;
+    case Path::Text:
+      // On whole pixels: at its own size the texture is copied, not scaled.
+      if (!op.own || !BlitHere(tex, SDL_Rect{0, 0, dst.w, dst.h}, dst))
+        SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+      break;
+    case Path::TextTurned: {
+      SDL_FPoint pivot = op.pivot;  // turns about the object's position
+      SDL_RenderCopyExF(renderer_, tex, nullptr, &op.fdst, op.degrees, &pivot, SDL_RendererFlip(op.flip));
+      break;
+    }
+    case Path::Missing:
+      break;
+  }
+}
+
+SDL_Texture* SceneRenderer::SpriteTexture(const std::string& name, int width, int height,
+                                          Drawable& drawable) {
+  using Entry = decltype(sprites_)::value_type;
+  auto* known = static_cast<Entry*>(drawable.sprite);
+  if (!known || drawable.spritesGeneration != spritesGeneration_ || known->first != name) {
+    auto entry = sprites_.find(name);
+    if (entry == sprites_.end()) {
+      if (missing_.count(name)) return nullptr;
+      entry = sprites_.emplace(name, SpriteSizes{}).first;
+    }
+    known = &*entry;
+    drawable.sprite = known;
+    drawable.spritesGeneration = spritesGeneration_;
+  }
+  SpriteSizes& sizes = known->second;
   sizes.lastFrame = frame_;
   // The size drawn, once it is seen on two frames running; a size that changes every frame (a
   // scale tween) is drawn from the nearest size step instead of rasterizing each one.
@@ -386,9 +732,11 @@ SDL_Texture* SceneRenderer::SpriteTexture(const std::string& name, int width, in
   if (steady) {
     // Settled at a size: the sizes it passed through on the way go first, large ones at once,
     // small ones once unused for a while (a limb that a clip scales back and forth keeps its few).
+    const std::uint64_t keepSince = KeepSince(sizes);
     std::erase_if(sizes.textures, [&](const Cached& c) {
       const bool small = c.width * c.height <= kSmallTexturePixels;
-      if (c.lastUsed + (small ? kKeepUnused : 0) >= frame_) return false;
+      if (c.lastUsed + (small ? kKeepUnused : 0) >= frame_ || (small && c.lastUsed >= keepSince))
+        return false;
       DestroyTexture(c.texture);
       return true;
     });
@@ -398,8 +746,9 @@ SDL_Texture* SceneRenderer::SpriteTexture(const std::string& name, int width, in
   ++stats_.rasterized;
   if (!tex) {
     for (Cached& c : sizes.textures) DestroyTexture(c.texture);
-    sprites_.erase(entry);
     missing_.insert(name);
+    sprites_.erase(name);
+    ++spritesGeneration_;
     return nullptr;
   }
   sizes.textures.push_back(Cached{tex, rw, rh, 0, frame_});
@@ -407,6 +756,16 @@ SDL_Texture* SceneRenderer::SpriteTexture(const std::string& name, int width, in
 }
 
 SDL_Texture* SceneRenderer::NewTexture(SDL_Surface* surface) {
+  PictureView pixels;
+  SDL_Texture* tex = MakeTexture(surface, pixels);
+  if (TexInfo* info = NameTexture(tex); info && pixels.pixels) {
+    info->readable = true;
+    info->pixels = pixels;
+  }
+  return tex;
+}
+
+SDL_Texture* SceneRenderer::MakeTexture(SDL_Surface* surface, PictureView& readable) {
   const Uint32 f = surface->format->format;
   if (!software_ || (f != SDL_PIXELFORMAT_ABGR8888 && f != SDL_PIXELFORMAT_ARGB8888))
     return SDL_CreateTextureFromSurface(renderer_, surface);
@@ -423,7 +782,7 @@ SDL_Texture* SceneRenderer::NewTexture(SDL_Surface* surface) {
   }
   if (!tex) return SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_UnlockTexture(tex);  // the software renderer's pixels stay where they are
-  pixelsOf_[tex] = PictureView{static_cast<const std::uint32_t*>(pixels), surface->w, surface->h, pitch};
+  readable = PictureView{static_cast<const std::uint32_t*>(pixels), surface->w, surface->h, pitch};
   return tex;
 }
 
@@ -444,19 +803,18 @@ void SceneRenderer::FindFrame() {
 
 bool SceneRenderer::BlitHere(SDL_Texture* tex, const SDL_Rect& part, const SDL_Rect& to, bool uniform) {
   if (!frame_surface_) return false;
-  auto picture = pixelsOf_.find(tex);
-  if (picture == pixelsOf_.end()) return false;
-  Uint32 format = 0;
+  const TexInfo* info = Info(tex);
+  if (!info || !info->readable) return false;
+  const Uint32 format = info->format;
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   BlitJob job;
-  if (SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) != 0 ||
-      SDL_GetTextureBlendMode(tex, &blend) != 0 || SDL_GetTextureColorMod(tex, &job.r, &job.g, &job.b) != 0 ||
+  if (SDL_GetTextureBlendMode(tex, &blend) != 0 || SDL_GetTextureColorMod(tex, &job.r, &job.g, &job.b) != 0 ||
       SDL_GetTextureAlphaMod(tex, &job.a) != 0)
     return false;
   if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_NONE) return false;
   job.blend = blend == SDL_BLENDMODE_BLEND;
   job.uniform = uniform;
-  return BlitPicture(picture->second, format, job, part, to);
+  return BlitPicture(info->pixels, format, job, part, to);
 }
 
 void SceneRenderer::DrawInsideAndEdges(SDL_Texture* tex, const Area& inside, const SDL_Rect& dst,
@@ -517,9 +875,8 @@ bool SceneRenderer::BlitPicture(const PictureView& pic, Uint32 format, BlitJob j
 
 bool SceneRenderer::DrawTurned(SDL_Texture* tex, const SDL_Rect& dst, double degrees) {
   if (!softwareShortcuts) return false;
-  auto picture = pixelsOf_.find(tex);
-  if (picture == pixelsOf_.end() || picture->second.width != dst.w || picture->second.height != dst.h)
-    return false;
+  const TexInfo* info = Info(tex);
+  if (!info || !info->readable || info->pixels.width != dst.w || info->pixels.height != dst.h) return false;
   // Left to SDL when the unturned place is out of the view (it may then skip the call).
   if (dst.x >= width_ || dst.y >= height_ || dst.x + dst.w <= 0 || dst.y + dst.h <= 0) return false;
   Uint32 format = 0;
@@ -528,7 +885,7 @@ bool SceneRenderer::DrawTurned(SDL_Texture* tex, const SDL_Rect& dst, double deg
       SDL_GetTextureBlendMode(tex, &blend) != 0 || blend != SDL_BLENDMODE_BLEND)
     return false;
   SDL_Rect at;
-  if (!TurnPicture(picture->second, degrees, turnedPixels_, at)) return false;
+  if (!TurnPicture(info->pixels, degrees, turnedPixels_, at)) return false;
   const SDL_Rect part{0, 0, at.w, at.h};
   const SDL_Rect to{dst.x + at.x, dst.y + at.y, at.w, at.h};
   BlitJob job;
@@ -591,8 +948,12 @@ SDL_Texture* SceneRenderer::Rasterize(const std::string& name, int width, int he
   const SDL_Rect inside = tex ? OpaqueInside(surface) : SDL_Rect{};
   const SDL_Rect flat = tex && software_ ? FlatInside(surface) : SDL_Rect{};
   SDL_FreeSurface(surface);
-  if (tex && inside.w > 0) opaque_[tex] = {inside.x, inside.y, inside.w, inside.h};
-  if (tex && flat.w > 0) flat_[tex] = {flat.x, flat.y, flat.w, flat.h};
+  if (TexInfo* info = Info(tex)) {
+    info->opaque = inside.w > 0;
+    info->opaqueArea = {inside.x, inside.y, inside.w, inside.h};
+    info->flat = flat.w > 0;
+    info->flatArea = {flat.x, flat.y, flat.w, flat.h};
+  }
   if (!tex) {
     Log::Errorf("sprite \"{}\": no texture ({})", name, SDL_GetError());
     return nullptr;
@@ -606,7 +967,7 @@ SDL_Texture* SceneRenderer::PictureTexture(const Texture2D& picture) {
   Uploaded& up = pictures_[&picture];
   up.lastUsed = frame_;
   if (up.revision == picture.revision()) return up.texture;
-  if (up.texture) SDL_DestroyTexture(up.texture);
+  DestroyTexture(up.texture);
   up.texture = nullptr;
   up.revision = picture.revision();
   const int w = picture.width(), h = picture.height();
@@ -621,10 +982,11 @@ SDL_Texture* SceneRenderer::PictureTexture(const Texture2D& picture) {
   up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!up.texture || SDL_UpdateTexture(up.texture, nullptr, picture.pixels().data(), w * 4) != 0) {
     Log::Warningf("picture of {}x{}: not drawn ({})", w, h, SDL_GetError());
-    if (up.texture) SDL_DestroyTexture(up.texture);
+    DestroyTexture(up.texture);
     up.texture = nullptr;
     return nullptr;
   }
+  NameTexture(up.texture);
   SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
   return up.texture;
@@ -701,11 +1063,12 @@ const SceneRenderer::Cached* SceneRenderer::TextTexture(const std::string& text,
   return &(texts_[key] = c);
 }
 
-void SceneRenderer::DrawText(const TextRenderer& t, float ppu, Vec2 camPos) {
+void SceneRenderer::PlanText(const TextRenderer& t, const Item& item, float ppu, Vec2 camPos) {
   if (t.text.empty() || t.color.a <= 0) return;
   GameObject* obj = t.gameObject();
-  Vec3 pos = obj->position();
-  Vec3 scale = obj->lossyScale();
+  Vec3 pos, scale;
+  float rot = 0;
+  obj->WorldTransform(pos, scale, rot, &transforms_);
   float linePx = t.fontSize * std::fabs(scale.y) * ppu;
   if (!Finite(linePx) || !Finite(pos.x) || !Finite(pos.y) || linePx < 1.f || linePx > MaxDrawn()) return;
   float ratio = PointsPerPixel(t.bold);
@@ -731,22 +1094,37 @@ void SceneRenderer::DrawText(const TextRenderer& t, float ppu, Vec2 camPos) {
   int flip = SDL_FLIP_NONE;
   if (scale.x < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (scale.y < 0) flip |= SDL_FLIP_VERTICAL;
-  float rot = obj->rotation();
-  Tint(c->texture, t.color);
+  Op op{};
+  op.component = &t;
+  op.layer = item.layer;
+  op.order = item.order;
+  op.texture = c->texture;
+  op.textureId = TextureId(c->texture);
+  op.r = Channel(t.color.r);
+  op.g = Channel(t.color.g);
+  op.b = Channel(t.color.b);
+  op.a = Channel(t.color.a);
+  op.flip = flip;
+  const SDL_Rect viewRect{0, 0, width_, height_};
   if (flip == SDL_FLIP_NONE && (!Finite(rot) || rot == 0.f)) {
-    // On whole pixels: at its own size the texture is copied, not scaled.
     SDL_Rect at{int(std::lround(left)), int(std::lround(ay - h / 2)), int(std::lround(w)),
                 int(std::lround(h))};
-    if (at.w > 0 && at.h > 0) {
-      if (at.w != c->width || at.h != c->height || !BlitHere(c->texture, SDL_Rect{0, 0, at.w, at.h}, at))
-        SDL_RenderCopy(renderer_, c->texture, nullptr, &at);
-      ++stats_.texts;
-    }
-    return;
+    if (at.w <= 0 || at.h <= 0) return;
+    op.path = Path::Text;
+    op.dst = at;
+    op.own = at.w == c->width && at.h == c->height;
+    op.exact = op.own;
+    op.bounds = Cut(at, viewRect);
+  } else {
+    op.path = Path::TextTurned;
+    op.fdst = dst;
+    op.pivot = SDL_FPoint{ax - left, h / 2};
+    op.degrees = Finite(rot) ? -double(rot) : 0.0;
+    op.exact = false;
+    op.bounds =
+        Cut(TurnedBounds(dst, SDL_FPoint{dst.x + op.pivot.x, dst.y + op.pivot.y}, op.degrees), viewRect);
   }
-  SDL_FPoint pivot{ax - left, h / 2};  // turns about the object's position
-  SDL_RenderCopyExF(renderer_, c->texture, nullptr, &dst, Finite(rot) ? -double(rot) : 0.0, &pivot,
-                    SDL_RendererFlip(flip));
+  ops_.push_back(op);
   ++stats_.texts;
 }
 
@@ -777,30 +1155,65 @@ SceneRenderer::FontFile::~FontFile() {
 }
 
 void SceneRenderer::DestroyTexture(SDL_Texture* texture) {
-  opaque_.erase(texture);
-  flat_.erase(texture);
-  pixelsOf_.erase(texture);
+  if (!texture) return;
+  if (planning_) {
+    doomed_.push_back(texture);  // an earlier sprite of the frame may still draw it
+    return;
+  }
+  texInfo_.erase(texture);
   SDL_DestroyTexture(texture);
+}
+
+SceneRenderer::TexInfo* SceneRenderer::NameTexture(SDL_Texture* texture) {
+  if (!texture) return nullptr;
+  TexInfo& info = texInfo_[texture];
+  info = TexInfo{};
+  info.id = nextTextureId_++;
+  SDL_QueryTexture(texture, &info.format, nullptr, nullptr, nullptr);
+  SDL_SetTextureUserData(texture, &info);
+  return &info;
+}
+
+SceneRenderer::TexInfo* SceneRenderer::Info(SDL_Texture* texture) {
+  return texture ? static_cast<TexInfo*>(SDL_GetTextureUserData(texture)) : nullptr;
+}
+
+std::uint64_t SceneRenderer::TextureId(SDL_Texture* texture) {
+  const TexInfo* info = Info(texture);
+  return info ? info->id : 0;
+}
+
+std::uint64_t SceneRenderer::KeepSince(const SpriteSizes& sizes) const {
+  if (sizes.lastFrame != frame_) return std::numeric_limits<std::uint64_t>::max();
+  std::vector<std::uint64_t> used;
+  for (const Cached& c : sizes.textures)
+    if (c.width * c.height <= kSmallTexturePixels) used.push_back(c.lastUsed);
+  if (used.size() <= kKeepSizes) return 0;
+  std::nth_element(used.begin(), used.begin() + (kKeepSizes - 1), used.end(), std::greater<>());
+  return used[kKeepSizes - 1];
 }
 
 void SceneRenderer::Purge() {
   for (auto it = sprites_.begin(); it != sprites_.end();) {
     std::erase_if(it->second.seen, [&](const Seen& v) { return v.last + 1 < frame_; });
     auto& list = it->second.textures;
+    const std::uint64_t keepSince = KeepSince(it->second);
     std::erase_if(list, [&](Cached& c) {
       if (frame_ - c.lastUsed <= kKeepUnused) return false;
+      if (c.width * c.height <= kSmallTexturePixels && c.lastUsed >= keepSince) return false;
       DestroyTexture(c.texture);
       return true;
     });
     if (list.empty() && frame_ - it->second.lastFrame > kKeepUnused) {
       it = sprites_.erase(it);
+      ++spritesGeneration_;
     } else {
       ++it;
     }
   }
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     if (frame_ - it->second.lastUsed > kKeepUnused) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      DestroyTexture(it->second.texture);
       it = pictures_.erase(it);
     } else {
       ++it;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/engine/object.h"
 #include "platform/sdl/soft_blit.h"
 #include "platform/sdl/soft_turn.h"
 
@@ -48,9 +49,24 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Clears to the main camera's background colour and draws every active, enabled sprite and
-  // text of the engine's loaded scenes.
-  void Draw(Engine& engine);
+  // Whole: clears to the main camera's background colour and draws every active, enabled sprite
+  // and text of the engine's loaded scenes. Changes: the same picture, but a frame that looks as
+  // the last one drawn is not drawn at all, and in software only the rectangles where something
+  // changed are drawn again (cleared and drawn over by everything that reaches into them: the same
+  // pixels as a whole frame).
+  enum class Redraw { Whole, Changes };
+  void Draw(Engine& engine, Redraw redraw = Redraw::Whole);
+  // What the last Draw put on the target.
+  struct Damage {
+    bool drawn = false;
+    bool whole = false;
+    std::vector<SDL_Rect> rects;  // when drawn but not whole: the target's pixels drawn again
+  };
+  const Damage& damage() const { return damage_; }
+  // The last frame drawn again, whole, from the same textures (the target lost its pixels).
+  void DrawAgain();
+  // The next Draw draws the whole frame (the target's pixels are gone: a new window surface).
+  void Invalidate() { planValid_ = false; }
   // Drops every cached texture (the renderer lost them, or the asset folder changed).
   void DropCaches();
 
@@ -67,7 +83,7 @@ class SceneRenderer {
   bool softwareShortcuts = true;
 
   struct Stats {
-    int sprites = 0, texts = 0;                   // drawn in the last Draw
+    int sprites = 0, texts = 0;                   // in the last Draw's picture
     int turnedHere = 0;                           // of the sprites, turned by the shortcut
     int blitsHere = 0;                            // copies drawn by the shortcut
     int flatHere = 0;                             // of those, flat colours drawn from one value
@@ -89,7 +105,8 @@ class SceneRenderer {
     std::uint32_t seq;
     Component* component;
     bool text;
-    const ClipArea* clip;  // the nearest clip area above it, or none
+    const ClipArea* clip;    // the nearest clip area above it, or none
+    std::uint32_t drawable;  // its place in drawables_
   };
   struct Cached {
     SDL_Texture* texture = nullptr;
@@ -102,11 +119,19 @@ class SceneRenderer {
     Component* component;
     bool text;
     const ClipArea* clip;  // the nearest clip area above it, or none
+    // Its sorting layer's index, read again when the name or the layers change.
+    std::string layerName;
+    int layer = 0;
+    std::uint64_t layersVersion = 0;
+    // Its sprite's entry in sprites_ as last looked up, while no entry has gone since.
+    void* sprite = nullptr;
+    std::uint64_t spritesGeneration = 0;
   };
 
   void Collect(GameObject* obj, const ClipArea* clip);
-  // Sets SDL's clip to the item's clip area when it names the item's layer, else none.
-  void ApplyClip(const ClipArea* clip, const Item& item, float ppu, Vec2 cameraPos);
+  // The item's clip area as a rectangle of the view, when it names the item's layer.
+  bool ClipRect(const ClipArea* clip, const Item& item, float ppu, Vec2 cameraPos, SDL_Rect& out);
+  // The active sprites and texts in drawing order.
   void CollectItems(Engine& engine);
   // The textures of one sprite, and the sizes it was drawn at lately.
   struct Seen {
@@ -118,8 +143,74 @@ class SceneRenderer {
     std::vector<Seen> seen;
     std::uint64_t lastFrame = 0;
   };
+  // Small textures of a sprite on the screen are kept however long unused, the last few sizes it
+  // was drawn at (a clip's or a pulse's cycle of sizes): a size is not rasterized twice.
+  // The last use from which they are kept; none while it is off the screen.
+  std::uint64_t KeepSince(const SpriteSizes& sizes) const;
 
-  void DrawSprite(const SpriteRenderer& s, float ppu, Vec2 cameraPos);
+  // One sprite or text of the frame, as it is drawn: what the frame is compared by, and drawn from.
+  enum class Path : std::uint8_t { Missing, Opaque, Flat, Plain, Turned, Text, TextTurned };
+  struct Area {
+    int x, y, w, h;
+  };
+  struct Op {
+    const Component* component;
+    SDL_Texture* texture;
+    std::uint64_t textureId;
+    Path path;
+    bool exact;   // the same pixels whatever clip rectangle cuts it (drawn at its own size)
+    bool clipOn;  // cut by `clip`
+    bool own;     // the texture drawn at its own size
+    std::uint8_t r, g, b, a;
+    int flip;
+    int layer, order;
+    double degrees;
+    SDL_Rect dst;
+    SDL_FRect fdst;  // TextTurned
+    SDL_FPoint pivot;
+    SDL_Rect clip;    // in the view
+    SDL_Rect bounds;  // every pixel it may touch, in the view (empty: none)
+    Area inside;      // Opaque and Flat
+    bool SameLook(const Op& o) const;
+  };
+  void PlanSprite(const SpriteRenderer& s, const Item& item, float ppu, Vec2 cameraPos);
+  void PlanText(const TextRenderer& t, const Item& item, float ppu, Vec2 cameraPos);
+  void Execute(const Op& op);
+  // The rectangles of the view that changed since the last frame drawn; false when the whole
+  // frame has to be drawn (its order changed, or too much changed).
+  bool FindDamage(std::vector<SDL_Rect>& rects);
+  void SetClip(const SDL_Rect* clip);
+  void ExecuteAll();
+  void FlushDoomed();
+  std::vector<Op> ops_, lastOps_;
+  TransformMemo transforms_;
+  std::unordered_map<const Component*, size_t> lastIndex_;
+  std::vector<char> matched_;
+  bool planValid_ = false;
+  bool planning_ = false;
+  SDL_Rect lastView_{0, 0, 0, 0};
+  int lastOutputW_ = 0, lastOutputH_ = 0;
+  std::uint32_t lastBackground_ = 0;
+  bool lastShortcuts_ = true, lastMarkMissing_ = false;
+  Damage damage_;
+  // Textures given up while a frame is planned, destroyed once it is drawn.
+  std::vector<SDL_Texture*> doomed_;
+  // What is known of each texture made here, reached through its user data. Each has a number of
+  // its own: a texture at the address of a destroyed one is another picture.
+  struct TexInfo {
+    std::uint64_t id = 0;
+    std::uint32_t format = 0;
+    bool opaque = false, flat = false;  // an opaque inside (copied), a flat one (software only)
+    Area opaqueArea{0, 0, 0, 0}, flatArea{0, 0, 0, 0};
+    bool readable = false;  // software: its pixels stay readable
+    PictureView pixels;
+  };
+  std::unordered_map<const SDL_Texture*, TexInfo> texInfo_;
+  std::uint64_t nextTextureId_ = 1;
+  TexInfo* NameTexture(SDL_Texture* texture);
+  static TexInfo* Info(SDL_Texture* texture);
+  static std::uint64_t TextureId(SDL_Texture* texture);
+
   SDL_Texture* Rasterize(const std::string& name, int width, int height);
   size_t SpriteTextureCount() const;
   // The uploaded pixels of a picture; none when it cannot be uploaded (warned once per revision).
@@ -131,8 +222,8 @@ class SceneRenderer {
   };
   // Keyed by the picture; a picture made later at the same address has another revision.
   std::unordered_map<const Texture2D*, Uploaded> pictures_;
-  void DrawText(const TextRenderer& t, float ppu, Vec2 cameraPos);
-  SDL_Texture* SpriteTexture(const std::string& name, int width, int height);
+  SDL_Texture* SpriteTexture(const std::string& name, int width, int height, Drawable& drawable);
+  std::uint64_t spritesGeneration_ = 1;  // changes when an entry of sprites_ goes
   const Cached* TextTexture(const std::string& text, bool bold, int ptSize, int align);
   TTF_Font* Font(bool bold, int ptSize);
   float PointsPerPixel(bool bold);
@@ -147,18 +238,14 @@ class SceneRenderer {
   std::vector<Item> items_;
   std::vector<Drawable> drawables_;  // every sprite and text of the loaded scenes, in tree order
   std::uint64_t treeVersion_ = 0;
+  std::uint64_t activityVersion_ = 0;
+  std::vector<size_t> active_;           // of drawables_, the active and enabled ones
+  std::vector<Item> unsorted_, sorted_;  // the last frame's items before and after sorting
   Scene* scenes_[2] = {nullptr, nullptr};
   std::unordered_map<std::string, std::string> svgFiles_;  // name -> file bytes
   std::unordered_set<std::string> missing_;                // sprites logged once
   std::unordered_map<std::string, SpriteSizes> sprites_;
   std::unordered_map<std::string, Cached> texts_;
-  // Sprite textures with an opaque part: that part is copied, the rest blended.
-  struct Area {
-    int x, y, w, h;
-  };
-  std::unordered_map<SDL_Texture*, Area> opaque_;
-  // Sprite textures with an inside of one flat colour (software only): blended as that colour.
-  std::unordered_map<SDL_Texture*, Area> flat_;
   // The inside drawn with the texture's blend mode (`uniform`: as its flat colour), then its
   // four edges blended; `dst` is where the whole texture goes at its own size.
   void DrawInsideAndEdges(SDL_Texture* tex, const Area& inside, const SDL_Rect& dst, bool uniform);
@@ -166,8 +253,8 @@ class SceneRenderer {
   // Drawing in software: sprite textures keep their pixels readable, and a turned sprite is
   // turned here into one reused texture instead of by SDL on every call.
   bool software_ = false;
-  std::unordered_map<SDL_Texture*, PictureView> pixelsOf_;
   SDL_Texture* NewTexture(SDL_Surface* surface);
+  SDL_Texture* MakeTexture(SDL_Surface* surface, PictureView& readable);
   // The window's pixels when drawing into them here is safe (software, no target, no scale).
   void FindFrame();
   bool BlitHere(SDL_Texture* tex, const SDL_Rect& part, const SDL_Rect& to, bool uniform = false);
@@ -177,6 +264,7 @@ class SceneRenderer {
   SDL_Rect view_{0, 0, 0, 0};
   bool sdlClipOn_ = false;  // the clip rectangle SDL holds (relative to the view)
   SDL_Rect sdlClip_{0, 0, 0, 0};
+  std::uint32_t background_ = 0;  // 0xRRGGBB of this frame
   bool DrawTurned(SDL_Texture* tex, const SDL_Rect& dst, double degrees);
   SDL_Texture* turned_ = nullptr;
   std::uint32_t turnedFormat_ = 0;
@@ -199,7 +287,6 @@ class SceneRenderer {
   FontFile fontFiles_[2];
   bool fontMissingLogged_ = false;
   bool noCameraLogged_ = false;
-  const ClipArea* clipSet_ = nullptr;  // the clip SDL holds now
   Stats stats_;
 };
 

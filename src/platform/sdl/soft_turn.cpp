@@ -9,6 +9,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/sdl/soft_blit_avx2.h"
+#include "platform/sdl/soft_turn_avx2.h"
+
 namespace nw::sdl {
 namespace {
 
@@ -71,14 +74,28 @@ bool TurnPicture(const PictureView& picture, double degrees, std::vector<std::ui
   const int isin = int(-sn * 65536.0), icos = int(cs * 65536.0);
   const int fcx = int(cx * 65536.0), fcy = int(cy * 65536.0);
   constexpr int kHalf = 1 << 15;
-  out.assign(size_t(rect.w) * size_t(rect.h), 0u);
   const auto* base = reinterpret_cast<const std::uint8_t*>(picture.pixels);
+  const bool wide = avx2::Usable();
+  // The eight-pixel loop writes every pixel it does; the rest starts see-through.
+  if (wide) {
+    out.resize(size_t(rect.w) * size_t(rect.h));
+  } else {
+    out.assign(size_t(rect.w) * size_t(rect.h), 0u);
+  }
+  // The picture is read across its rows at the turn's slant: bring it in row by row first.
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w * 4; x += 64) __builtin_prefetch(base + std::ptrdiff_t(picture.pitch) * y + x);
   std::uint32_t* to = out.data();
   for (int y = 0; y < rect.h; ++y) {
     const double srcX = double(rect.x) + 0.5 - cx, srcY = double(rect.y + y) + 0.5 - cy;
     int sdx = int((icos * srcX - isin * srcY) + fcx - kHalf);
     int sdy = int((isin * srcX + icos * srcY) + fcy - kHalf);
-    for (int x = 0; x < rect.w; ++x, ++to, sdx += icos, sdy += isin) {
+    const int fast = wide ? avx2::TurnRow(base, picture.pitch, w, h, sdx, sdy, icos, isin, rect.w, to) : 0;
+    to += fast;
+    sdx += icos * fast;
+    sdy += isin * fast;
+    if (wide) std::fill(to, to + (rect.w - fast), 0u);
+    for (int x = fast; x < rect.w; ++x, ++to, sdx += icos, sdy += isin) {
       const int dx = sdx >> 16, dy = sdy >> 16;
       if (dx < 0 || dy < 0 || dx >= w - 1 || dy >= h - 1) continue;
       const std::uint8_t* p00 = base + std::ptrdiff_t(picture.pitch) * dy + dx * 4;
