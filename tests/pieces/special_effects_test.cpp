@@ -39,9 +39,21 @@ struct Trace {
 class SpecialEffects : public ::testing::Test {
  protected:
   SpecialEffects() { b.Build({". . . . .", ". . . . .", ". . . . .", ". . . . .", ". . . . ."}); }
+  // The scene's root objects, and the beams the board's beam clip holds.
+  static std::vector<GameObject*> Made() {
+    std::vector<GameObject*> out;
+    for (const auto& r : SceneManager::GetActiveScene()->roots()) {
+      if (r->name() == "BeamClip") {
+        for (const auto& c : r->children()) out.push_back(c.get());
+      } else {
+        out.push_back(r.get());
+      }
+    }
+    return out;
+  }
   std::set<const GameObject*> Roots() const {
     std::set<const GameObject*> out;
-    for (const auto& r : SceneManager::GetActiveScene()->roots()) out.insert(r.get());
+    for (GameObject* o : Made()) out.insert(o);
     return out;
   }
   // Runs `call`, then follows the first root object made by it (at once or up to `within` seconds
@@ -55,9 +67,9 @@ class SpecialEffects : public ::testing::Test {
     const auto gone = [&] { return !obj || obj->IsPendingDestroy() || !obj->activeSelf(); };
     while (b.Now() - t0 < seconds && tr.life < 0) {
       if (!tr.made && b.Now() - t0 <= within + 1e-9)
-        for (const auto& r : SceneManager::GetActiveScene()->roots())
-          if (!before.count(r.get()) && r->activeSelf() && !r->IsPendingDestroy()) {
-            obj = r.get();
+        for (GameObject* r : Made())
+          if (!before.count(r) && r->activeSelf() && !r->IsPendingDestroy()) {
+            obj = r;
             tr.made = true;
             tr.madeAt = b.Now() - t0;
             break;
