@@ -163,4 +163,40 @@ TEST_F(LevelStateTest, ShippedLevelsReadAndBuildable) {
   }
 }
 
+// Brownie plates and belts that turn are met first on an easy level and come back after it. A
+// plate is a 2x2 block: the cell holding the count has plate cells to its right and below.
+TEST_F(LevelStateTest, ShippedBrowniePlatesAndTurningBeltsComeBackAfterTheirFirstLevel) {
+  CutDataMap store;
+  const int count = LevelFile::LoadStore(store, std::string(NW_SOURCE_DIR) + "/assets/levels/levels.json");
+  std::vector<int> plates, turns;
+  for (int n = 1; n <= count; ++n) {
+    const std::string level = fmt::format("level {}", n);
+    ResetGameWideState();
+    ASSERT_NO_THROW(ReadJson1::ReadDataJson(store.LevelText(n - 1))) << level;
+    std::map<Cell, int> plate;  // cell -> its count
+    for (const auto& o : Entries(Contance::LIST_OBJECT))
+      if (o.type_Object == "brownie_plate") plate[{o.col_Object, o.row_Object}] = o.data_Object;
+    int masters = 0;
+    for (const auto& [cell, data] : plate) {
+      if (data <= 0) continue;
+      ++masters;
+      const auto [c, r] = cell;
+      for (const Cell& part : {Cell{c + 1, r}, Cell{c, r - 1}, Cell{c + 1, r - 1}})
+        EXPECT_TRUE(plate.count(part) && plate[part] == 0) << level << ": plate at " << c << "_" << r;
+    }
+    EXPECT_EQ(plate.size(), static_cast<size_t>(4 * masters)) << level << ": a plate cell of no plate";
+    if (masters > 0) plates.push_back(n);
+    std::set<std::string> ways;
+    for (const auto& c : Entries(Contance::LIST_OBJECT_CONVEYOR)) ways.insert(WordText(c.data_Conveyor));
+    const bool across = ways.count("left") || ways.count("right");
+    const bool along = ways.count("up") || ways.count("down");
+    if (across && along) turns.push_back(n);
+  }
+  for (const auto* levels : {&plates, &turns}) {
+    ASSERT_FALSE(levels->empty());
+    EXPECT_GT(levels->front(), 9) << "not in a tutorial level";
+    EXPECT_GE(levels->size(), 5u) << "they come back after level " << levels->front();
+  }
+}
+
 }  // namespace

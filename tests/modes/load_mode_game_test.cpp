@@ -215,14 +215,16 @@ TEST_F(LevelOpening, ASwapBeforeThePlayerIsLetInDoesNothingAndOneAfterIsPlayed) 
     nw::test::DragTouch(*nw::Camera::main(), from, to, [&](nw::TouchPhase) { h.Frames(1); });
   };
   const Tile* a = from->GetTile();
+  const int moves = GameManager::MOVE;  // the level's limit
+  ASSERT_GT(moves, 1);
   while (Since() < 4.0 - 4 * kFrame) h.Frames(1);
   drag();  // ends one frame before 4.0 s
   h.Frames(20);
   EXPECT_EQ(from->GetTile(), a) << "not read while the opening runs";
-  EXPECT_EQ(GameManager::MOVE, 30);
+  EXPECT_EQ(GameManager::MOVE, moves);
   drag();
   h.Seconds(0.5);
-  EXPECT_EQ(GameManager::MOVE, 29) << "the swap is played";
+  EXPECT_EQ(GameManager::MOVE, moves - 1) << "the swap is played";
 }
 
 struct TargetCase {
