@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -199,6 +200,29 @@ void ReadSoundLengths() {
     if (entry.path().extension() == ".wav") nw::AudioClip(entry.path().stem().string()).length();
 }
 
+// The heap this run will need, taken and touched first, and every writable page the child shares
+// with its parent copied now: a frame that grows the heap or first writes a shared page would count
+// the kernel's page faults, which a game that has run a while no longer meets.
+void OwnWarmMemory() {
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  if (void* room = std::malloc(48 << 20)) {
+    std::memset(room, 1, 48 << 20);
+    std::free(room);
+  }
+  if (FILE* maps = std::fopen("/proc/self/maps", "r")) {
+    char line[512];
+    while (std::fgets(line, sizeof line, maps)) {
+      unsigned long from = 0, to = 0;
+      char perms[5] = {};
+      if (std::sscanf(line, "%lx-%lx %4s", &from, &to, perms) == 3 && perms[0] == 'r' && perms[1] == 'w' &&
+          perms[3] == 'p')
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    }
+    std::fclose(maps);
+  }
+}
+
 // One level from one seed played in a child process (the game keeps its state in statics),
 // which sends back the time of each frame of play.
 struct Worker {
@@ -217,14 +241,7 @@ Worker StartWorker(int level, int seed, size_t job) {
   w.pid = fork();
   if (w.pid == 0) {
     close(fds[0]);
-    // The heap this run will need, taken and touched first: a frame that grows it would count the
-    // kernel's page faults, which a game that has run a while no longer meets.
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    if (void* room = std::malloc(48 << 20)) {
-      std::memset(room, 1, 48 << 20);
-      std::free(room);
-    }
+    OwnWarmMemory();
     std::vector<float> frames;
     frames.reserve(1 << 16);
     Run run;
