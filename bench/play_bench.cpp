@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -200,9 +201,10 @@ void ReadSoundLengths() {
     if (entry.path().extension() == ".wav") nw::AudioClip(entry.path().stem().string()).length();
 }
 
-// The heap this run will need, taken and touched first, and every writable page the child shares
-// with its parent copied now: a frame that grows the heap or first writes a shared page would count
-// the kernel's page faults, which a game that has run a while no longer meets.
+// The heap this run will need, taken and touched first, every writable page the child shares with
+// its parent copied and every mapped page of the program read in: a frame that grows the heap or
+// first touches a page would count the kernel's page faults, which a game that has run a while no
+// longer meets.
 void OwnWarmMemory() {
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
@@ -215,11 +217,18 @@ void OwnWarmMemory() {
     while (std::fgets(line, sizeof line, maps)) {
       unsigned long from = 0, to = 0;
       char perms[5] = {};
-      if (std::sscanf(line, "%lx-%lx %4s", &from, &to, perms) == 3 && perms[0] == 'r' && perms[1] == 'w' &&
-          perms[3] == 'p')
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+      if (std::sscanf(line, "%lx-%lx %4s", &from, &to, perms) != 3 || perms[0] != 'r' || perms[3] != 'p')
+        continue;
+      madvise(reinterpret_cast<void*>(from), to - from,
+              perms[1] == 'w' ? MADV_POPULATE_WRITE : MADV_POPULATE_READ);
     }
     std::fclose(maps);
+  }
+  // The first exception of a process binds the unwinder's symbols and reads its tables; so does
+  // the game's, once, however long it runs.
+  try {
+    throw std::runtime_error("warm");
+  } catch (const std::exception&) {
   }
 }
 
