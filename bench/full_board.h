@@ -1,10 +1,9 @@
 #pragma once
 // A full 9x8 game board of random plain pieces with spawners on the top row, its scene built as
-// in play; frames stepped until the board is quiet, timing the heaviest one.
+// in play; frames stepped until the board is quiet, timing the heaviest one in thread CPU time.
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 
 #include "board/contance.h"
@@ -16,6 +15,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/engine/scene.h"
+#include "thread_cpu.h"
 #include "turn/game_play_controller.h"
 #include "turn/map_controller.h"
 
@@ -63,16 +63,15 @@ class FullBoard {
     Grid* g = mc->gridList[static_cast<size_t>(c + r * 9)].Get();
     return g ? g->GetTile() : nullptr;
   }
-  // Frames until the board is quiet; the longest one in seconds.
+  // Frames until the board is quiet; the longest one in seconds of the thread's CPU time.
   double Settle() {
     double heaviest = 0;
     int quiet = 0;
     for (double t = 0; t < 120 && quiet < 3; t += kFrame) {
       quiet = Idle() ? quiet + 1 : 0;
-      const auto a = std::chrono::steady_clock::now();
+      const double a = ThreadCpuSeconds();
       engine.Step(kFrame);
-      heaviest =
-          std::max(heaviest, std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
+      heaviest = std::max(heaviest, ThreadCpuSeconds() - a);
     }
     return heaviest;
   }

@@ -1,8 +1,10 @@
 // The real SDL back-end headless (offscreen video, software renderer, dummy audio): one frame of
 // the game scene at 480x854, drawn and presented; the game's peak memory over a 5 s run; the
-// level tool's start on the shipped level file. The last two run the built programs.
+// level tool's start on the shipped level file; and the game at rest in a real window (a display
+// is needed: run under Xvfb) for each renderer. The last three run the built programs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -11,8 +13,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -183,5 +188,114 @@ void BM_LevelToolStart(benchmark::State& state) {
   state.counters["child_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LevelToolStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A /proc/PID/status field in kB or a count; -1 when it cannot be read.
+long StatusField(pid_t pid, const char* field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+  return -1;
+}
+
+// The CPU time the process has used (all threads, user and system), in clock ticks.
+long CpuTicks(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream rest(text.substr(close + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::atol(field.c_str());
+    if (i == 15) stime = std::atol(field.c_str());
+  }
+  return utime + stime;
+}
+
+// The game started as a player starts it, in a window of the display ($DISPLAY), on level 3 (an
+// order level: customers, the turning sun rays, the hint's pulse once the board has rested) or on
+// the home screen, with --renderer auto, software or accelerated. After `settle` seconds, its
+// share of a core over the next 10 s, and its resident memory and threads at the end.
+void GameAtRest(benchmark::State& state, bool level, const char* renderer) {
+  if (!std::getenv("DISPLAY") || !std::getenv("DISPLAY")[0]) {
+    state.SkipWithError("no display: run under Xvfb (xvfb-run -a build/release/bench/nw_bench ...)");
+    return;
+  }
+  const std::string dataDir = TempDataDir();
+  std::vector<std::string> args{
+      Programs() + "/nectarwhirl", "--data-dir", dataDir, "--seed", "3", "--renderer", renderer};
+  if (level) args.insert(args.end(), {"--level", "3", "--no-lessons"});
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  // The headless settings of the other benchmarks are not a player's.
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string v = *e;
+    if (v.rfind("SDL_VIDEODRIVER=", 0) && v.rfind("SDL_RENDER_DRIVER=", 0) && v.rfind("SDL_AUDIODRIVER=", 0))
+      env.push_back(v);
+  }
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const double settle = level ? 9 : 6, span = 10;
+  double cpuShare = 0, rssMb = 0, threads = 0;
+  for (auto _ : state) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+      state.SkipWithError("the game did not start");
+      break;
+    }
+    usleep(useconds_t(settle * 1e6));
+    const long before = CpuTicks(pid);
+    usleep(useconds_t(span * 1e6));
+    const long after = CpuTicks(pid);
+    rssMb = double(StatusField(pid, "VmRSS:")) / 1024.0;
+    threads = double(StatusField(pid, "Threads:"));
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (before < 0 || after < before) {
+      state.SkipWithError("the game ended before the span");
+      break;
+    }
+    cpuShare = 100.0 * double(after - before) / double(sysconf(_SC_CLK_TCK)) / span;
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+  state.counters["cpu_pct"] = cpuShare;
+  state.counters["rss_MB"] = rssMb;
+  state.counters["threads"] = threads;
+}
+void BM_GameAtRestOnALevel(benchmark::State& state, const char* renderer) {
+  GameAtRest(state, true, renderer);
+}
+void BM_GameAtRestAtHome(benchmark::State& state, const char* renderer) {
+  GameAtRest(state, false, renderer);
+}
+BENCHMARK_CAPTURE(BM_GameAtRestOnALevel, auto, "auto") -> Iterations(1) -> UseRealTime()
+    -> Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_GameAtRestOnALevel, software, "software")
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_GameAtRestOnALevel, accelerated, "accelerated")
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_GameAtRestAtHome, auto, "auto") -> Iterations(1) -> UseRealTime()
+    -> Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_GameAtRestAtHome, accelerated, "accelerated")
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

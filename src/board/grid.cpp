@@ -72,28 +72,30 @@ nw::Vec3 BounceOffset(nw::Vec3 start) {
   return d / len * GameConstants::TILE_BOUNCE;
 }
 
-void Squash(nw::GameObject* obj) {
-  const float s = GameConstants::TILE_SCALE_DROP;
-  BoardTween::ScaleTo(obj, {1 - s, 1 + s, 1}, GameConstants::TIME_TILE_BOUNE);
-}
-
-// Appends the landing after a fall to a movement's timeline, at its end: the drop sound, the
-// bounce (past the centre by 1.25 offsets and back, then to the offset and back) and the stretch
-// back to full size, 0.075 s per step; then the movement handle is cleared.
-void AppendLanding(nw::TweenSequence& seq, nw::GameObject* obj, const Ref<Tile>& tr, nw::Vec3 offset,
-                   float at) {
+// The squash of a piece that starts to fall, as keys of its movement: from its scale at `at` to
+// squashed in one step; left out when its landing, at `landing`, comes first.
+void Squash(nw::KeyTween& keys, float at, float landing) {
   const float step = GameConstants::TIME_TILE_BOUNE;
   const float s = GameConstants::TILE_SCALE_DROP;
-  seq.InsertCallback(at, [] {
+  if (at + step > landing) return;
+  keys.ScaleFromCurrent(at).Scale(at + step, {1 - s, 1 + s, 1});
+}
+
+// The landing after a fall, as keys of its movement from `at`: the drop sound, the bounce (past
+// the centre by 1.25 offsets and back, then to the offset and back) and the stretch back to full
+// size, 0.075 s per step; then the movement handle is cleared.
+void Land(nw::KeyTween& keys, const Ref<Tile>& tr, nw::Vec3 offset, float at) {
+  const float step = GameConstants::TIME_TILE_BOUNE;
+  const float s = GameConstants::TILE_SCALE_DROP;
+  keys.Call(at, [] {
     if (auto* snd = SoundController::sound.Get()) snd->Drop(0.11f);
   });
-  // One tween through the four bounce points, a step each.
-  seq.Append(nw::tween::PathLocal(obj, {offset * -1.25f, nw::Vec3::zero(), offset, nw::Vec3::zero()},
-                                  4 * step, nw::PathType::Steps)
-                 .Ease(nw::Ease::Linear));
-  seq.Insert(at, nw::tween::Scale(obj, {1 + s, 1 - s, 1}, step).Ease(nw::Ease::Linear));
-  seq.Insert(at + step, nw::tween::Scale(obj, {1, 1, 1}, step).Ease(nw::Ease::Linear));
-  seq.AppendCallback([tr] {
+  keys.Position(at + step, offset * -1.25f)
+      .Position(at + 2 * step, nw::Vec3::zero())
+      .Position(at + 3 * step, offset)
+      .Position(at + 4 * step, nw::Vec3::zero());
+  keys.ScaleFromCurrent(at).Scale(at + step, {1 + s, 1 - s, 1}).Scale(at + 2 * step, {1, 1, 1});
+  keys.OnComplete([tr] {
     if (Tile* p = tr.Get()) p->moveAction.Reset();
   });
 }
@@ -106,33 +108,26 @@ void EndMovingAt(Tile* t, float time) {
   });
 }
 
-// The end both arrivals share: after the first leg (firstLeg seconds of seq) the piece t
-// reappears at entry (squashed there if asked), moves to the cell's centre and lands, bouncing
-// or not; the cell then reports the move finished.
-void ArriveFrom(Grid* cell, Tile* t, nw::TweenSequence& seq, float firstLeg, nw::Vec3 entry,
-                bool squashAtEntry, float timeToMoveCenterGrid, bool bounce) {
-  nw::GameObject* obj = t->gameObject();
+// The end both arrivals share: at the end of the first leg (firstLeg seconds of the keys) the piece
+// t appears at entry (squashed there if asked), moves to the cell's centre and lands, bouncing or
+// not; the cell then reports the move finished. One keyed tween plays it all.
+void ArriveFrom(Grid* cell, Tile* t, nw::KeyTween& keys, float firstLeg, nw::Vec3 entry, bool squashAtEntry,
+                float timeToMoveCenterGrid, bool bounce) {
   Ref<Grid> self(cell);
   Ref<Tile> tr(t);
-  nw::Handle<nw::GameObject> ho(obj);
-  seq.AppendCallback([ho, entry, squashAtEntry] {
-    auto* o = ho.Get();
-    if (!o) return;
-    o->SetLocalPosition(entry);
-    if (squashAtEntry) Squash(o);
-  });
-  seq.Append(nw::tween::MoveLocal(obj, {0, 0, 0}, timeToMoveCenterGrid).Ease(nw::Ease::Linear));
   const float arrival = firstLeg + timeToMoveCenterGrid;
+  keys.Position(firstLeg, entry).Position(arrival, nw::Vec3::zero());
+  if (squashAtEntry) Squash(keys, firstLeg, arrival);
   if (bounce) {
-    AppendLanding(seq, obj, tr, BounceOffset(entry), arrival);
+    Land(keys, tr, BounceOffset(entry), arrival);
     cell->ReportAt(arrival + 0.3f);
   } else {
-    seq.AppendCallback([self, tr] {
+    keys.OnComplete([self, tr] {
       if (Tile* q = tr.Get()) q->moveAction.Reset();
       if (Grid* g = self.Get()) g->FinishMoving(false);
     });
   }
-  t->moveAction = BoardTween::Wrap(seq);
+  t->moveAction = BoardTween::Wrap(keys);
   EndMovingAt(t, arrival);
 }
 
@@ -560,11 +555,10 @@ float Grid::MoveTileToCenter(float time, TileMoveFinishType finishType) {
       break;
     case Finish::BOUNCE: {
       const nw::Vec3 offset = BounceOffset(obj->localPosition());
-      Squash(obj);
-      nw::TweenSequence seq = nw::tween::Sequence();
-      seq.Append(nw::tween::MoveLocal(obj, {0, 0, 0}, time).Ease(nw::Ease::Linear));
-      AppendLanding(seq, obj, tr, offset, time);
-      t->moveAction = BoardTween::Wrap(seq);
+      nw::KeyTween keys = nw::tween::KeysLocal(obj).PositionFromCurrent(0).Position(time, nw::Vec3::zero());
+      Squash(keys, 0, time);
+      Land(keys, tr, offset, time);
+      t->moveAction = BoardTween::Wrap(keys);
       ReportAt(time + 0.3f);
       break;
     }
@@ -595,10 +589,10 @@ float Grid::MoveTileThroughPortal(nw::Vec3 portalInPosition, nw::Vec3 portalOutP
   if (!t) return 0;
   nw::GameObject* obj = t->gameObject();
   const bool bounce = finishType == Finish::BOUNCE;
-  if (bounce) Squash(obj);
-  nw::TweenSequence seq = nw::tween::Sequence();
-  seq.Append(nw::tween::MoveLocal(obj, portalInPosition, timeToInPortal).Ease(nw::Ease::Linear));
-  ArriveFrom(this, t, seq, timeToInPortal, portalOutPosition, false, timeToMoveCenterGrid, bounce);
+  nw::KeyTween keys =
+      nw::tween::KeysLocal(obj).PositionFromCurrent(0).Position(timeToInPortal, portalInPosition);
+  if (bounce) Squash(keys, 0, timeToInPortal + timeToMoveCenterGrid);
+  ArriveFrom(this, t, keys, timeToInPortal, portalOutPosition, false, timeToMoveCenterGrid, bounce);
   return 0;
 }
 
@@ -607,9 +601,8 @@ float Grid::MoveTileFromSpawner(nw::Vec3 spawnerPosition, float timeToMoveToSpaw
   Tile* t = StartPieceMove();
   if (!t) return 0;
   const bool bounce = finishType == Finish::BOUNCE;
-  nw::TweenSequence seq = nw::tween::Sequence();
-  seq.AppendInterval(timeToMoveToSpawner);
-  ArriveFrom(this, t, seq, timeToMoveToSpawner, spawnerPosition, bounce, timeToMoveCenterGrid, bounce);
+  nw::KeyTween keys = nw::tween::KeysLocal(t->gameObject());
+  ArriveFrom(this, t, keys, timeToMoveToSpawner, spawnerPosition, bounce, timeToMoveCenterGrid, bounce);
   return 0;
 }
 

@@ -49,6 +49,7 @@ using TweenTime = TweenFixture;
 using TweenPath = TweenFixture;
 using TweenSequences = TweenFixture;
 using TweenCallbacks = TweenFixture;
+using TweenKeys = TweenFixture;
 
 // Makes a tween from its first Update, i.e. during a frame before the tween stage.
 class MakesTweenInUpdate : public Component {
@@ -687,6 +688,111 @@ TEST_F(TweenSequences, TweensMadeInReleasedSlotsKeepNothingOfTheOldOnes) {
     EXPECT_EQ(log, want);
     EXPECT_EQ(tweens().Count(), 0u);
   }
+}
+
+// A fall and its landing as keys: the position from where it is, then through the bounce; the
+// scale left alone until its first key, read then, squashed and stretched back; the calls on
+// the frames that reach their times, the completion after the last key.
+TEST_F(TweenKeys, ChannelsPassTheirKeysAndCallsRunOnTheirFrames) {
+  obj->SetLocalPosition({0, 3, 0});
+  obj->SetLocalScale({2, 2, 1});
+  std::vector<std::string> log;
+  auto at = [&](const char* what) {
+    log.push_back(std::string(what) + "@" + std::to_string(Time::frameCount()));
+  };
+  tween::KeysLocal(obj)
+      .PositionFromCurrent(0)
+      .Position(0.5f, {0, 0, 0})
+      .Position(0.75f, {0, -1, 0})
+      .Position(1, {0, 0, 0})
+      .ScaleFromCurrent(0.25f)
+      .Scale(0.5f, {1, 3, 1})
+      .Scale(1, {1, 1, 1})
+      .Call(0.5f, [&] { at("landed"); })
+      .Call(0.2f, [&] { at("early"); })
+      .OnComplete([&] { at("done"); });
+  h.Frames(6);  // 0.1 s
+  EXPECT_TRUE(NearlyEqual(obj->localPosition(), {0, 2.4f, 0}, 1e-4f));
+  EXPECT_TRUE(NearlyEqual(obj->localScale(), {2, 2, 1}));  // before its first key
+  obj->SetLocalScale({3, 1, 1});                           // someone else's, until the key
+  h.Frames(15);  // 0.35 s: 0.1 s into the scale's first segment, from (3, 1)
+  EXPECT_TRUE(NearlyEqual(obj->localPosition(), {0, 0.9f, 0}, 1e-4f));
+  EXPECT_TRUE(NearlyEqual(obj->localScale(), {2.2f, 1.8f, 1}, 1e-4f));
+  h.Frames(21);  // 0.7 s
+  EXPECT_TRUE(NearlyEqual(obj->localPosition(), {0, -0.8f, 0}, 1e-4f));
+  EXPECT_TRUE(NearlyEqual(obj->localScale(), {1, 2.2f, 1}, 1e-4f));
+  h.Frames(18);  // 1.0 s
+  EXPECT_TRUE(NearlyEqual(obj->localPosition(), {0, 0, 0}));
+  EXPECT_TRUE(NearlyEqual(obj->localScale(), {1, 1, 1}));
+  EXPECT_EQ(log, (std::vector<std::string>{"early@12", "landed@30", "done@60"}));
+  EXPECT_EQ(tweens().Count(), 0u);
+}
+
+// A squash, then a landing that starts from whatever scale the piece has by then: the channel
+// holds still between them.
+TEST_F(TweenKeys, AChannelHoldsStillOnItsWayToAKeyReadWhenReached) {
+  tween::KeysLocal(obj)
+      .Scale(0, {1, 1, 1})
+      .Scale(0.25f, {0.5f, 2, 1})
+      .ScaleFromCurrent(0.75f)
+      .Scale(1, {3, 3, 3});
+  h.Frames(30);  // 0.5 s
+  EXPECT_TRUE(NearlyEqual(obj->localScale(), {0.5f, 2, 1}));
+  h.Frames(24);  // 0.9 s: 0.15 s from the squash toward (3, 3, 3)
+  EXPECT_TRUE(NearlyEqual(obj->localScale(), {2, 2.6f, 2.2f}, 1e-4f));
+}
+
+TEST_F(TweenKeys, TwoKeysAtOneTimeJumpAndKillsEndWithOrWithoutTheRest) {
+  struct Case {
+    const char* name;
+    bool complete;
+    Vec3 endAt;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {{"kill", false, {1, 0, 0}, {}}, {"complete", true, {0, 0, 0}, {"out", "done"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Headless fresh;
+    auto* o = GameObject::Create("o");
+    std::vector<std::string> log;
+    KeyTween k = tween::KeysLocal(o)
+                     .Position(0, {0, 0, 0})
+                     .Position(0.5f, {2, 0, 0})  // into a portal ...
+                     .Position(0.5f, {5, 5, 0})  // ... and out of the other
+                     .Position(1, {0, 0, 0})
+                     .Call(0.75f, [&] { log.push_back("out"); });
+    k.OnComplete([&] { log.push_back("done"); });
+    fresh.Frames(29);
+    EXPECT_NEAR(o->localPosition().x, 2 * 29.f / 30, 1e-4f);
+    fresh.Frames(1);
+    EXPECT_TRUE(NearlyEqual(o->localPosition(), {5, 5, 0}));
+    fresh.Frames(24);  // 0.9 s
+    EXPECT_TRUE(NearlyEqual(o->localPosition(), {1, 1, 0}, 1e-4f));
+    log.clear();
+    k.Kill(c.complete);
+    EXPECT_TRUE(NearlyEqual(o->localPosition(), c.complete ? Vec3{0, 0, 0} : Vec3{1, 1, 0}, 1e-4f));
+    EXPECT_EQ(log, c.complete ? std::vector<std::string>{"done"} : std::vector<std::string>{});
+    fresh.Frames(10);
+    EXPECT_FALSE(k.IsActive());
+  }
+}
+
+TEST_F(TweenKeys, KeysOutOfOrderOrAfterTheStartAreRefusedAndReleasedSlotsKeepNoKey) {
+  LogCapture logs;
+  KeyTween k = tween::KeysLocal(obj).Position(0.5f, {1, 0, 0}).Position(0.25f, {9, 9, 9});
+  EXPECT_TRUE(logs.Contains("tween keys: a key at 0.25 s after one at 0.5 s"));
+  h.Frames(1);
+  k.Position(1, {3, 0, 0});
+  EXPECT_TRUE(logs.Contains("has started"));
+  h.Frames(30);
+  EXPECT_TRUE(NearlyEqual(obj->localPosition(), {1, 0, 0}));
+  EXPECT_FALSE(k.IsActive());
+  // The next tween in that slot plays its own keys only.
+  tween::KeysLocal(obj).Scale(0.1f, {4, 4, 4});
+  h.Frames(10);
+  EXPECT_TRUE(NearlyEqual(obj->localPosition(), {1, 0, 0}));
+  EXPECT_TRUE(NearlyEqual(obj->localScale(), {4, 4, 4}));
+  EXPECT_FALSE(tween::KeysLocal(nullptr).IsActive());
 }
 
 TEST_F(TweenCallbacks, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn) {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -26,6 +27,8 @@
 #include "level/level_file.h"
 #include "level/level_read_error.h"
 #include "level_choice.h"
+#include "platform/audio/asset_dir.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/json/json_node.h"
 #include "players.h"
 
@@ -88,10 +91,11 @@ int StarsOf(int score) {
   return n;
 }
 
-// One level played by the player from one seed, in this process.
+// One level played by the player from one seed, in this process, which ends after it: the
+// session is left standing rather than torn down.
 RunResult PlayOnce(const std::vector<std::string>& levels, int level, std::uint32_t seed, PlayerKind kind) {
   RunResult r;
-  PlaySession session(GamePlayScene::TextsSource(levels), level, seed);
+  PlaySession& session = *new PlaySession(GamePlayScene::TextsSource(levels), level, seed);
   Player player(kind, seed);
   r.mode = ModeName(Contance::MODE);
   if (!session.failure().empty()) {
@@ -321,6 +325,10 @@ int RunRate(const std::vector<std::string>& args) {
     for (int s = 1; s <= seeds; ++s) queue.push_back({level, static_cast<std::uint32_t>(s)});
   std::map<int, std::vector<RunResult>> results;
   const bool showProgress = isatty(STDERR_FILENO) != 0;
+  // Every sound's length read once here, not again by every run.
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(nw::AssetDir() / "sounds", ec))
+    if (entry.path().extension() == ".wav") nw::AudioClip(entry.path().stem().string()).length();
   std::fflush(nullptr);
 
   std::vector<Running> running;

@@ -100,6 +100,27 @@ bool Component::IsInvoking(const std::string& message) const {
   return owner_ && Engine::Current().scheduler().HasTagged(owner_, message);
 }
 
+// Transform. World = parent position + rotate(parent rotation, parent scale * local).
+static void Turn(float degrees, float& c, float& s) {
+  const float r = degrees * 3.14159265358979f / 180.f;
+  c = std::cos(r);
+  s = std::sin(r);
+}
+static Vec3 Turned(Vec3 v, float c, float s) {
+  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+static Vec3 Rotate(Vec3 v, float degrees) {
+  if (degrees == 0) return v;
+  float c = 1, s = 0;
+  Turn(degrees, c, s);
+  return Turned(v, c, s);
+}
+// A world point in the space of a transform at position p, scale s, rotation r.
+static Vec3 Inverse(Vec3 world, Vec3 p, Vec3 s, float r) {
+  Vec3 d = Rotate(world - p, -r);
+  return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : d.z};
+}
+
 // ---- GameObject ----
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
@@ -176,9 +197,9 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     return;
   }
   TreeChanged();
-  Vec3 worldPos = position();
-  float worldRot = rotation();
-  Vec3 worldScale = lossyScale();
+  Vec3 worldPos, worldScale;
+  float worldRot = 0;
+  WorldTransform(worldPos, worldScale, worldRot);
 
   std::shared_ptr<GameObject> self;
   if (parent_) {
@@ -203,9 +224,12 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     (oldScene ? oldScene : Engine::Current().buildTarget())->AddRoot(std::move(self));
   }
   if (worldPositionStays) {
-    SetPosition(worldPos);
-    SetRotation(worldRot);
-    Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
+    // SetPosition, SetRotation and the scale against the new parent's transform, read once.
+    Vec3 pp, ps = Vec3::one();
+    float pr = 0;
+    if (parent_) parent_->WorldTransform(pp, ps, pr);
+    localPosition_ = parent_ ? Inverse(worldPos, pp, ps, pr) : worldPos;
+    localRotation_ = parent_ ? worldRot - pr : worldRot;
     localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                    ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                    ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
@@ -268,22 +292,6 @@ Scene* GameObject::scene() const {
   return p->scene_;
 }
 
-// Transform. World = parent position + rotate(parent rotation, parent scale * local).
-static void Turn(float degrees, float& c, float& s) {
-  const float r = degrees * 3.14159265358979f / 180.f;
-  c = std::cos(r);
-  s = std::sin(r);
-}
-static Vec3 Turned(Vec3 v, float c, float s) {
-  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
-}
-static Vec3 Rotate(Vec3 v, float degrees) {
-  if (degrees == 0) return v;
-  float c = 1, s = 0;
-  Turn(degrees, c, s);
-  return Turned(v, c, s);
-}
-
 Vec3 GameObject::TransformPoint(Vec3 local) const {
   return Rotate(local.Scaled(lossyScale()), rotation()) + position();
 }
@@ -332,9 +340,7 @@ const TransformMemo::Entry& GameObject::MemoEntry(TransformMemo& memo) const {
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
-  Vec3 d = Rotate(world - position(), -rotation());
-  Vec3 s = lossyScale();
-  return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : d.z};
+  return Inverse(world, position(), lossyScale(), rotation());
 }
 
 Vec3 GameObject::position() const {

@@ -186,6 +186,20 @@ TweenSequence Sequence() {
   return TweenCore::AsSequence(TweenCore::Make(TweenKind::Sequence).ref);
 }
 
+KeyTween KeysLocal(GameObject* obj) {
+  if (!obj) {
+    Log::Error("tween::KeysLocal: no target object");
+    return {};
+  }
+  TweenCore::Made m = TweenCore::Make(TweenKind::Keys);
+  Tween& t = m.tween;
+  t.target = obj;
+  t.hasTarget = true;
+  t.ease = nw::Ease::Linear;
+  TweenCore::Bind(m.ref, 0, obj);
+  return TweenCore::AsKeys(m.ref);
+}
+
 size_t KillAll(bool complete) {
   return Engine::Current().tweens().KillAll(complete);
 }

@@ -98,6 +98,10 @@ TweenRef Call(float delay, std::function<void()> fn);
 // An empty sequence to build.
 TweenSequence Sequence();
 
+// Keys of the local position and scale to add (see KeyTween), on obj. Its ease is linear: the
+// keys' times are times of the tween's own clock.
+KeyTween KeysLocal(GameObject* obj);
+
 // The manager's kills, on the current engine.
 size_t KillAll(bool complete = false);
 size_t KillAll(const GameObject* obj, bool children = false, bool complete = false);

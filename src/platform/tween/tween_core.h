@@ -34,6 +34,7 @@ enum class TweenKind : std::uint8_t {
   LocalPath,
   Call,  // no value: a delayed call
   Sequence,
+  Keys,  // local position and scale through keys, with calls at their times
 };
 
 enum class SeqOp : std::uint8_t { Append, Join, Insert, Interval, Callback, InsertCallback };
@@ -47,6 +48,16 @@ struct SeqItem {
   std::uint64_t id = 0;
   std::function<void()> call;
   bool settled = false;  // this pass: the tween is at its end (backwards: start), or the call ran
+};
+
+// A key of a Keys tween: its channel (0 the local position, 1 the local scale) reaches `value` at
+// `time`; one from the current value reads it when reached.
+struct TweenKey {
+  float time = 0;
+  Vec3 value;
+  std::uint8_t channel = 0;
+  bool fromCurrent = false;
+  bool read = false;
 };
 
 // The plain part of a tween record, put back to these values when the slot is released.
@@ -88,7 +99,8 @@ struct TweenState {
 // A tween record: what a frame reads first, then what only some kinds use. A released record
 // keeps the room of its lists for the next tween in its slot.
 struct Tween : TweenState {
-  std::vector<SeqItem> items;  // sequence
+  std::vector<SeqItem> items;  // sequence; the timed calls of a Keys tween
+  std::vector<TweenKey> keys;  // Keys, each channel's in rising time
   std::function<void()> onComplete;
   std::vector<Vec3> points;    // path: the start point first once started
   std::vector<float> lengths;  // path: arc length at each sample
@@ -138,6 +150,10 @@ class TweenCore : public std::enable_shared_from_this<TweenCore>, private SlotOw
     r.core_->bound_[r.slot_][which] = obj;
   }
   static TweenSequence AsSequence(TweenRef r) { return TweenSequence(std::move(r)); }
+  static KeyTween AsKeys(TweenRef r) { return KeyTween(std::move(r)); }
+  // A key or a timed call of a Keys tween that has not started.
+  static void AddKey(const TweenRef& keys, TweenKey key);
+  static void AddKeyCall(const TweenRef& keys, double at, std::function<void()> fn);
 
   // Resolves a handle; nullptr when the tween is gone. With core, it also keeps the core alive.
   static Tween* Find(const TweenRef& r, std::shared_ptr<TweenCore>* core = nullptr);
@@ -170,6 +186,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore>, private SlotOw
   Progress Goto(Tween& tw, double t, const Ctx& c);
   Progress Evaluate(Tween& tw, const Ctx& c, long long pass, double pos, bool backward);
   Progress PlaySequence(Tween& seq, long long pass, double lt, bool backward);
+  void PlayKeys(Tween& tw, const Ctx& c, double t);
   Progress Rewind(Tween& tw);
   void Apply(Tween& tw, const Ctx& c, double offset, float e);
   Vec3 PathPoint(const Tween& tw, float e) const;

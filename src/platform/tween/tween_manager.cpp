@@ -193,6 +193,15 @@ void TweenCore::Startup(Tween& tw, const Ctx& c) {
   tw.started = true;
   if (tw.kind == TweenKind::Sequence) {
     LayoutSequence(tw);
+  } else if (tw.kind == TweenKind::Keys) {
+    double end = 0;
+    for (const TweenKey& k : tw.keys) end = std::max(end, double(k.time));
+    for (const SeqItem& it : tw.items) end = std::max(end, it.at);
+    tw.duration = end;
+    if (tw.loops != 1) {
+      Log::Error("tween keys: they play once");
+      tw.loops = 1;
+    }
   } else if (tw.kind == TweenKind::Path || tw.kind == TweenKind::LocalPath) {
     BuildPath(tw, tw.kind == TweenKind::Path ? c.obj->position() : c.obj->localPosition());
   } else if (tw.kind != TweenKind::Call) {
@@ -288,6 +297,10 @@ TweenCore::Progress TweenCore::Evaluate(Tween& tw, const Ctx& c, long long pass,
     double lt = tw.duration > 0 ? std::clamp(double(e) * tw.duration, 0.0, tw.duration) : 0;
     return PlaySequence(tw, pass, lt, backward);
   }
+  if (tw.kind == TweenKind::Keys) {
+    PlayKeys(tw, c, tw.duration > 0 ? std::clamp(double(e) * tw.duration, 0.0, tw.duration) : 0);
+    return Progress::Running;
+  }
   double offset = tw.loopType == LoopType::Incremental ? double(pass) : 0;
   Apply(tw, c, offset, e);
   return Progress::Running;
@@ -365,6 +378,87 @@ void TweenCore::Apply(Tween& tw, const Ctx& c, double offset, float e) {
     default:
       break;
   }
+}
+
+// ---- keys ----
+
+void TweenCore::PlayKeys(Tween& tw, const Ctx& c, double t) {
+  GameObject* o = c.obj;
+  for (std::uint8_t channel = 0; channel < 2; ++channel) {
+    TweenKey* from = nullptr;
+    TweenKey* to = nullptr;
+    for (TweenKey& k : tw.keys) {
+      if (k.channel != channel) continue;
+      if (double(k.time) > t + kTimeEpsilon) {
+        to = &k;
+        break;
+      }
+      if (k.fromCurrent && !k.read) {
+        k.value = channel == 0 ? o->localPosition() : o->localScale();
+        k.read = true;
+      }
+      from = &k;
+    }
+    if (!from) continue;  // before the channel's first key
+    Vec3 v = from->value;
+    if (to && !to->fromCurrent) {  // toward a key read when reached: held until then
+      const double f = std::clamp((t - from->time) / (double(to->time) - from->time), 0.0, 1.0);
+      v = {float(from->value.x + (double(to->value.x) - from->value.x) * f),
+           float(from->value.y + (double(to->value.y) - from->value.y) * f),
+           float(from->value.z + (double(to->value.z) - from->value.z) * f)};
+    }
+    if (channel == 0) {
+      o->SetLocalPosition(v);
+    } else {
+      o->SetLocalScale(v);
+    }
+  }
+  // The items are fixed once the tween started, so indexes stay valid through the calls.
+  for (size_t i = 0; i < tw.items.size(); ++i) {
+    SeqItem& it = tw.items[i];
+    if (it.settled || it.at > t + kTimeEpsilon) continue;
+    it.settled = true;
+    if (it.call) GuardedCall("tween keys call", it.call);
+    if (tw.dead) return;
+  }
+}
+
+void TweenCore::AddKey(const TweenRef& r, TweenKey key) {
+  Tween* tw = Find(r);
+  if (!tw) return;
+  if (tw->kind != TweenKind::Keys || tw->started) {
+    Log::Error("tween keys: a key for a tween that is no Keys tween or has started");
+    return;
+  }
+  if (!std::isfinite(key.time) || key.time < 0) {
+    Log::Errorf("tween keys: bad time {}", key.time);
+    return;
+  }
+  for (const TweenKey& k : tw->keys)
+    if (k.channel == key.channel && k.time > key.time) {
+      Log::Errorf("tween keys: a key at {} s after one at {} s", key.time, k.time);
+      return;
+    }
+  tw->keys.push_back(key);
+}
+
+void TweenCore::AddKeyCall(const TweenRef& r, double at, std::function<void()> fn) {
+  Tween* tw = Find(r);
+  if (!tw) return;
+  if (tw->kind != TweenKind::Keys || tw->started) {
+    Log::Error("tween keys: a call for a tween that is no Keys tween or has started");
+    return;
+  }
+  TweenCore& core = *r.core_;
+  if (tw->items.capacity() == 0 && !core.spareItems_.empty()) {
+    tw->items = std::move(core.spareItems_.back());
+    core.spareItems_.pop_back();
+  }
+  SeqItem item;
+  item.op = SeqOp::InsertCallback;
+  item.at = item.arg = std::isfinite(at) ? std::max(0.0, at) : 0;
+  item.call = std::move(fn);
+  tw->items.push_back(std::move(item));
 }
 
 // ---- sequences ----
@@ -639,6 +733,7 @@ void TweenCore::Compact() {
     tw.items.clear();
     tw.points.clear();
     tw.lengths.clear();
+    tw.keys.clear();
     tw.tag.clear();
     free_.push_back(s);
     gone.items.clear();
@@ -811,6 +906,33 @@ TweenSequence& TweenSequence::AppendCallback(std::function<void()> fn) {
 
 TweenSequence& TweenSequence::InsertCallback(float at, std::function<void()> fn) {
   AddItem(*this, detail::SeqOp::InsertCallback, at, nullptr, std::move(fn));
+  return *this;
+}
+
+// ---- KeyTween ----
+
+KeyTween& KeyTween::Position(float at, Vec3 value) {
+  TweenCore::AddKey(*this, detail::TweenKey{at, value, 0, false, false});
+  return *this;
+}
+
+KeyTween& KeyTween::PositionFromCurrent(float at) {
+  TweenCore::AddKey(*this, detail::TweenKey{at, {}, 0, true, false});
+  return *this;
+}
+
+KeyTween& KeyTween::Scale(float at, Vec3 value) {
+  TweenCore::AddKey(*this, detail::TweenKey{at, value, 1, false, false});
+  return *this;
+}
+
+KeyTween& KeyTween::ScaleFromCurrent(float at) {
+  TweenCore::AddKey(*this, detail::TweenKey{at, {}, 1, true, false});
+  return *this;
+}
+
+KeyTween& KeyTween::Call(float at, std::function<void()> fn) {
+  TweenCore::AddKeyCall(*this, at, std::move(fn));
   return *this;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/math.h"
 #include "platform/tween/ease.h"
 
 namespace nw {
@@ -107,6 +108,29 @@ class TweenSequence : public TweenRef {
  private:
   friend class detail::TweenCore;
   explicit TweenSequence(TweenRef r) : TweenRef(std::move(r)) {}
+};
+
+// A move of the local position and scale through keys, with calls at their times: one tween for
+// what a sequence of straight moves, scales and callbacks would play (a piece's fall and landing).
+// Each channel reaches its keys at their times (seconds from the tween's start, rising), in straight
+// lines between them, and keeps its last key's value; before its first key it is left alone. A key
+// from the current value takes the object's value when the tween reaches it (the channel holds
+// still on the way to one). Two keys at one time
+// jump from the first value to the second. Calls run on the frame that reaches their time, in the
+// order they were added; OnComplete after the last key and call. Build it before its first frame;
+// it plays once (loops are not allowed).
+class KeyTween : public TweenRef {
+ public:
+  KeyTween() = default;
+  KeyTween& Position(float at, Vec3 value);
+  KeyTween& PositionFromCurrent(float at);
+  KeyTween& Scale(float at, Vec3 value);
+  KeyTween& ScaleFromCurrent(float at);
+  KeyTween& Call(float at, std::function<void()> fn);
+
+ private:
+  friend class detail::TweenCore;
+  explicit KeyTween(TweenRef r) : TweenRef(std::move(r)) {}
 };
 
 class TweenManager {
