@@ -62,10 +62,8 @@ TEST_F(BreakerHooks, ABombPulsesWhileItWaitsAndShrinksFromFullSizeWhenCleared) {
 // A cleared column breaker shows its colour shock at once; a row breaker, an x breaker and a bomb
 // an eighth of a second later.
 TEST_F(BreakerHooks, TheColourShockComesAtOnceForAColumnAndAnEighthLaterForTheOthers) {
-  const std::pair<T, double> cases[] = {{T::column_breaker, 0.0},
-                                        {T::row_breaker, 0.125},
-                                        {T::x_breaker, 0.125},
-                                        {T::bomb_breaker, 0.125}};
+  const std::pair<T, double> cases[] = {
+      {T::column_breaker, 0.0}, {T::row_breaker, 0.125}, {T::x_breaker, 0.125}, {T::bomb_breaker, 0.125}};
   for (const auto& [kind, delay] : cases) {
     SCOPED_TRACE(ToString(kind));
     b.Build({". . . . .", ". . . . .", ". . . . .", ". . . . .", ". . . . ."});
@@ -101,15 +99,15 @@ TEST_F(BreakerHooks, TheBeamsOfAFiredBreakerLieAlongItsLines) {
     b.Build({". . . . .", ". . . . .", ". . . . .", ". . . . .", ". . . . ."});
     b.Put(2, 2, c.kind, C::yellow);
     std::set<const GameObject*> before;
-    for (const auto& r : SceneManager::GetActiveScene()->roots()) before.insert(r.get());
+    for (GameObject* o : test::ShownEffects()) before.insert(o);
     if (c.kind == T::row_breaker) RowBreaker::Activate(b.At(2, 2), true, 1);
     if (c.kind == T::column_breaker) ColumnBreaker::Activate(b.At(2, 2), true, 1);
     if (c.kind == T::x_breaker) XBreaker::Activate(b.At(2, 2));
     StepFor(0.02);  // the turn takes 0.01 s
     std::multiset<std::pair<std::string, int>> beams;
-    for (const auto& r : SceneManager::GetActiveScene()->roots()) {
+    for (GameObject* r : test::ShownEffects()) {
       const std::string& name = r->name();
-      if (before.count(r.get()) || name.rfind("Effect_Beam_", 0) != 0) continue;
+      if (before.count(r) || name.rfind("Effect_Beam_", 0) != 0) continue;
       const std::string side = name.rfind("Effect_Beam_Left_", 0) == 0 ? "Left" : "Right";
       beams.emplace(side, static_cast<int>(std::lround(r->localRotation())));
     }

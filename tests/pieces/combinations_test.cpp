@@ -17,6 +17,7 @@
 #include "pieces/piece_scene.h"
 #include "platform/engine/object.h"
 #include "platform/engine/scene.h"
+#include "support/effect_recorder.h"
 #include "turn/game_play_controller.h"
 
 namespace {
@@ -278,9 +279,9 @@ TEST_F(Combinations, BombWithALineAtTheLeftEdgeClearsTwoColumnsAndThreeRows) {
   // The beams shown, and how thick each grows.
   std::map<const nw::GameObject*, float> beams;
   const auto lookAtBeams = [&] {
-    for (const auto& root : nw::SceneManager::GetActiveScene()->roots())
-      if (root->name().rfind("Effect_Beam_", 0) == 0 && root->activeSelf())
-        beams[root.get()] = std::max(beams[root.get()], root->localScale().y);
+    for (nw::GameObject* o : nw::test::ShownEffects())
+      if (o->name().rfind("Effect_Beam_", 0) == 0 && o->activeSelf())
+        beams[o] = std::max(beams[o], o->localScale().y);
   };
   lookAtBeams();
   EXPECT_EQ(bomb->tileData.tileType, T::match_object) << "the bomb is a plain piece now";
