@@ -206,6 +206,7 @@ TEST_F(Combinations, MagicWithMagicHitsOnlyTheTakenCellsAndRainbowWithAPieceHits
   ASSERT_TRUE(Combine(TileAt(1, 1), TileAt(2, 1)));
   Times got = Watch(start, 0.45 + 2 * kFrame);
   for (const char* kept : {"0_0", "5_0", "3_4", "4_4", "3_3", "4_3"}) EXPECT_FALSE(got.count(kept)) << kept;
+  EXPECT_EQ(TileAt(3, 4)->tileData.data, 2) << "the plate keeps both its brownies";
   const int plain = static_cast<int>(got.size()) - 2;
   EXPECT_EQ(plain, 30 - 8);
   EXPECT_EQ(Contance::SCORE - score, plain * 30 + 2 * 500) << "the cow is not hit";
