@@ -328,6 +328,23 @@ TEST_F(Lesson, TheBoosterLessonGivesAHammerAndTeachesItsUseOnOneCell) {
   h.Seconds(0.2);
   EXPECT_EQ(Bubble(), Term("FTUE_6_2"));
   EXPECT_EQ(Touchable(), (std::set<std::string>{"4_5"}));
+  // The hand taps on the cell: 0.05 up in 0.5 s, from the start again.
+  const nw::Vec3 target = Cell("4_5")->gameObject()->position();
+  float highest = -1e9f, lowest = 1e9f, last = help->hand->position().y;
+  std::vector<double> restarts;
+  for (int f = 0; f < 80; ++f) {
+    h.Frames(1);
+    const float y = help->hand->position().y;
+    highest = std::max(highest, y);
+    lowest = std::min(lowest, y);
+    if (y < last - 0.02f) restarts.push_back(h.engine().time);
+    last = y;
+    EXPECT_NEAR(help->hand->position().x, target.x, 1e-3f);
+  }
+  EXPECT_NEAR(highest, target.y + 0.05f, 0.004f);
+  EXPECT_NEAR(lowest, target.y, 0.004f);
+  ASSERT_GE(restarts.size(), 2u);
+  EXPECT_NEAR(restarts[1] - restarts[0], 0.5, 1.5 / 60) << "from the start again every 0.5 s";
   const std::string board = Colors();
   Tap("1_1");
   h.Seconds(1);
