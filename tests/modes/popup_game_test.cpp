@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "board/contance.h"
@@ -14,6 +15,7 @@
 #include "frontend/daily_gift_handler.h"
 #include "frontend/popup_manager.h"
 #include "frontend/scenes/persistent_objects.h"
+#include "frontend/scenes/scene_list.h"
 #include "frontend/slide_popup.h"
 #include "frontend/ui_button.h"
 #include "modes/clear_juice_script.h"
@@ -494,7 +496,6 @@ TEST_F(PopupGameTest, TheRescueBannerShowsForOneAndAHalfSecondsAndGivesTheBoardB
 TEST_F(PopupGameTest, ADoubleTapOnNextOpensTheNextLevelOnly) {
   Load(Level(kOneMove, 2));
   ASSERT_TRUE(Settle());
-  DailyGiftHandler::quantityOfTaskCompleted = 6;  // the daily task's pieces so far
   PlayMove(true);
   ASSERT_TRUE(h.Until([&] { return Popup().winShown; }, 30));
   h.Seconds(0.6);
@@ -505,6 +506,31 @@ TEST_F(PopupGameTest, ADoubleTapOnNextOpensTheNextLevelOnly) {
   EXPECT_EQ(Contance::NUMBER_LEVEL, 2);
   EXPECT_EQ(nw::Prefs::GetString("Level1"), "Finish");
   EXPECT_EQ(nw::Prefs::GetString("Level2"), "");
+}
+
+// Next after level 199 opens level 200; after level 200, the last, it goes to the map.
+TEST_F(PopupGameTest, NextAfterTheLastLevelGoesToTheMap) {
+  scene_list::RegisterGameScenes();
+  for (const auto& [level, scene, after] :
+       {std::tuple{199, "GamePlay", 200}, std::tuple{200, "MapLevel", 200}}) {
+    SCOPED_TRACE(level);
+    opened = false;
+    Load(Level(kOneMove, 2));
+    ASSERT_TRUE(Settle());
+    Contance::NUMBER_LEVEL = level;
+    std::string loaded;
+    const auto wanted = [&] {
+      nw::Scene* s = nw::SceneManager::GetActiveScene();
+      if (s && s->name() != "GamePlay") loaded = s->name();
+      return !loaded.empty() || Contance::NUMBER_LEVEL != level;
+    };
+    Popup().Button_Next();
+    h.Until(wanted, 3);
+    EXPECT_EQ(Contance::NUMBER_LEVEL, after);
+    if (std::string(scene) == "MapLevel") {
+      EXPECT_EQ(loaded, "MapLevel");
+    }
+  }
 }
 
 // The rate request comes on the win that reaches the remote count, only online with a reward,
