@@ -135,6 +135,8 @@ TEST_F(PopupGameTest, StarsAndBestScoreAreStoredOnlyWhenBetter) {
       {"exactly at the third threshold", 2, 300, 0, 0, 1, 3, 3, 300, 2},
       {"two stars over one", 3, 250, 1, 100, 2, 2, 2, 250, 3},
       {"a worse replay keeps the record", 2, 120, 3, 900, 9, 1, 3, 900, 9},
+      {"level 119 is the best", 119, 199, 0, 0, 100, 1, 1, 199, 119},
+      {"level 120 is finished but not the best", 120, 199, 0, 0, 100, 1, 1, 199, 100},
       {"level 150 is finished but not the best", 150, 199, 0, 0, 100, 1, 1, 199, 100},
   };
   Load(Level(kOneMove, 5));
