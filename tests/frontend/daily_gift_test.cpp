@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     Days, Rollover,
     testing::Values(RollCase{"FirstStart", false, 0, 0, 0, 0, 0, true, 86400},
                     RollCase{"DoneOpened30HoursLater", true, 2, 30, 30, 3, 0, true, 86400},
+                    RollCase{"FourthDayDoneOpened25HoursLater", true, 3, 40, 25, 4, 0, true, 86400},
                     RollCase{"LastDayDoneOpened25HoursLater", true, 4, 50, 25, 0, 0, true, 86400},
                     RollCase{"DoneOpened49HoursLater", true, 1, 20, 49, 0, 0, true, 86400},
                     RollCase{"NotDoneOpened25HoursLater", true, 1, 5, 25, 0, 0, true, 86400},

@@ -133,6 +133,19 @@ class Boss : public ModeCharacters {
     for (const auto& s : audio.started()) n += s.clip == clip;
     return n;
   }
+  // Each cell's piece kind, colour and cage, top row first.
+  std::string Board() const {
+    std::string out;
+    for (int r = Contance::height - 1; r >= 0; --r)
+      for (int c = 0; c < Contance::width; ++c) {
+        const Tile* t = TileAt(c, r);
+        out += t ? fmt::format(
+                       "{}/{}{} ", ToString(t->tileData.tileType), nw::test::LetterOf(t->tileData.tileColor),
+                       t->tileData.tileModifierType == TileData::TileModifierType::ice_cage ? "+cage" : "")
+                 : ". ";
+      }
+    return out;
+  }
   BossScript* boss = nullptr;
   nw::SilentAudioDevice audio;
 };
@@ -206,6 +219,9 @@ TEST_F(Boss, TheEditorsOperationsChangeNothingAndTheFruitHitWaitsFourFifthsOfASe
   EXPECT_NEAR(Now() - start, 0.8, kFrame + 1e-6);
 }
 
+// The hit that ends the health wins at once; 0.1 s after the display reaches 0 the boss plays its
+// defeat, its bar turns to -45 degrees in 0.3 s and slides with the goal panel off in 1 s, and both
+// are gone then.
 TEST_F(Boss, TheHitThatEndsTheHealthWinsOnceAndTheDisplayShowsTheDefeat) {
   Open(15, ColourGoal("red", 10));
   // Three reds in one go: 15 - 10 = 5, then -5 wins, and the third finds the level won.
@@ -214,13 +230,40 @@ TEST_F(Boss, TheHitThatEndsTheHealthWinsOnceAndTheDisplayShowsTheDefeat) {
   h.Seconds(0.1, kFrame);
   EXPECT_FLOAT_EQ(Contance::bossMaxHealth, -5.f);
   ASSERT_TRUE(h.Until([&] { return boss->textPercent->text != "100%"; }, 2, kFrame));
+  const double shown = Now();
   EXPECT_EQ(boss->textPercent->text, "0%") << "both hits show in the same frame";
   EXPECT_FLOAT_EQ(boss->FillAmount(), 0.f);
-  h.Seconds(0.2, kFrame);
+  nw::Handle<nw::GameObject> bar(boss->HealthbarBoss.Get()), panel(boss->goalBoss.Get());
+  ASSERT_TRUE(bar && panel);
+  const float barY = bar->position().y;
+  EXPECT_NE(ClipOf(boss->gameObject()), "thua");
+  StepTo(shown + 0.1 + kFrame);
   EXPECT_EQ(ClipOf(boss->gameObject()), "thua");
+  StepTo(shown + 0.1 + 0.3 + kFrame);
+  EXPECT_NEAR(bar->localRotation(), -45.f, 0.5f);
+  StepTo(shown + 0.1 + 1 - kFrame);
+  ASSERT_TRUE(bar && panel);
+  EXPECT_NEAR(bar->position().x, 2.f, 0.1f);
+  EXPECT_NEAR(bar->position().y, -5.f, 0.2f);
+  EXPECT_NEAR(panel->position().x, 5.f, 0.1f);
+  EXPECT_NEAR(panel->position().y, barY - 5.f, 0.2f);
+  StepTo(shown + 0.1 + 1 + 2 * kFrame);
+  EXPECT_FALSE(bar) << "gone a second after the defeat";
+  EXPECT_FALSE(panel);
+}
+
+// A throw on the move that used the last one does nothing: no hold of the board, no sound.
+TEST_F(Boss, AThrowOnTheLastMoveDoesNothing) {
+  Open(100, ColourGoal("red", 1),
+       R"("bossScripts": [{"quantity": 2, "data": 1, "object_type": "ice_cage", "spawn_time": 3}])");
+  GameManager::MOVE = 0;
+  audio.ClearStarted();
+  const std::string before = Board();
+  boss->BossDropObstacle_Blocker();
+  EXPECT_EQ(gp->gameInterceptorCount, 0);
+  EXPECT_EQ(Heard("boss_drop_item"), 0);
   h.Seconds(1.2, kFrame);
-  EXPECT_FALSE(boss->HealthbarBoss) << "gone a second after the defeat";
-  EXPECT_FALSE(boss->goalBoss);
+  EXPECT_EQ(Board(), before);
 }
 
 // The label shows the percentage rounded to the nearest whole number, halves to the even one; "1%"
@@ -385,6 +428,21 @@ TEST_F(Boss, AThrowOverTheWholeBoardHitsEachCellOnceAndCagesPiecesOfEveryColour)
   EXPECT_GE(colours.size(), 4u) << "random colours, not the pool's";
 }
 
+// More obstacles than plain pieces: one flies to each plain piece and no cell gets a second one.
+TEST_F(Boss, AThrowOfMoreObstaclesThanPlainPiecesHitsEachOfThemOnce) {
+  Open(100, ColourGoal("red", 1),
+       R"("bossScripts": [{"quantity": 12, "data": 1, "object_type": "ice_cage", "spawn_time": 3}])", "",
+       {"R B G", "B Y R", "G G R"});
+  Contance::BOSS_DROP_BLOCK = true;
+  boss->BossDropObstacle_Blocker();
+  h.Seconds(0.5, kFrame);
+  int flying = 0;
+  for (const auto& root : nw::SceneManager::GetActiveScene()->roots())
+    for (const Tile* t : root->GetComponentsInChildren<Tile>())
+      flying += t->gameObject()->activeInHierarchy() && std::abs(t->gameObject()->position().z) > 0.1f;
+  EXPECT_EQ(flying, 9) << "one for each of the nine cells";
+}
+
 TEST_F(Boss, AThrowWithNoFreeMarkedCellThrowsNothingAndStillReleasesTheBoard) {
   std::vector<std::string> rows = kQuiet;
   rows[4] = "row_breaker/R G B Y G";  // 0_0 holds a special: never a target
@@ -546,6 +604,13 @@ TEST_F(Popsicles, APopsicleIsFreedOnlyWhenItsLastIceBreaksAndTheLastWins) {
   EXPECT_EQ(controller->popsicleList.size(), 1u) << "0_0 keeps one strength";
   // The freed 1x2 flies for 0.25 + 1 + 1 s into the bowl; the mascot eats it ("an kem") and 0.05 s
   // later the counter drops and 200 points are scored.
+  // Its star burst shows 0.25 s after it is freed and goes back to its pool 1.5 s later.
+  const PoolingManager::EffectList& stars = o.poolingManager->List_Effect_Star_Popsicle;
+  const size_t parked = stars.size();
+  StepTo(freed + 0.25 + 1.5 - 2 * kFrame);
+  EXPECT_EQ(stars.size(), parked > 0 ? parked - 1 : 0) << "the burst is out";
+  StepTo(freed + 0.25 + 1.5 + 2 * kFrame);
+  EXPECT_EQ(stars.size(), parked > 0 ? parked : 1) << "and back";
   nw::GameObject* mascotObj = controller->ObjectPopsicle.Get();
   GameManager::MOVE = 10;
   ASSERT_TRUE(h.Until([&] { return ClipOf(mascotObj) == "an kem"; }, 3, kFrame));

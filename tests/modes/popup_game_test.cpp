@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "board/contance.h"
@@ -14,6 +15,7 @@
 #include "frontend/daily_gift_handler.h"
 #include "frontend/popup_manager.h"
 #include "frontend/scenes/persistent_objects.h"
+#include "frontend/scenes/scene_list.h"
 #include "frontend/slide_popup.h"
 #include "frontend/ui_button.h"
 #include "modes/clear_juice_script.h"
@@ -133,6 +135,8 @@ TEST_F(PopupGameTest, StarsAndBestScoreAreStoredOnlyWhenBetter) {
       {"exactly at the third threshold", 2, 300, 0, 0, 1, 3, 3, 300, 2},
       {"two stars over one", 3, 250, 1, 100, 2, 2, 2, 250, 3},
       {"a worse replay keeps the record", 2, 120, 3, 900, 9, 1, 3, 900, 9},
+      {"level 119 is the best", 119, 199, 0, 0, 100, 1, 1, 199, 119},
+      {"level 120 is finished but not the best", 120, 199, 0, 0, 100, 1, 1, 199, 100},
       {"level 150 is finished but not the best", 150, 199, 0, 0, 100, 1, 1, 199, 100},
   };
   Load(Level(kOneMove, 5));
@@ -494,7 +498,6 @@ TEST_F(PopupGameTest, TheRescueBannerShowsForOneAndAHalfSecondsAndGivesTheBoardB
 TEST_F(PopupGameTest, ADoubleTapOnNextOpensTheNextLevelOnly) {
   Load(Level(kOneMove, 2));
   ASSERT_TRUE(Settle());
-  DailyGiftHandler::quantityOfTaskCompleted = 6;  // the daily task's pieces so far
   PlayMove(true);
   ASSERT_TRUE(h.Until([&] { return Popup().winShown; }, 30));
   h.Seconds(0.6);
@@ -505,6 +508,31 @@ TEST_F(PopupGameTest, ADoubleTapOnNextOpensTheNextLevelOnly) {
   EXPECT_EQ(Contance::NUMBER_LEVEL, 2);
   EXPECT_EQ(nw::Prefs::GetString("Level1"), "Finish");
   EXPECT_EQ(nw::Prefs::GetString("Level2"), "");
+}
+
+// Next after level 199 opens level 200; after level 200, the last, it goes to the map.
+TEST_F(PopupGameTest, NextAfterTheLastLevelGoesToTheMap) {
+  scene_list::RegisterGameScenes();
+  for (const auto& [level, scene, after] :
+       {std::tuple{199, "GamePlay", 200}, std::tuple{200, "MapLevel", 200}}) {
+    SCOPED_TRACE(level);
+    opened = false;
+    Load(Level(kOneMove, 2));
+    ASSERT_TRUE(Settle());
+    Contance::NUMBER_LEVEL = level;
+    std::string loaded;
+    const auto wanted = [&] {
+      nw::Scene* s = nw::SceneManager::GetActiveScene();
+      if (s && s->name() != "GamePlay") loaded = s->name();
+      return !loaded.empty() || Contance::NUMBER_LEVEL != level;
+    };
+    Popup().Button_Next();
+    h.Until(wanted, 3);
+    EXPECT_EQ(Contance::NUMBER_LEVEL, after);
+    if (std::string(scene) == "MapLevel") {
+      EXPECT_EQ(loaded, "MapLevel");
+    }
+  }
 }
 
 // The rate request comes on the win that reaches the remote count, only online with a reward,

@@ -2,6 +2,7 @@
 // and pull, the flow they hold, and a board that ends idle and full.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -15,6 +16,8 @@
 #include "pieces/combine_booster.h"
 #include "pieces/piece_scene.h"
 #include "platform/engine/object.h"
+#include "platform/engine/scene.h"
+#include "support/effect_recorder.h"
 #include "turn/game_play_controller.h"
 
 namespace {
@@ -91,10 +94,12 @@ class Combinations : public PieceScene {
   }
 
   // Clear starts from `start` for `seconds`, with the interceptor counter after every frame.
-  Times Watch(double start, double seconds) {
+  Times Watch(double start, double seconds, const std::function<void()>& eachFrame = {}) {
     counter.clear();
-    return ClearStarts(start, seconds,
-                       [&] { counter.emplace_back(Now() - start, gp->gameInterceptorCount); });
+    return ClearStarts(start, seconds, [&] {
+      counter.emplace_back(Now() - start, gp->gameInterceptorCount);
+      if (eachFrame) eachFrame();
+    });
   }
   std::vector<std::pair<double, int>> counter;
 
@@ -182,6 +187,45 @@ TEST_F(Combinations, RainbowWithAPlainPieceSpinsThatColourAndClearsItWithTheRain
   ExpectSettledAndFull();
 }
 
+// Two magic pieces leave the plates, the pies and the pieces that cannot be destroyed alone, and
+// the pieces they take are hit in their own cells only: a cow beside them is not touched. A rainbow
+// with a plain piece hits the neighbours of the pieces it takes: the cow beside two of them is hit
+// twice.
+TEST_F(Combinations, MagicWithMagicHitsOnlyTheTakenCellsAndRainbowWithAPieceHitsTheirNeighbours) {
+  LoadRows(Board(6, 5,
+                 {{"1_1", "rainbow"},
+                  {"2_1", "rainbow"},
+                  {"0_0", "cow"},
+                  {"5_0", "color_pie"},
+                  {"3_4", "brownie_plate:2"},
+                  {"4_4", "brownie_plate"},
+                  {"3_3", "brownie_plate"},
+                  {"4_3", "brownie_plate"}}));
+  int score = Contance::SCORE;
+  double start = Now();
+  ASSERT_TRUE(Combine(TileAt(1, 1), TileAt(2, 1)));
+  Times got = Watch(start, 0.45 + 2 * kFrame);
+  for (const char* kept : {"0_0", "5_0", "3_4", "4_4", "3_3", "4_3"}) EXPECT_FALSE(got.count(kept)) << kept;
+  EXPECT_EQ(TileAt(3, 4)->tileData.data, 2) << "the plate keeps both its brownies";
+  const int plain = static_cast<int>(got.size()) - 2;
+  EXPECT_EQ(plain, 30 - 8);
+  EXPECT_EQ(Contance::SCORE - score, plain * 30 + 2 * 500) << "the cow is not hit";
+  ASSERT_TRUE(Settle());
+
+  LoadRows(Board(6, 5, {{"3_3", "rainbow"}, {"0_0", "cow"}}));
+  Tile* partner = TileAt(4, 3);  // orange, like both neighbours of the cow
+  ASSERT_EQ(partner->tileData.tileColor, TileData::TileColor::orange);
+  const int oranges = static_cast<int>(PlainOf(TileData::TileColor::orange).size());
+  score = Contance::SCORE;
+  start = Now();
+  ASSERT_TRUE(Combine(partner, TileAt(3, 3)));
+  got = Watch(start, 0.45 + 2 * kFrame);
+  EXPECT_EQ(static_cast<int>(got.size()), oranges + 1);
+  // Each hit on the cow scores 50 for the neighbour's clear and 50 for the hit itself.
+  EXPECT_EQ(Contance::SCORE - score, oranges * 30 + 500 + 2 * (50 + 50)) << "the cow is hit by both oranges";
+  ExpectSettledAndFull();
+}
+
 // ---- rainbow with a special ----
 
 // Red pieces in distinct rows and columns, none next to another nor to the pair at 0_0 and 1_0.
@@ -233,14 +277,26 @@ TEST_F(Combinations, BombWithALineAtTheLeftEdgeClearsTwoColumnsAndThreeRows) {
   Tile* bomb = TileAt(1, 2);
   const double start = Now();
   ASSERT_TRUE(Combine(TileAt(0, 2), bomb));
+  // The beams shown, and how thick each grows.
+  std::map<const nw::GameObject*, float> beams;
+  const auto lookAtBeams = [&] {
+    for (nw::GameObject* o : nw::test::ShownEffects())
+      if (o->name().rfind("Effect_Beam_", 0) == 0 && o->activeSelf())
+        beams[o] = std::max(beams[o], o->localScale().y);
+  };
+  lookAtBeams();
   EXPECT_EQ(bomb->tileData.tileType, T::match_object) << "the bomb is a plain piece now";
   EXPECT_EQ(gp->gameInterceptorCount, 5) << "two columns and three rows, each holding the flow";
-  const Times got = Watch(start, 0.6);
+  const Times got = Watch(start, 0.6, lookAtBeams);
+  int thickBeams = 0, thinBeams = 0;
+  for (const auto& [beam, y] : beams) (y > 2.f ? thickBeams : thinBeams) += 1;  // a thin one never passes 1
   Cells want;
   for (int r = 0; r < 5; ++r) want.insert({Key(0, r), Key(1, r)});
   for (int c = 0; c < 7; ++c) want.insert({Key(c, 1), Key(c, 2), Key(c, 3)});
   EXPECT_EQ(KeysOf(got), want);
   EXPECT_EQ(got.at("1_2"), FrameOf(0.0)) << "the bomb, by the centre row, blasts nothing";
+  EXPECT_EQ(thickBeams, 4) << "only the centre row and column show beams, three cells thick";
+  EXPECT_EQ(thinBeams, 0);
   ExpectSettledAndFull();
 }
 
@@ -456,6 +512,40 @@ TEST_F(Combinations, MagnetWithABombConvertsThreeFarPiecesPullsThemAndFiresThemF
     }
   ExpectReleaseAt(1.31);
   ExpectSettledAndFull();
+}
+
+// The line member pulls a piece before it turns it, so its own search passes through its cell; the
+// bomb member turns it first, and a piece being turned blocks the search. In a corridor where the
+// only other colour lies beyond the gathered piece, the line member pulls it there (and the piece
+// that stood there leaves at 0.18 s), the bomb member leaves it where it stands.
+TEST_F(Combinations, AMagnetsLineMemberPullsBeforeItTurnsItsBombMemberTurnsBeforeItPulls) {
+  struct Case {
+    const char* partner;
+    bool pulled;
+  };
+  for (const Case& c : {Case{"row_breaker/R", true}, Case{"bomb_breaker/R", false}}) {
+    SCOPED_TRACE(c.partner);
+    LoadRows({std::string("magnet ") + c.partner + " R B G G B G"});
+    Tile* gathered = TileAt(2, 0);
+    const Ref<Tile> beyond(TileAt(3, 0));
+    const double start = Now();
+    ASSERT_TRUE(Combine(TileAt(0, 0), TileAt(1, 0)));
+    const nw::Vec3 beyondAt = Cell(3, 0)->gameObject()->position();
+    const auto onBoard = [&] {
+      return beyond && nw::Vec3::Distance(beyond->gameObject()->position(), beyondAt) < 1e-3f;
+    };
+    StepTo(start + FrameOf(0.18) - kFrame);
+    EXPECT_TRUE(onBoard());
+    StepTo(start + FrameOf(0.18) + kFrame);
+    EXPECT_EQ(!onBoard(), c.pulled) << "the piece beyond leaves the board without a clear at 0.18 s";
+    StepTo(start + 0.36 + kFrame);
+    if (c.pulled)
+      EXPECT_EQ(TileAt(3, 0), gathered) << "pulled one cell away from the magnet";
+    else
+      EXPECT_EQ(TileAt(2, 0), gathered) << "left in its cell";
+    ExpectSettledAndFull();
+    if (HasFatalFailure()) return;
+  }
 }
 
 TEST_F(Combinations, MagnetWithALineOrAnXBreakerConvertsThePulledPieceAndFiresItAt1_01s) {

@@ -16,16 +16,30 @@ class Magic : public ::testing::Test {
   test::BoardFixture b;
 };
 
+// A rainbow squashes from (1.05, 0.95) to (0.95, 1.05) in 1 s and back, without end; cleared, it
+// shrinks from its full size, and its overlay's animation goes 0.24 s into the clear.
 TEST_F(Magic, ARainbowSquashesWhileItWaitsAndShrinksFromFullSizeWhenCleared) {
   b.Build({"."});
   Tile* t = b.Put(0, 0, T::rainbow);
   GameObject* main = t->mainRender->gameObject();
+  EXPECT_NEAR(main->localScale().x, 1.05f, 1e-3f);
+  EXPECT_NEAR(main->localScale().y, 0.95f, 1e-3f);
+  b.StepTo(b.Now() + 1.0);
+  EXPECT_NEAR(main->localScale().x, 0.95f, 2e-3f);
+  EXPECT_NEAR(main->localScale().y, 1.05f, 2e-3f);
   b.StepTo(b.Now() + 0.5);
-  EXPECT_NE(main->localScale().x, 1.f) << "squashing";
+  EXPECT_NE(main->localScale().x, 1.f) << "squashing back";
   EXPECT_NE(main->localScale().x, main->localScale().y);
+  GameObject* overlay = t->enhanceRender->gameObject()->GetChild(0);
+  ASSERT_NE(overlay, nullptr) << "the rainbow's effect";
+  ASSERT_TRUE(overlay->activeSelf());
+  const double cleared = b.Now();
   t->Clear();
   EXPECT_EQ(main->localScale(), Vec3(1, 1, 1));
-  b.StepTo(b.Now() + 0.1);
+  while (b.Now() < cleared + 0.24 - 0.005) b.h.engine().Step(0.002);
+  EXPECT_TRUE(overlay->activeSelf());
+  while (b.Now() < cleared + 0.24 + 0.005) b.h.engine().Step(0.002);
+  EXPECT_FALSE(overlay->activeSelf()) << "hidden 0.24 s into the clear";
   EXPECT_EQ(main->localScale(), Vec3(1, 1, 1)) << "the squash is stopped";
 }
 

@@ -39,18 +39,7 @@ struct Trace {
 class SpecialEffects : public ::testing::Test {
  protected:
   SpecialEffects() { b.Build({". . . . .", ". . . . .", ". . . . .", ". . . . .", ". . . . ."}); }
-  // The scene's root objects, and the beams the board's beam clip holds.
-  static std::vector<GameObject*> Made() {
-    std::vector<GameObject*> out;
-    for (const auto& r : SceneManager::GetActiveScene()->roots()) {
-      if (r->name() == "BeamClip") {
-        for (const auto& c : r->children()) out.push_back(c.get());
-      } else {
-        out.push_back(r.get());
-      }
-    }
-    return out;
-  }
+  static std::vector<GameObject*> Made() { return test::ShownEffects(); }
   std::set<const GameObject*> Roots() const {
     std::set<const GameObject*> out;
     for (GameObject* o : Made()) out.insert(o);

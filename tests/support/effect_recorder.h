@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "pieces/effect_controller.h"
+#include "platform/engine/object.h"
+#include "platform/engine/scene.h"
 
 namespace nw::test {
 
@@ -26,5 +28,19 @@ class EffectRecorder : public EffectController {
  protected:
   void EffectShown(const std::string& what) override { history.push_back(what); }
 };
+
+// The objects the effects show in the active scene: its root objects, with the beams held in the
+// board's beam clip in place of the clip.
+inline std::vector<GameObject*> ShownEffects() {
+  std::vector<GameObject*> out;
+  for (const auto& r : SceneManager::GetActiveScene()->roots()) {
+    if (r->name() == "BeamClip") {
+      for (const auto& c : r->children()) out.push_back(c.get());
+    } else {
+      out.push_back(r.get());
+    }
+  }
+  return out;
+}
 
 }  // namespace nw::test

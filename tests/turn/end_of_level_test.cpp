@@ -11,7 +11,10 @@
 #include "board/game_manager.h"
 #include "board/grid.h"
 #include "board/tile.h"
+#include "modes/character_script.h"
+#include "modes/load_mode_game.h"
 #include "modes/popup_game.h"
+#include "pieces/effect_controller.h"
 #include "pieces/piece_scene.h"
 #include "platform/audio/audio_device.h"
 #include "platform/clip/skeleton.h"
@@ -94,19 +97,30 @@ TEST_F(EndOfLevel, AWinWithThreeMovesLeftTurnsThemIntoBreakersFiresEverySpecialA
   const int breakersBefore = Breakers();
   const int scoreBefore = Contance::SCORE;
 
-  // At 1.6 s the mascot jumps in and cheers while the score panel slides to the middle.
+  // At 1.6 s the mascot jumps in and cheers while the score panel slides to the middle: the mascot
+  // to (0, 2) in 0.25 s, the panel from 0.1 s on, in 0.5 s.
   EXPECT_FALSE(gp->girl->activeSelf());
+  const float panelFrom = gp->BG_Score->position().x;
   StepTo(end + 1.6 + kFrame);
   ASSERT_TRUE(gp->girl->activeSelf());
   const auto* girlClips = gp->girl->GetComponent<nw::SkeletonAnimation>();
   ASSERT_NE(girlClips, nullptr);
   EXPECT_EQ(girlClips->CurrentName(0), "nhay");
-
+  double girlIn = -1, panelOff = -1;
+  float panelNearEnd = 0, panelAtEnd = 1;
+  const auto watchIn = [&] {
+    const double t = Now() - end;
+    if (girlIn < 0 && nw::Vec3::Distance(gp->girl->localPosition(), nw::Vec3(0, 2, 0)) < 1e-3f) girlIn = t;
+    if (panelOff < 0 && std::abs(gp->BG_Score->position().x - panelFrom) > 1e-3f) panelOff = t;
+    if (t < 2.2 - 2 * kFrame) panelNearEnd = gp->BG_Score->position().x;
+    if (t < 2.2 + 1.5 * kFrame) panelAtEnd = gp->BG_Score->position().x;
+  };
   // One bonus move every 0.2 s from 1.6 + 0.5 s: a move spent, 200 points.
   std::vector<double> spentAt;
   int moves = GameManager::MOVE;
   while (Now() < end + 3.05) {
     Step();
+    watchIn();
     if (GameManager::MOVE != moves) {
       spentAt.push_back(Now() - end);
       moves = GameManager::MOVE;
@@ -116,6 +130,10 @@ TEST_F(EndOfLevel, AWinWithThreeMovesLeftTurnsThemIntoBreakersFiresEverySpecialA
   }
   EXPECT_EQ(girlClips->CurrentName(0), "gio tay");
   EXPECT_EQ(gp->girl->localPosition(), nw::Vec3(0, 2, 0));
+  EXPECT_NEAR(girlIn, 1.6 + 0.25, 1.5 * kFrame) << "the mascot is in 0.25 s after it set off";
+  EXPECT_NEAR(panelOff, 1.6 + 0.1, 1.5 * kFrame) << "the panel sets off 0.1 s after the mascot";
+  EXPECT_GT(std::abs(panelNearEnd), 1e-3f) << "still sliding just before its 0.5 s";
+  EXPECT_NEAR(panelAtEnd, 0.f, 1e-3f) << "in the middle at its 0.5 s";
   EXPECT_NEAR(gp->BG_Score->position().x, 0.f, 1e-3f);
   ASSERT_EQ(spentAt.size(), 3u);
   for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(spentAt[k], 2.1 + 0.2 * k, kFrame + 1e-6) << k;
@@ -263,6 +281,38 @@ TEST_F(EndOfLevel, TenMovesLeftTurnsTheCounterRedOnce) {
   ASSERT_TRUE(Settle());
   ASSERT_EQ(GameManager::MOVE, 9);
   EXPECT_EQ(gp->moves->color, white);
+}
+
+// From nine moves down, every move spent worries the seated customers again, though the warning at
+// ten moves was never given.
+TEST_F(EndOfLevel, FromNineMovesDownEachMoveWorriesTheSeatedCustomers) {
+  nw::test::LevelOptions level;
+  level.moves = 10;
+  level.goals = R"({"type": "t", "object_type": "match_object", "color": "yellow", "value": 30},
+               {"type": "t", "object_type": "match_object", "color": "purple", "value": 30},
+               {"type": "t", "object_type": "match_object", "color": "orange", "value": 30})";
+  Load(nw::test::LevelText(kOneMove, level));
+  ASSERT_TRUE(Settle());
+  LoadModeGame* order = o.effectController->loadModeGame.Get();
+  ASSERT_TRUE(h.Until(
+      [&] {
+        return order->listGoalCurrent.size() == 3 &&
+               std::all_of(order->listGoalCurrent.begin(), order->listGoalCurrent.end(),
+                           [](const Ref<CharacterScript>& c) { return c && c->actived; });
+      },
+      10));
+  h.Seconds(1);
+  const auto clips = [&] {
+    std::vector<std::string> out;
+    for (const Ref<CharacterScript>& c : order->listGoalCurrent)
+      out.push_back(c->skeAnimation->CurrentName(0));
+    return out;
+  };
+  ASSERT_EQ(clips(), std::vector<std::string>(3, "ngoi"));
+  PlayMove(false);
+  ASSERT_EQ(GameManager::MOVE, 9);
+  EXPECT_FALSE(gp->LoadSOS) << "no warning: the level never showed ten moves left after a move";
+  EXPECT_EQ(clips(), std::vector<std::string>(3, "lo lang"));
 }
 
 // Spawn time 3: the boss warns after the second move and drops after the third, and the count

@@ -174,6 +174,8 @@ const Case kCases[] = {
         {0.5, ". . . . .\n. . . . .\n- | . . .\nfx 0"},
         {1.4, ". . . . .\n. . . . .\n. -| . . .\nfx 0"},
         {1.6, ". . . . .\n. . . . .\n. . . . .\nfx 4"},    // the row and column blasts
+        {1.95, ". . . . .\n. . . . .\n. . . . .\nfx 4"},   // for 0.5 s
+        {2.05, ". . . . .\n. . . . .\n. . . . .\nfx 0"},
     }},
     {5, 4.5, {
         {0.5, "r . . . .\nb r r . .\nr b b . .\nfx 0"},
@@ -258,11 +260,19 @@ TEST_F(Demonstration, TheRocketFliesHeadFirstToItsTargetWhichTurnsIntoAStripedPi
   const float heading = std::atan2(target.y - from.y, target.x - from.x) * 57.29578f - 90.f;
   EXPECT_NEAR(rocket->rotation(), heading, 0.01f);
   EXPECT_LT(heading, -70.f) << "the target stands up and to the right";
-  At(1.9);
+  // It grows to 0.75 in 0.2 s, then settles to 0.65 in 0.2 s.
+  At(1.5 + 0.2);
+  EXPECT_NEAR(rocket->localScale().x, 0.75f, 0.01f);
+  At(1.5 + 0.4);
+  EXPECT_NEAR(rocket->localScale().x, 0.65f, 0.01f);
   EXPECT_EQ(spy->arrived, 0);
-  At(2.1);
-  EXPECT_EQ(spy->arrived, 1);
-  EXPECT_NE(help->obj5->rotation(), 0.f) << "the target spins on the hit";
+  double hit = -1;
+  h.Until([&] { return spy->arrived == 1 && (hit = h.engine().time, true); }, 0.5);
+  ASSERT_GT(hit, 0) << "arrived";
+  EXPECT_NEAR(hit - start, 2.0, 2.0 / 60);
+  // The target spins on the hit, a turn every 0.5 s: half a turn a quarter of a second after.
+  At(hit - start + 0.25);
+  EXPECT_NEAR(std::abs(std::remainder(help->obj5->rotation(), 360.f)), 180.f, 8.f);
   EXPECT_EQ(help->obj5->GetComponent<nw::SpriteRenderer>()->sprite, help->Match_Obj5);
   At(3.1);
   EXPECT_EQ(help->obj5->rotation(), 0.f);

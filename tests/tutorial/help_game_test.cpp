@@ -128,6 +128,17 @@ class Lesson : public ::testing::Test {
     if (!h.Until([this] { return Running(); }, 3)) return -1;
     return h.engine().time - swapped;
   }
+  // Whether the dim cover has a hole of this size (in the lesson's hole units) centred on the point.
+  bool HoleAt(nw::Vec2 at, nw::Vec2 holeSize) const {
+    const nw::Vec2 size = holeSize * help->StampUnit;
+    for (const DimCover::WorldBox& b : help->spritehelp->WorldHoles()) {
+      const nw::Vec2 centre{(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2};
+      if (std::abs(centre.x - at.x) < 0.02f && std::abs(centre.y - at.y) < 0.02f &&
+          std::abs(b.max.x - b.min.x - size.x) < 0.02f && std::abs(b.max.y - b.min.y - size.y) < 0.02f)
+        return true;
+    }
+    return false;
+  }
   bool Covered(const std::string& key) const {
     const nw::Vec3 p = Cell(key)->gameObject()->position();
     return help->spritehelp->Covers({p.x, p.y});
@@ -161,7 +172,10 @@ TEST_F(Lesson, LevelOneWalksTheNewPlayerThroughItsStepsAndGivesTheBoardBack) {
   EXPECT_EQ(Bubble(), Term("FTUE_1_4"));
   EXPECT_FALSE(ContinueShown());
   EXPECT_EQ(Touchable(), (std::set<std::string>{"3_1", "3_0"}));
-  for (const char* key : {"2_1", "3_1", "4_1", "3_0"}) EXPECT_FALSE(Covered(key)) << key;
+  for (const char* key : {"2_1", "3_1", "4_1", "3_0"}) {
+    EXPECT_FALSE(Covered(key)) << key;
+    EXPECT_TRUE(HoleAt(Cell(key)->gameObject()->position().xy(), {0.48f, 0.48f})) << "a cell's hole: " << key;
+  }
   EXPECT_TRUE(Covered("0_4"));
   const nw::Vec3 cell = Cell("3_1")->gameObject()->position();
   h.Seconds(0.5);
@@ -194,6 +208,32 @@ TEST_F(Lesson, LevelOneWalksTheNewPlayerThroughItsStepsAndGivesTheBoardBack) {
   h.Seconds(0.5);
   EXPECT_EQ(help->hand->position(), parked);
   EXPECT_FALSE(help->gameObject()->activeSelf());
+}
+
+// Each step pulses Continue afresh: to (1.1, 1.05) in 1 s and back, without end.
+TEST_F(Lesson, EachStepPulsesContinueToATenthWiderAndATwentiethTaller) {
+  Open(1, kLevelOne);
+  PressContinue();
+  nw::GameObject* button = help->btn_continue.Get();
+  h.Seconds(1 - 1.0 / 60);
+  EXPECT_NEAR(button->localScale().x, 1.1f, 0.02f);
+  EXPECT_NEAR(button->localScale().y, 1.05f, 0.02f);
+  h.Seconds(1);
+  EXPECT_NEAR(button->localScale().x, 1.f, 0.02f) << "and back in another second";
+  EXPECT_NEAR(button->localScale().y, 1.f, 0.02f);
+}
+
+// The boss lesson cuts its holes over the goal panel (1.3 x 1.5, 0.7 above it) and the health bar
+// (3 x 0.3).
+TEST_F(Lesson, TheBossLessonCutsItsHolesOverTheGoalsAndTheHealthBar) {
+  Open(4, Level("boss_battle", 9, 8, {}));
+  ASSERT_TRUE(Running());
+  const nw::Vec3 goals = help->goalBoss->position();
+  EXPECT_TRUE(HoleAt({goals.x, goals.y + 0.7f}, {1.3f, 1.5f}));
+  PressContinue();
+  PressContinue();
+  const nw::Vec3 bar = help->healthBarBoss->position();
+  EXPECT_TRUE(HoleAt({bar.x, bar.y}, {3.f, 0.3f}));
 }
 
 TEST_F(Lesson, LevelTwoEndsByTheDialogAndTheSwapAndIsNotShownAgain) {
@@ -288,6 +328,23 @@ TEST_F(Lesson, TheBoosterLessonGivesAHammerAndTeachesItsUseOnOneCell) {
   h.Seconds(0.2);
   EXPECT_EQ(Bubble(), Term("FTUE_6_2"));
   EXPECT_EQ(Touchable(), (std::set<std::string>{"4_5"}));
+  // The hand taps on the cell: 0.05 up in 0.5 s, from the start again.
+  const nw::Vec3 target = Cell("4_5")->gameObject()->position();
+  float highest = -1e9f, lowest = 1e9f, last = help->hand->position().y;
+  std::vector<double> restarts;
+  for (int f = 0; f < 80; ++f) {
+    h.Frames(1);
+    const float y = help->hand->position().y;
+    highest = std::max(highest, y);
+    lowest = std::min(lowest, y);
+    if (y < last - 0.02f) restarts.push_back(h.engine().time);
+    last = y;
+    EXPECT_NEAR(help->hand->position().x, target.x, 1e-3f);
+  }
+  EXPECT_NEAR(highest, target.y + 0.05f, 0.004f);
+  EXPECT_NEAR(lowest, target.y, 0.004f);
+  ASSERT_GE(restarts.size(), 2u);
+  EXPECT_NEAR(restarts[1] - restarts[0], 0.5, 1.5 / 60) << "from the start again every 0.5 s";
   const std::string board = Colors();
   Tap("1_1");
   h.Seconds(1);
