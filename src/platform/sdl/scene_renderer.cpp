@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +38,9 @@ constexpr int kMaxFontPoints = 512;
 constexpr std::uint64_t kPurgeEvery = 30;  // frames
 constexpr std::uint64_t kKeepUnused = 60;  // frames an unused texture stays cached
 constexpr int kSmallTexturePixels = 256 * 256;
-constexpr size_t kKeepSizes = 8;  // small sizes of a sprite on the screen kept however old
+constexpr size_t kKeepSizes = 8;                // small sizes of a sprite on the screen kept however old
+constexpr size_t kTrimAfterBytes = 512 * 1024;  // of textures destroyed, before the heap is trimmed
+constexpr std::uint64_t kTrimEvery = 300;       // frames at least between two trims
 
 int SizeBucket(float px) {
   int n = int(std::ceil(px / float(kSpriteSizeStep))) * kSpriteSizeStep;
@@ -1160,6 +1163,8 @@ void SceneRenderer::DestroyTexture(SDL_Texture* texture) {
     doomed_.push_back(texture);  // an earlier sprite of the frame may still draw it
     return;
   }
+  int w = 0, h = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0) freedBytes_ += size_t(w) * size_t(h) * 4;
   texInfo_.erase(texture);
   SDL_DestroyTexture(texture);
 }
@@ -1194,6 +1199,15 @@ std::uint64_t SceneRenderer::KeepSince(const SpriteSizes& sizes) const {
 }
 
 void SceneRenderer::Purge() {
+#if defined(__GLIBC__)
+  // Textures given up leave free pages in the heap, which the allocator keeps: they go back to the
+  // system now and then, so that a scene at rest holds only what it draws.
+  if (freedBytes_ >= kTrimAfterBytes && frame_ - lastTrim_ >= kTrimEvery) {
+    malloc_trim(0);
+    freedBytes_ = 0;
+    lastTrim_ = frame_;
+  }
+#endif
   for (auto it = sprites_.begin(); it != sprites_.end();) {
     std::erase_if(it->second.seen, [&](const Seen& v) { return v.last + 1 < frame_; });
     auto& list = it->second.textures;

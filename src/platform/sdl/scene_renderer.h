@@ -207,6 +207,8 @@ class SceneRenderer {
   };
   std::unordered_map<const SDL_Texture*, TexInfo> texInfo_;
   std::uint64_t nextTextureId_ = 1;
+  size_t freedBytes_ = 0;  // texture pixels destroyed since the heap was last trimmed
+  std::uint64_t lastTrim_ = 0;
   TexInfo* NameTexture(SDL_Texture* texture);
   static TexInfo* Info(SDL_Texture* texture);
   static std::uint64_t TextureId(SDL_Texture* texture);
