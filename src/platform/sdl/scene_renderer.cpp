@@ -173,7 +173,10 @@ void SceneRenderer::Collect(GameObject* obj, const ClipArea* clip) {
     }
     if (comp->drawn() == Component::Drawn::None) continue;
     const bool text = comp->drawn() == Component::Drawn::Text;
-    drawables_.push_back({comp, text, text ? nullptr : clip, {}, 0, 0, nullptr, 0});
+    Drawable& d = drawables_.emplace_back();
+    d.component = comp;
+    d.text = text;
+    d.clip = text ? nullptr : clip;
   }
   for (const auto& child : obj->children()) Collect(child.get(), clip);
 }
@@ -470,6 +473,8 @@ void SceneRenderer::Draw(Engine& engine, Redraw redraw) {
     CollectItems(engine);
     const float ppu = float(height_) / (2.f * cam->orthographicSize);
     const Vec2 camPos = cam->gameObject()->position().xy();
+    lastCameraLook_ = cameraLook_;
+    cameraLook_ = CameraLook{width_, height_, ppu, camPos};
     planning_ = true;
     transforms_.Clear();
     for (const Item& item : items_) {
@@ -589,6 +594,28 @@ void SceneRenderer::PlanSprite(const SpriteRenderer& s, const Item& item, float 
   op.order = item.order;
   op.dst = SDL_Rect{x0, y0, iw, ih};
   op.clipOn = ClipRect(item.clip, item, ppu, camPos, op.clip);
+  Drawable& d = drawables_[item.drawable];
+  const bool negX = w < 0, negY = h < 0;
+  if (d.reusable && d.planned + 1 == frame_ && cameraLook_ == lastCameraLook_ && d.op < lastOps_.size() &&
+      !s.picture) {
+    const Op& last = lastOps_[d.op];
+    if (last.component == &s && last.layer == op.layer && last.order == op.order &&
+        SDL_RectEquals(&last.dst, &op.dst) && last.clipOn == op.clipOn &&
+        (!op.clipOn || SDL_RectEquals(&last.clip, &op.clip)) && d.rotation == rot && d.color == s.color &&
+        d.flipX == (s.flipX != negX) && d.flipY == (s.flipY != negY) && d.spriteName == s.sprite) {
+      // The same look as last frame: its op again, its texture kept in use.
+      if (TexInfo* info = Info(last.texture)) info->lastUsed = frame_;
+      using Entry = decltype(sprites_)::value_type;
+      if (d.sprite && d.spritesGeneration == spritesGeneration_)
+        static_cast<Entry*>(d.sprite)->second.lastFrame = frame_;
+      d.planned = frame_;
+      d.op = std::uint32_t(ops_.size());
+      ops_.push_back(last);
+      ++stats_.sprites;
+      return;
+    }
+  }
+  d.reusable = false;
   const SDL_Rect viewRect{0, 0, width_, height_};
   SDL_Rect reach = op.clipOn ? Cut(op.clip, viewRect) : viewRect;
   SDL_Texture* tex = s.picture ? PictureTexture(*s.picture) : nullptr;
@@ -638,6 +665,15 @@ void SceneRenderer::PlanSprite(const SpriteRenderer& s, const Item& item, float 
   } else {
     op.bounds = Cut(op.dst, reach);
   }
+  // At its texture's own size, its look decides its op while it lasts.
+  d.reusable = op.own && !s.picture;
+  d.planned = frame_;
+  d.op = std::uint32_t(ops_.size());
+  d.rotation = rot;
+  d.color = s.color;
+  d.flipX = s.flipX != negX;
+  d.flipY = s.flipY != negY;
+  if (d.reusable && d.spriteName != s.sprite) d.spriteName = s.sprite;
   ops_.push_back(op);
   ++stats_.sprites;
 }
@@ -738,8 +774,8 @@ SDL_Texture* SceneRenderer::SpriteTexture(const std::string& name, int width, in
     const std::uint64_t keepSince = KeepSince(sizes);
     std::erase_if(sizes.textures, [&](const Cached& c) {
       const bool small = c.width * c.height <= kSmallTexturePixels;
-      if (c.lastUsed + (small ? kKeepUnused : 0) >= frame_ || (small && c.lastUsed >= keepSince))
-        return false;
+      const std::uint64_t used = LastUse(c);
+      if (used + (small ? kKeepUnused : 0) >= frame_ || (small && used >= keepSince)) return false;
       DestroyTexture(c.texture);
       return true;
     });
@@ -1188,11 +1224,16 @@ std::uint64_t SceneRenderer::TextureId(SDL_Texture* texture) {
   return info ? info->id : 0;
 }
 
+std::uint64_t SceneRenderer::LastUse(const Cached& c) const {
+  const TexInfo* info = Info(c.texture);
+  return info ? std::max(c.lastUsed, info->lastUsed) : c.lastUsed;
+}
+
 std::uint64_t SceneRenderer::KeepSince(const SpriteSizes& sizes) const {
   if (sizes.lastFrame != frame_) return std::numeric_limits<std::uint64_t>::max();
   std::vector<std::uint64_t> used;
   for (const Cached& c : sizes.textures)
-    if (c.width * c.height <= kSmallTexturePixels) used.push_back(c.lastUsed);
+    if (c.width * c.height <= kSmallTexturePixels) used.push_back(LastUse(c));
   if (used.size() <= kKeepSizes) return 0;
   std::nth_element(used.begin(), used.begin() + (kKeepSizes - 1), used.end(), std::greater<>());
   return used[kKeepSizes - 1];
@@ -1213,8 +1254,9 @@ void SceneRenderer::Purge() {
     auto& list = it->second.textures;
     const std::uint64_t keepSince = KeepSince(it->second);
     std::erase_if(list, [&](Cached& c) {
-      if (frame_ - c.lastUsed <= kKeepUnused) return false;
-      if (c.width * c.height <= kSmallTexturePixels && c.lastUsed >= keepSince) return false;
+      const std::uint64_t used = LastUse(c);
+      if (frame_ - used <= kKeepUnused) return false;
+      if (c.width * c.height <= kSmallTexturePixels && used >= keepSince) return false;
       DestroyTexture(c.texture);
       return true;
     });
