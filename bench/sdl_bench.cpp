@@ -95,7 +95,15 @@ std::string TempDataDir() {
 // One frame of the game's board through the real window: events, engine step, draw, present.
 // From frame 31 on the level's opening plays (its target panel over a dimmed board) for about
 // 2.5 s of game time; with `settleSeconds` the board is first played on to its quiet state.
-void SdlGameFrame(benchmark::State& state, double settleSeconds, bool changesOnly = false) {
+// The frame after the game slept while other programs ran: every cache filled with other data.
+void EvictCaches() {
+  static std::vector<char> other(96 << 20);
+  for (size_t i = 0; i < other.size(); i += 64) other[i] = char(other[i] + 1);
+  benchmark::DoNotOptimize(other.data());
+}
+
+void SdlGameFrame(benchmark::State& state, double settleSeconds, bool changesOnly = false,
+                  bool cold = false) {
   HeadlessEnv();
   nw::Log::SetConsoleQuiet(true);
   nw::Random::Seed(3);
@@ -121,7 +129,14 @@ void SdlGameFrame(benchmark::State& state, double settleSeconds, bool changesOnl
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
     for (int i = 0; i < 30; ++i) app.Frame();  // past the board's build and first textures
     for (int i = 0; i < int(settleSeconds * 60); ++i) app.StepFrame(1.0 / 60);
-    if (changesOnly) {
+    if (changesOnly && cold) {
+      for (auto _ : state) {
+        state.PauseTiming();
+        EvictCaches();
+        state.ResumeTiming();
+        app.StepFrame(1.0 / 60, true);
+      }
+    } else if (changesOnly) {
       for (auto _ : state) app.StepFrame(1.0 / 60, true);
     } else {
       for (auto _ : state) app.Frame();
@@ -149,6 +164,13 @@ void BM_SdlGameFrameSettledChanges(benchmark::State& state) {
   SdlGameFrame(state, 8, true);
 }
 BENCHMARK(BM_SdlGameFrameSettledChanges)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The same frames each after the caches were filled with other data, as in the window, where the
+// game sleeps between its frames.
+void BM_SdlGameFrameSettledChangesCold(benchmark::State& state) {
+  SdlGameFrame(state, 8, true, true);
+}
+BENCHMARK(BM_SdlGameFrameSettledChangesCold)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 // The game run for 5 s on level 3 as a separate process; peak memory in MB.
 void BM_SdlGamePeakMemory(benchmark::State& state) {

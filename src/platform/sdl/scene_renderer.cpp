@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +38,9 @@ constexpr int kMaxFontPoints = 512;
 constexpr std::uint64_t kPurgeEvery = 30;  // frames
 constexpr std::uint64_t kKeepUnused = 60;  // frames an unused texture stays cached
 constexpr int kSmallTexturePixels = 256 * 256;
-constexpr size_t kKeepSizes = 8;  // small sizes of a sprite on the screen kept however old
+constexpr size_t kKeepSizes = 8;                // small sizes of a sprite on the screen kept however old
+constexpr size_t kTrimAfterBytes = 512 * 1024;  // of textures destroyed, before the heap is trimmed
+constexpr std::uint64_t kTrimEvery = 300;       // frames at least between two trims
 
 int SizeBucket(float px) {
   int n = int(std::ceil(px / float(kSpriteSizeStep))) * kSpriteSizeStep;
@@ -170,7 +173,10 @@ void SceneRenderer::Collect(GameObject* obj, const ClipArea* clip) {
     }
     if (comp->drawn() == Component::Drawn::None) continue;
     const bool text = comp->drawn() == Component::Drawn::Text;
-    drawables_.push_back({comp, text, text ? nullptr : clip, {}, 0, 0, nullptr, 0});
+    Drawable& d = drawables_.emplace_back();
+    d.component = comp;
+    d.text = text;
+    d.clip = text ? nullptr : clip;
   }
   for (const auto& child : obj->children()) Collect(child.get(), clip);
 }
@@ -467,6 +473,8 @@ void SceneRenderer::Draw(Engine& engine, Redraw redraw) {
     CollectItems(engine);
     const float ppu = float(height_) / (2.f * cam->orthographicSize);
     const Vec2 camPos = cam->gameObject()->position().xy();
+    lastCameraLook_ = cameraLook_;
+    cameraLook_ = CameraLook{width_, height_, ppu, camPos};
     planning_ = true;
     transforms_.Clear();
     for (const Item& item : items_) {
@@ -586,6 +594,28 @@ void SceneRenderer::PlanSprite(const SpriteRenderer& s, const Item& item, float 
   op.order = item.order;
   op.dst = SDL_Rect{x0, y0, iw, ih};
   op.clipOn = ClipRect(item.clip, item, ppu, camPos, op.clip);
+  Drawable& d = drawables_[item.drawable];
+  const bool negX = w < 0, negY = h < 0;
+  if (d.reusable && d.planned + 1 == frame_ && cameraLook_ == lastCameraLook_ && d.op < lastOps_.size() &&
+      !s.picture) {
+    const Op& last = lastOps_[d.op];
+    if (last.component == &s && last.layer == op.layer && last.order == op.order &&
+        SDL_RectEquals(&last.dst, &op.dst) && last.clipOn == op.clipOn &&
+        (!op.clipOn || SDL_RectEquals(&last.clip, &op.clip)) && d.rotation == rot && d.color == s.color &&
+        d.flipX == (s.flipX != negX) && d.flipY == (s.flipY != negY) && d.spriteName == s.sprite) {
+      // The same look as last frame: its op again, its texture kept in use.
+      if (TexInfo* info = Info(last.texture)) info->lastUsed = frame_;
+      using Entry = decltype(sprites_)::value_type;
+      if (d.sprite && d.spritesGeneration == spritesGeneration_)
+        static_cast<Entry*>(d.sprite)->second.lastFrame = frame_;
+      d.planned = frame_;
+      d.op = std::uint32_t(ops_.size());
+      ops_.push_back(last);
+      ++stats_.sprites;
+      return;
+    }
+  }
+  d.reusable = false;
   const SDL_Rect viewRect{0, 0, width_, height_};
   SDL_Rect reach = op.clipOn ? Cut(op.clip, viewRect) : viewRect;
   SDL_Texture* tex = s.picture ? PictureTexture(*s.picture) : nullptr;
@@ -635,6 +665,15 @@ void SceneRenderer::PlanSprite(const SpriteRenderer& s, const Item& item, float 
   } else {
     op.bounds = Cut(op.dst, reach);
   }
+  // At its texture's own size, its look decides its op while it lasts.
+  d.reusable = op.own && !s.picture;
+  d.planned = frame_;
+  d.op = std::uint32_t(ops_.size());
+  d.rotation = rot;
+  d.color = s.color;
+  d.flipX = s.flipX != negX;
+  d.flipY = s.flipY != negY;
+  if (d.reusable && d.spriteName != s.sprite) d.spriteName = s.sprite;
   ops_.push_back(op);
   ++stats_.sprites;
 }
@@ -735,8 +774,8 @@ SDL_Texture* SceneRenderer::SpriteTexture(const std::string& name, int width, in
     const std::uint64_t keepSince = KeepSince(sizes);
     std::erase_if(sizes.textures, [&](const Cached& c) {
       const bool small = c.width * c.height <= kSmallTexturePixels;
-      if (c.lastUsed + (small ? kKeepUnused : 0) >= frame_ || (small && c.lastUsed >= keepSince))
-        return false;
+      const std::uint64_t used = LastUse(c);
+      if (used + (small ? kKeepUnused : 0) >= frame_ || (small && used >= keepSince)) return false;
       DestroyTexture(c.texture);
       return true;
     });
@@ -1160,6 +1199,8 @@ void SceneRenderer::DestroyTexture(SDL_Texture* texture) {
     doomed_.push_back(texture);  // an earlier sprite of the frame may still draw it
     return;
   }
+  int w = 0, h = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0) freedBytes_ += size_t(w) * size_t(h) * 4;
   texInfo_.erase(texture);
   SDL_DestroyTexture(texture);
 }
@@ -1183,24 +1224,39 @@ std::uint64_t SceneRenderer::TextureId(SDL_Texture* texture) {
   return info ? info->id : 0;
 }
 
+std::uint64_t SceneRenderer::LastUse(const Cached& c) const {
+  const TexInfo* info = Info(c.texture);
+  return info ? std::max(c.lastUsed, info->lastUsed) : c.lastUsed;
+}
+
 std::uint64_t SceneRenderer::KeepSince(const SpriteSizes& sizes) const {
   if (sizes.lastFrame != frame_) return std::numeric_limits<std::uint64_t>::max();
   std::vector<std::uint64_t> used;
   for (const Cached& c : sizes.textures)
-    if (c.width * c.height <= kSmallTexturePixels) used.push_back(c.lastUsed);
+    if (c.width * c.height <= kSmallTexturePixels) used.push_back(LastUse(c));
   if (used.size() <= kKeepSizes) return 0;
   std::nth_element(used.begin(), used.begin() + (kKeepSizes - 1), used.end(), std::greater<>());
   return used[kKeepSizes - 1];
 }
 
 void SceneRenderer::Purge() {
+#if defined(__GLIBC__)
+  // Textures given up leave free pages in the heap, which the allocator keeps: they go back to the
+  // system now and then, so that a scene at rest holds only what it draws.
+  if (freedBytes_ >= kTrimAfterBytes && frame_ - lastTrim_ >= kTrimEvery) {
+    malloc_trim(0);
+    freedBytes_ = 0;
+    lastTrim_ = frame_;
+  }
+#endif
   for (auto it = sprites_.begin(); it != sprites_.end();) {
     std::erase_if(it->second.seen, [&](const Seen& v) { return v.last + 1 < frame_; });
     auto& list = it->second.textures;
     const std::uint64_t keepSince = KeepSince(it->second);
     std::erase_if(list, [&](Cached& c) {
-      if (frame_ - c.lastUsed <= kKeepUnused) return false;
-      if (c.width * c.height <= kSmallTexturePixels && c.lastUsed >= keepSince) return false;
+      const std::uint64_t used = LastUse(c);
+      if (frame_ - used <= kKeepUnused) return false;
+      if (c.width * c.height <= kSmallTexturePixels && used >= keepSince) return false;
       DestroyTexture(c.texture);
       return true;
     });

@@ -116,9 +116,9 @@ class SceneRenderer {
   };
 
   struct Drawable {
-    Component* component;
-    bool text;
-    const ClipArea* clip;  // the nearest clip area above it, or none
+    Component* component = nullptr;
+    bool text = false;
+    const ClipArea* clip = nullptr;  // the nearest clip area above it, or none
     // Its sorting layer's index, read again when the name or the layers change.
     std::string layerName;
     int layer = 0;
@@ -126,6 +126,15 @@ class SceneRenderer {
     // Its sprite's entry in sprites_ as last looked up, while no entry has gone since.
     void* sprite = nullptr;
     std::uint64_t spritesGeneration = 0;
+    // A sprite drawn at its texture's own size last frame, as ops_[op] then: the same look again
+    // takes that op as it was, without looking its texture up.
+    std::uint64_t planned = 0;  // the frame
+    std::uint32_t op = 0;
+    bool reusable = false;
+    float rotation = 0;
+    Color color;
+    bool flipX = false, flipY = false;
+    std::string spriteName;
   };
 
   void Collect(GameObject* obj, const ClipArea* clip);
@@ -184,6 +193,14 @@ class SceneRenderer {
   void FlushDoomed();
   std::vector<Op> ops_, lastOps_;
   TransformMemo transforms_;
+  // The view and camera the last frame was planned in: ops can be taken again only in the same.
+  struct CameraLook {
+    int width = 0, height = 0;
+    float ppu = 0;
+    Vec2 position;
+    bool operator==(const CameraLook&) const = default;
+  };
+  CameraLook cameraLook_, lastCameraLook_;
   std::unordered_map<const Component*, size_t> lastIndex_;
   std::vector<char> matched_;
   bool planValid_ = false;
@@ -204,9 +221,13 @@ class SceneRenderer {
     Area opaqueArea{0, 0, 0, 0}, flatArea{0, 0, 0, 0};
     bool readable = false;  // software: its pixels stay readable
     PictureView pixels;
+    std::uint64_t lastUsed = 0;  // the frame of a sprite that took its op as it was
   };
+  std::uint64_t LastUse(const Cached& c) const;
   std::unordered_map<const SDL_Texture*, TexInfo> texInfo_;
   std::uint64_t nextTextureId_ = 1;
+  size_t freedBytes_ = 0;  // texture pixels destroyed since the heap was last trimmed
+  std::uint64_t lastTrim_ = 0;
   TexInfo* NameTexture(SDL_Texture* texture);
   static TexInfo* Info(SDL_Texture* texture);
   static std::uint64_t TextureId(SDL_Texture* texture);
