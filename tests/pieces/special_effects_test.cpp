@@ -1,4 +1,4 @@
-// What the specials and the big obstacles show when they fire or break: beams, blasts, the rocket,
+// What the special pieces and the big obstacles show when they fire or break: beams, blasts, the rocket,
 // the swirl, pie and plate effects, each with its scales, turns, fades and life, on a headless
 // board with the game's effect templates.
 #include <gtest/gtest.h>

@@ -42,23 +42,12 @@ constexpr nw::Color kCream{1.f, 0.97f, 0.88f, 1};
 
 nw::SpriteRenderer* Sprite(GameObject* parent, const char* name, const char* sprite, nw::Vec2 size,
                            nw::Vec3 at, int order) {
-  GameObject* obj = GameObject::Create(name, parent);
-  obj->SetLocalPosition(at);
-  return nw::AddSprite(obj, sprite, kLayer, order, size);
+  return scene_parts::MakeSprite(parent, name, sprite, size, at, kLayer, order);
 }
 
 nw::TextRenderer* Text(GameObject* parent, const char* name, const std::string& text, float height,
                        nw::Vec3 at, int order, nw::Color color = kInk) {
-  GameObject* obj = GameObject::Create(name, parent);
-  obj->SetLocalPosition(at);
-  auto* t = obj->AddComponent<nw::TextRenderer>();
-  t->text = text;
-  t->fontSize = height;
-  t->bold = true;
-  t->color = color;
-  t->sortingLayerName = kLayer;
-  t->sortingOrder = order;
-  return t;
+  return scene_parts::MakeText(parent, name, text, height, at, color, true, kLayer, order);
 }
 
 UiButton* Button(GameObject* parent, const std::string& name, const std::string& label, nw::Vec3 at,
