@@ -110,10 +110,13 @@ class Level {
     return Contance::GAME_WIN || Contance::GAME_LOSE || outOfMoves || gp_->noAnyMove ||
            GameManager::gameState != GameManager::GameState::PLAYING;
   }
+  // Until the level's opening has let the player in and the board is quiet, as the level tool
+  // waits: the opening is not hint play.
   void Settle() {
     int quiet = 0;
     for (double t = 0; t < 120 && quiet < 3; t += kFrame) {
-      quiet = Idle() ? quiet + 1 : 0;
+      opened_ = opened_ || gp_->isReceivingInput;
+      quiet = opened_ && Idle() ? quiet + 1 : 0;
       Step();
     }
   }
@@ -142,6 +145,7 @@ class Level {
 
   Run& run_;
   bool timing_ = false;
+  bool opened_ = false;
   // A run of the game has one engine and one sound device; the built-in device would carry the
   // voices of earlier levels, whose clock started again.
   nw::SilentAudioDevice audio_;

@@ -86,6 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         WalletCase{
             "CreditUpToTheCap", Currency::COIN, 100, {{Op::Credit, 50, 50}, {Op::Credit, 80, 100}}, true},
+        WalletCase{"OneCoinPastTheCapIsCapped",
+                   Currency::COIN,
+                   100,
+                   {{Op::Credit, 100, 100}, {Op::Debit, 1, 99}, {Op::Credit, 2, 100}},
+                   true},
         WalletCase{"ExactBalanceIsSufficientAndDebitsToZero",
                    Currency::COIN,
                    kBig,

@@ -375,10 +375,12 @@ TEST_F(OrderMode, ASeatedCustomerLightsUpThePiecesOfItsColourOnly) {
   const double sat = Now();
   while (Now() + 1e-9 < sat + 0.2655) Step();
   for (float s : scales(TileData::TileColor::red)) EXPECT_NEAR(s, 1.3f, 1e-3f);
+  EXPECT_NEAR(red->Bg_item->localScale().x, 0.78f, 0.01f) << "its bubble pulses to 0.78 with them";
   for (float s : scales(TileData::TileColor::blue)) EXPECT_FLOAT_EQ(s, 1.f);
   EXPECT_EQ(scales(TileData::TileColor::red).size(), 6u);
   while (Now() + 1e-9 < sat + 4 * 0.2655) Step();
   for (float s : scales(TileData::TileColor::red)) EXPECT_NEAR(s, 1.f, 1e-3f) << "out and back twice";
+  EXPECT_NEAR(red->Bg_item->localScale().x, 1.f, 1e-3f) << "the bubble back, once";
 }
 
 }  // namespace
