@@ -28,7 +28,7 @@ constexpr const char* kHit = "trung nuoc qua";
 constexpr const char* kDefeat = "thua";
 constexpr const char* kThrow = "tung vat can";
 // Obstacles fly above the board.
-constexpr const char* kFlightLayer = "Effect";
+constexpr const char* kFlightLayer = "Item";
 
 nw::GameObject* At(const std::vector<nw::Handle<nw::GameObject>>& list, size_t i) {
   return i < list.size() ? list[i].Get() : nullptr;

@@ -379,6 +379,11 @@ TEST_F(Boss, AThrowPutsCagedPiecesOnTheMarkedCellsAndReleasesTheBoardOnce) {
     if (Tile* t = TileAt(c, r); t && t->tileData.tileModifierType == TileData::TileModifierType::ice_cage)
       thrown.emplace_back(Cell(c, r), Ref<Tile>(t));
   ASSERT_EQ(thrown.size(), 2u);
+  // In flight the obstacles draw above the board's pieces.
+  for (const auto& [cell, piece] : thrown) {
+    EXPECT_EQ(piece->mainRender->sortingLayerName, "Item");
+    EXPECT_GT(nw::SortingLayers::Index("Item"), nw::SortingLayers::Index("Tile"));
+  }
   const double start = Now();
   double landed = -1;
   while (Now() + 1e-9 < start + 1.01 - kFrame) {

@@ -222,7 +222,7 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2, float) {
 // ---- Sorting layers ----
 namespace {
 std::vector<std::string>& LayerNames() {
-  static std::vector<std::string> names{"Default", "bg0", "bg1",   "Grid",   "Tile",
+  static std::vector<std::string> names{"Default", "bg0", "bg1",   "Grid",   "Tile", "Item",
                                         "Effect",  "UI",  "Popup", "Dialog", "Fade"};
   return names;
 }
