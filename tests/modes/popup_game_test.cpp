@@ -636,3 +636,44 @@ TEST_F(PopupGameTest, TheOutOfMovesOfferNamesOneLeftInTheSingular) {
 }
 
 }  // namespace
+
+// The end dialogs slide to the middle in 0.4 s; Next waits 0.5 s behind the advertisement
+// before the next level is taken.
+TEST_F(PopupGameTest, TheEndDialogsSlideInOver0_4sAndNextWaitsHalfASecondForTheAdvert) {
+  // Seconds from the dialog's first move to its last.
+  const auto slideTime = [&](const char* path) {
+    nw::GameObject* d = Part(path);
+    double first = -1, last = -1;
+    nw::Vec3 at = d ? d->position() : nw::Vec3{};
+    for (double end = Now() + 1.2; d && Now() < end;) {
+      Step();
+      if (nw::Vec3::Distance(d->position(), at) > 1e-6f) {
+        if (first < 0) first = Now() - kFrame;
+        last = Now();
+      }
+      at = d->position();
+    }
+    return last - first;
+  };
+  Load(Level(kOneMove, 2));
+  ASSERT_TRUE(Settle());
+  PlayMove(true);
+  ASSERT_TRUE(h.Until([&] { return Popup().winShown; }, 30));
+  EXPECT_NEAR(slideTime("DialogWin"), 0.4, 2 * kFrame);
+  Tap("DialogWin/Button_Next");
+  h.Seconds(0.45);
+  EXPECT_EQ(Contance::NUMBER_LEVEL, 1) << "still behind the advertisement";
+  h.Seconds(0.1);
+  EXPECT_EQ(Contance::NUMBER_LEVEL, 2);
+
+  opened = false;
+  nw::Prefs::SetInt("COIN", 100);
+  Load(Level(kOneMove, 1));
+  ASSERT_TRUE(Settle());
+  PlayMove(false);
+  ASSERT_TRUE(h.Until([&] { return Popup().outOfMoveShown; }, 10));
+  EXPECT_NEAR(slideTime("DialogOutOfMove"), 0.4, 2 * kFrame);
+  Tap("DialogOutOfMove/Button_Exit_Lose");
+  ASSERT_TRUE(h.Until([&] { return Popup().loseShown; }, 2));
+  EXPECT_NEAR(slideTime("DialogLose"), 0.4, 2 * kFrame);
+}

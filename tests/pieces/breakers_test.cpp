@@ -192,14 +192,18 @@ class RocketFlight : public Breakers {
     source = TileAt(0, 1);  // orange
     dest = TileAt(3, 1);    // orange, three cells to the right
     start = Now();
-    Rocket::TransformProcess(source, dest, T::row_breaker);
+    returned = Rocket::TransformProcess(source, dest, T::row_breaker);
   }
+  float returned = 0;
   Tile* source = nullptr;
   Tile* dest = nullptr;
   double start = 0;
 };
 
 TEST_F(RocketFlight, HoldsTheFlowFor0_2sThenTurnsItsDestinationIntoABreakerAt1_01sSpunBy1_46s) {
+  EXPECT_FLOAT_EQ(returned, 0.92f);
+  EXPECT_FLOAT_EQ(Rocket::TransformProcess(nullptr, dest, T::row_breaker), 0.92f)
+      << "a no-op without a source";
   EXPECT_EQ(gp->gameInterceptorCount, 1);
   EXPECT_TRUE(dest->isTransforming);
   StepTo(start + 0.18);
