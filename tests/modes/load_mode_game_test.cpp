@@ -156,6 +156,7 @@ TEST_P(OpeningPerMode, PanelSlidesAwayThenTheBoardEntersThenThePlayerIsLetIn) {
   EXPECT_GT(dialog->position().y, 8.f) << "the dialog starts above the screen";
 
   Timeline seen;
+  std::vector<std::pair<double, float>> panelSlide;  // (time, y) while it slides away
   auto mark = [&](double& at, bool now) {
     if (at < 0 && now) at = Since();
   };
@@ -167,6 +168,8 @@ TEST_P(OpeningPerMode, PanelSlidesAwayThenTheBoardEntersThenThePlayerIsLetIn) {
       mark(seen.iconPlaced, std::abs(at.x + 1.7f) < 1e-4f && std::abs(at.y) < 1e-4f);
     }
     mark(seen.panelGone, !Contance::LOAD_TARGET);
+    if (load->panelTarget && Since() > 2.62 && Since() < 2.78)
+      panelSlide.emplace_back(Since(), load->panelTarget->position().y);
     mark(seen.entryDone, GameManager::gameState == GameManager::GameState::PLAYING);
     mark(seen.tutorialStarted, HelpGame::started);
     mark(seen.tutorialRan, checkHelpAtCreation && !Contance::CHECK_HELP);
@@ -183,6 +186,11 @@ TEST_P(OpeningPerMode, PanelSlidesAwayThenTheBoardEntersThenThePlayerIsLetIn) {
   EXPECT_NEAR(seen.dialogCentred, 0.5, kFrame + eps);
   EXPECT_NEAR(seen.iconPlaced, 0.95, kFrame + eps);
   EXPECT_NEAR(seen.panelGone, 2.8, eps);
+  // A straight slide that would reach y -10 at 2.8 s.
+  ASSERT_GE(panelSlide.size(), 2u);
+  const auto [t1, y1] = panelSlide.front();
+  const auto [t2, y2] = panelSlide.back();
+  EXPECT_NEAR(y1 + (y2 - y1) / (t2 - t1) * (2.8 - t1), -10.f, 0.02f);
   EXPECT_NEAR(seen.entryDone, 3.8, kFrame + eps) << "the board slides for 1 s";
   EXPECT_NEAR(seen.tutorialStarted, 2.8 + c.d, eps);
   // The tutorial is started at every level; with no lesson yet it clears the tutorial flag.

@@ -2,6 +2,7 @@
 // and firing throws three fruits (or blobs of honey) at cells no other firing holds.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -143,7 +144,20 @@ TEST_F(Fountains, AFullHoneycombThrowsHoneyOnThreeCellsWithoutHoney) {
       if (Cell(c, r)->dynamicRender->sortingLayerName == "Effect") thrown.insert(fmt::format("{}_{}", c, r));
   EXPECT_EQ(thrown.size(), 3u);
   for (const char* k : {"0_3", "2_2", "4_1"}) EXPECT_EQ(thrown.count(k), 0u) << "has honey already";
-  StepTo(t0 + longest + kFrame);
+  // Each blob drops back onto the cells' layer 0.03 s before it lands.
+  std::map<std::string, double> dropped, landed;
+  while (Now() < t0 + longest + kFrame) {
+    Step();
+    for (const std::string& k : thrown) {
+      Grid* g = Cell(k[0] - '0', k[2] - '0');
+      if (!dropped.count(k) && g->dynamicRender->sortingLayerName == "Grid") dropped[k] = Now();
+      if (!landed.count(k) && g->dynamicRender->gameObject()->localScale().x > 1 - 1e-4f) landed[k] = Now();
+    }
+  }
+  for (const std::string& k : thrown) {
+    ASSERT_TRUE(dropped.count(k) && landed.count(k)) << k;
+    EXPECT_NEAR(landed[k] - dropped[k], 0.03, kFrame) << k;
+  }
   int honey = 0;
   for (int c = 0; c < 5; ++c)
     for (int r = 0; r < 4; ++r) honey += Token(Cell(c, r)).find("@honey") != std::string::npos;

@@ -66,7 +66,15 @@ TEST_F(Plates, ThePlateLosesAtMostOneBrowniePer0_21sWhicheverCellIsHit) {
 TEST_F(Plates, TheLastBrownieClearsTheMasterAndItsThreeCellsTogether) {
   Start(ObstacleLevel(PlateRows(1), 20, "order_fulfillment", kRefill));
   const double t0 = Now();
+  Ref<Tile> master(TileAt(1, 3));
   Fire(2, 2);  // a dependant: the master loses its last brownie
+  // The plate fades out in 0.125 s.
+  double faded = -1;
+  while (faded < 0 && Now() < t0 + 0.2) {
+    Step();
+    if (master && master->mainRender && master->mainRender->color.a < 1e-4f) faded = Now() - t0;
+  }
+  EXPECT_NEAR(faded, 0.125, kFrame);
   EXPECT_EQ(Seen("plate_explode"), 4);
   EXPECT_EQ(Seen("plate_break"), 1) << "the last brownie, once";
   EXPECT_EQ(Heard("break_ice"), 1);
