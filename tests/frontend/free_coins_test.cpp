@@ -146,6 +146,22 @@ INSTANTIATE_TEST_SUITE_P(Offers, RateRow,
                                          RateCase{"Offline", false, false, 10, "https://r.example", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A row shown while online pays nothing once the device has gone offline.
+TEST_F(FreeCoins, RatingOfflinePaysNothingAndKeepsTheOffer) {
+  OpenHome();
+  lib->rewardInfo.rate_reward.coin = 10;
+  lib->rewardInfo.rate_reward.url = "https://r.example";
+  Answered();
+  OpenPopup();
+  ASSERT_TRUE(On(kRate));
+  nw::DeviceServices::Instance().reachabilityOverride = nw::NetworkReachability::NotReachable;
+  Tap(std::string(kRate) + "/RateApp");
+  EXPECT_EQ(Coins(), 0);
+  EXPECT_EQ(Prefs::GetInt("APP_RATED", 0), 0);
+  EXPECT_TRUE(nw::DeviceServices::Instance().openedUrls.empty());
+  EXPECT_TRUE(On(kRate));
+}
+
 TEST_F(FreeCoins, OnlyOpenOffersGetARowAndOnlyOnce) {
   Prefs::SetInt("INSTALL_APP_https://b.example", 1);
   OpenHome();
