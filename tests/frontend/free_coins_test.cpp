@@ -115,12 +115,15 @@ TEST_P(RateRow, IsOfferedOnlyOnlineUnratedWithCoinsAndALink) {
   lib->rewardInfo.rate_reward.url = c.url;
   Answered();
   if (c.online) {
+    EXPECT_EQ(On("EconomyButtons/FreeCoins"), c.shown) << "the home screen's button";
+  }
+  if (c.shown) {
     OpenPopup();
   } else {
-    EXPECT_FALSE(On("EconomyButtons/FreeCoins")) << "hidden offline";
+    // No button leads there: the popup opened by the stack still shows no rating row.
     ShowFromStack();
-    EXPECT_TRUE(On("PopupManager/PopupGetCoin"));
   }
+  ASSERT_TRUE(On("PopupManager/PopupGetCoin"));
   EXPECT_EQ(On(kRate), c.shown);
   if (!c.shown) return;
   EXPECT_EQ(Text(std::string(kRate) + "/Sentence"), "Rate App to get 10 coins");
