@@ -278,7 +278,8 @@ bool App::Frame() {
   // from a frame that was not drawn is drawn again. Software keeps the window's pixels.
   if (!drawn && !software && (exposed || (last && !options_.screenshotPath.empty()))) DrawAgain();
   if (last && !options_.screenshotPath.empty() && !SaveScreenshot(options_.screenshotPath)) exitCode_ = 1;
-  if (damage.drawn && !damage.whole && !damage.rects.empty()) {
+  // A window shown again or moved on screen gets every pixel, not only the changed rectangles.
+  if (!exposed && damage.drawn && !damage.whole && !damage.rects.empty()) {
     SDL_RenderFlush(renderer_);
     SDL_UpdateWindowSurfaceRects(window_, damage.rects.data(), int(damage.rects.size()));
   } else if (damage.drawn || exposed) {
