@@ -1,7 +1,8 @@
 // The real SDL back-end headless (offscreen video, software renderer, dummy audio): one frame of
-// the game scene at 480x854, drawn and presented; the game's peak memory over a 5 s run; the
-// level tool's start on the shipped level file; and the game at rest in a real window (a display
-// is needed: run under Xvfb) for each renderer. The last three run the built programs.
+// the game scene at 480x854, drawn and presented; the first frame of each screen; the game's peak
+// memory over a 5 s run; the level tool's start on the shipped level file; and the game at rest in
+// a real window (a display is needed: run under Xvfb) for each renderer. The last three run the
+// built programs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -22,9 +23,15 @@
 #include <vector>
 
 #include "board/contance.h"
+#include "frontend/scenes/first_scene.h"
 #include "frontend/scenes/game_play_scene.h"
+#include "frontend/scenes/home_scene.h"
+#include "frontend/scenes/map_level_scene.h"
+#include "frontend/scenes/scene_list.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
+#include "platform/engine/scene.h"
 #include "platform/sdl/app.h"
 #include "platform/sdl/scene_renderer.h"
 
@@ -171,6 +178,80 @@ void BM_SdlGameFrameSettledChangesCold(benchmark::State& state) {
   SdlGameFrame(state, 8, true, true);
 }
 BENCHMARK(BM_SdlGameFrameSettledChangesCold)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// The first frame of a screen as the game opens it, each time in a new window with empty caches:
+// the loading screen the game starts on, the home screen it opens after it, the map and level 3
+// opened at once (as --level does). An engine step and its drawing, not presented; `next_ms` is
+// the frame after it, which must not take up what the first one put off.
+enum class Opening { Loading, Home, Map, Level };
+
+void BM_SdlFirstFrame(benchmark::State& state, Opening opening) {
+  HeadlessEnv();
+  nw::Log::SetConsoleQuiet(true);
+  double nextMs = 0;
+  for (auto _ : state) {
+    nw::Random::Seed(3);
+    Contance::ResetAllForTests();
+    Contance::NUMBER_LEVEL = 3;
+    GamePlayScene::SetLevelSource(nullptr);
+    scene_list::RegisterGameScenes();
+    FirstScene::nextScene = opening == Opening::Map     ? MapLevelScene::NAME
+                            : opening == Opening::Level ? GamePlayScene::NAME
+                                                        : HomeScene::NAME;
+    FirstScene::openAtOnce = opening == Opening::Map || opening == Opening::Level;
+    nw::sdl::AppOptions options;
+    options.firstSceneIndex = 0;
+    options.audio = false;
+    options.vsync = false;
+    options.maxFps = 0;
+    nw::sdl::App app;
+    if (!app.Init(options)) {
+      state.SkipWithError("no video");
+      break;
+    }
+    auto timed = [&app] {
+      auto start = std::chrono::steady_clock::now();
+      app.StepFrame(1.0 / 60);
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double first = timed();
+    if (opening == Opening::Home) {
+      // The loading screen's frames until the one that opens the home screen.
+      auto active = [&app] {
+        nw::Scene* scene = app.engine().activeScene();
+        return scene ? scene->name() : std::string();
+      };
+      for (int i = 0; i < 60 * 10 && active() != HomeScene::NAME; ++i) first = timed();
+      if (active() != HomeScene::NAME) {
+        state.SkipWithError("the home screen did not open");
+        break;
+      }
+    }
+    nextMs += timed() * 1e3;
+    state.SetIterationTime(first);
+    app.Shutdown();
+  }
+  FirstScene::nextScene = HomeScene::NAME;
+  FirstScene::openAtOnce = false;
+  Contance::ResetAllForTests();
+  state.counters["next_ms"] = benchmark::Counter(nextMs, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK_CAPTURE(BM_SdlFirstFrame, loading, Opening::Loading)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_SdlFirstFrame, home, Opening::Home)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_SdlFirstFrame, map, Opening::Map)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_SdlFirstFrame, level, Opening::Level)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
 
 // The game run for 5 s on level 3 as a separate process; peak memory in MB.
 void BM_SdlGamePeakMemory(benchmark::State& state) {
