@@ -29,6 +29,7 @@
 #include "platform/engine/scene.h"
 #include "platform/net/image.h"
 #include "platform/sdl/soft_blit.h"
+#include "platform/sdl/sprite_raster.h"
 
 namespace nw::sdl {
 namespace {
@@ -54,51 +55,6 @@ Uint8 Channel(float v) {
 
 bool Finite(float v) {
   return std::isfinite(v);
-}
-
-template <class Keep>
-bool KeptRow(const SDL_Surface* s, int y, int x0, int x1, Keep keep) {
-  const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-  return std::all_of(row + x0, row + x1, keep);
-}
-
-template <class Keep>
-bool KeptColumn(const SDL_Surface* s, int x, int y0, int y1, Keep keep) {
-  for (int y = y0; y < y1; ++y)
-    if (!KeptRow(s, y, x, x + 1, keep)) return false;
-  return true;
-}
-
-// The inside of a 32-bit surface whose pixels all pass `keep`, once its edge rows and columns
-// with other pixels are trimmed; empty when the inside still has one or is under half of the picture.
-template <class Keep>
-SDL_Rect KeptInside(SDL_Surface* s, Keep keep) {
-  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return {};
-  int x0 = 0, x1 = s->w, y0 = 0, y1 = s->h;
-  while (y0 < y1 && !KeptRow(s, y0, x0, x1, keep)) ++y0;
-  while (y1 > y0 && !KeptRow(s, y1 - 1, x0, x1, keep)) --y1;
-  while (x0 < x1 && !KeptColumn(s, x0, y0, y1, keep)) ++x0;
-  while (x1 > x0 && !KeptColumn(s, x1 - 1, y0, y1, keep)) --x1;
-  bool whole = 2 * (x1 - x0) * (y1 - y0) >= s->w * s->h;
-  for (int y = y0; whole && y < y1; ++y) whole = KeptRow(s, y, x0, x1, keep);
-  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  return whole ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{};
-}
-
-SDL_Rect OpaqueInside(SDL_Surface* s) {
-  if (s->format->BytesPerPixel != 4 || !s->format->Amask || s->w <= 0 || s->h <= 0) return {};
-  const Uint32 mask = s->format->Amask;
-  return KeptInside(s, [mask](Uint32 v) { return (v & mask) == mask; });
-}
-
-// The inside of one flat colour (that of the middle pixel), such as a dimming cover's.
-SDL_Rect FlatInside(SDL_Surface* s) {
-  if (s->format->BytesPerPixel != 4 || s->w <= 0 || s->h <= 0) return {};
-  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return {};
-  const Uint32 middle = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                                         (s->h / 2) * s->pitch + (s->w / 2) * 4);
-  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  return KeptInside(s, [middle](Uint32 v) { return v == middle; });
 }
 
 bool ReadFile(const std::filesystem::path& p, std::string& out) {
@@ -954,7 +910,7 @@ bool SceneRenderer::DrawTurned(SDL_Texture* tex, const SDL_Rect& dst, double deg
   return true;
 }
 
-SDL_Texture* SceneRenderer::Rasterize(const std::string& name, int width, int height) {
+const SvgFile* SceneRenderer::SpriteFile(const std::string& name) {
   auto file = svgFiles_.find(name);
   if (file == svgFiles_.end()) {
     std::filesystem::path p = AssetPath("sprites", name, ".svg");
@@ -963,39 +919,33 @@ SDL_Texture* SceneRenderer::Rasterize(const std::string& name, int width, int he
       Log::Errorf("sprite \"{}\": no file {}", name, p.empty() ? std::string("(bad name)") : p.string());
       return nullptr;
     }
-    file = svgFiles_.emplace(name, std::move(bytes)).first;
+    file = svgFiles_.emplace(name, std::make_shared<const SvgFile>(std::move(bytes))).first;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(file->second.data(), int(file->second.size()));
-  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  if (!surface) {
-    Log::Errorf("sprite \"{}\": cannot rasterize ({})", name, IMG_GetError());
+  return file->second.get();
+}
+
+SDL_Texture* SceneRenderer::Rasterize(const std::string& name, int width, int height) {
+  const SvgFile* file = SpriteFile(name);
+  return file ? Upload(name, MakeSpritePicture(*file, width, height, software_)) : nullptr;
+}
+
+SDL_Texture* SceneRenderer::Upload(const std::string& name, const SpritePicture& picture) {
+  if (!picture.surface) {
+    Log::Errorf("sprite \"{}\": cannot rasterize ({})", name, picture.error);
     return nullptr;
   }
-  // The picture keeps its proportions; one drawn in others is stretched here once, as the
-  // software renderer would stretch it on every frame.
-  if ((surface->w != width || surface->h != height) && surface->format->BytesPerPixel == 4) {
-    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, surface->format->format);
-    if (sized && SDL_SoftStretchLinear(surface, nullptr, sized, nullptr) == 0) {
-      SDL_FreeSurface(surface);
-      surface = sized;
-    } else if (sized) {
-      SDL_FreeSurface(sized);
-    }
+  SDL_Texture* tex = NewTexture(picture.surface.get());
+  if (!tex) {
+    Log::Errorf("sprite \"{}\": no texture ({})", name, SDL_GetError());
+    return nullptr;
   }
-  SDL_Texture* tex = NewTexture(surface);
-  const SDL_Rect inside = tex ? OpaqueInside(surface) : SDL_Rect{};
-  const SDL_Rect flat = tex && software_ ? FlatInside(surface) : SDL_Rect{};
-  SDL_FreeSurface(surface);
   if (TexInfo* info = Info(tex)) {
+    const SDL_Rect& inside = picture.opaque;
+    const SDL_Rect& flat = picture.flat;
     info->opaque = inside.w > 0;
     info->opaqueArea = {inside.x, inside.y, inside.w, inside.h};
     info->flat = flat.w > 0;
     info->flatArea = {flat.x, flat.y, flat.w, flat.h};
-  }
-  if (!tex) {
-    Log::Errorf("sprite \"{}\": no texture ({})", name, SDL_GetError());
-    return nullptr;
   }
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);

@@ -35,6 +35,9 @@ class ClipArea;
 
 namespace nw::sdl {
 
+class SvgFile;
+struct SpritePicture;
+
 // A sprite holding a picture (nw::Texture2D) draws its pixels, uploaded once per revision of the
 // picture, instead of its SVG file.
 //
@@ -232,7 +235,10 @@ class SceneRenderer {
   static TexInfo* Info(SDL_Texture* texture);
   static std::uint64_t TextureId(SDL_Texture* texture);
 
+  // The sprite's file, read once; none (logged) when it cannot be read.
+  const SvgFile* SpriteFile(const std::string& name);
   SDL_Texture* Rasterize(const std::string& name, int width, int height);
+  SDL_Texture* Upload(const std::string& name, const SpritePicture& picture);
   size_t SpriteTextureCount() const;
   // The uploaded pixels of a picture; none when it cannot be uploaded (warned once per revision).
   SDL_Texture* PictureTexture(const Texture2D& picture);
@@ -263,8 +269,8 @@ class SceneRenderer {
   std::vector<size_t> active_;           // of drawables_, the active and enabled ones
   std::vector<Item> unsorted_, sorted_;  // the last frame's items before and after sorting
   Scene* scenes_[2] = {nullptr, nullptr};
-  std::unordered_map<std::string, std::string> svgFiles_;  // name -> file bytes
-  std::unordered_set<std::string> missing_;                // sprites logged once
+  std::unordered_map<std::string, std::shared_ptr<const SvgFile>> svgFiles_;
+  std::unordered_set<std::string> missing_;  // sprites logged once
   std::unordered_map<std::string, SpriteSizes> sprites_;
   std::unordered_map<std::string, Cached> texts_;
   // The inside drawn with the texture's blend mode (`uniform`: as its flat colour), then its
