@@ -221,6 +221,19 @@ TEST_F(Drawing, NearbySizesShareOneTextureAndMissingSpritesLogOnce) {
   EXPECT_EQ(missing, 1);
 }
 
+// A large sprite that appears at a size shows its settled picture from its first frame, and is
+// rasterized once.
+TEST_F(Drawing, ALargeSpriteIsRasterizedOnceAtItsSizeFromItsFirstFrame) {
+  Start([] { Sprite("halves", {0, 0, 0}, {333.f / 40, 301.f / 40}); }, 400, 400);  // 40 px per unit
+  const sdl::Image first = Frame();
+  const sdl::Image second = Frame();
+  EXPECT_EQ(app.sceneRenderer().stats().rasterized, 1u);
+  ASSERT_EQ(first.pixels.size(), second.pixels.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < first.pixels.size(); ++i) differ += first.pixels[i] != second.pixels[i];
+  EXPECT_EQ(differ, 0u);
+}
+
 // A small sprite that a clip scales back and forth keeps the textures of its few sizes; a large
 // one that settles drops the sizes it passed through at once.
 TEST_F(Drawing, SettledSizesKeepSmallTexturesAndDropLargeOnes) {

@@ -719,7 +719,10 @@ SDL_Texture* SceneRenderer::SpriteTexture(const std::string& name, int width, in
     seen->since = frame_;  // a new run
   }
   seen->last = frame_;
-  const bool steady = seen->since < frame_ && width <= kMaxTexture && height <= kMaxTexture;
+  // A large sprite's first texture is made at the size drawn: from a size step SDL would scale it
+  // on every frame until it settled, and it would be rasterized again then.
+  const bool first = sizes.textures.empty() && width * height > kSmallTexturePixels;
+  const bool steady = (seen->since < frame_ || first) && width <= kMaxTexture && height <= kMaxTexture;
   if (!steady && bucket && bucket->texture) {
     bucket->lastUsed = frame_;
     return bucket->texture;

@@ -42,7 +42,8 @@ struct SpritePicture;
 // picture, instead of its SVG file.
 //
 // Sprites are rasterized at the size they are drawn once it holds for two frames; until then (a
-// size in a tween) at the size rounded up to a multiple of this many pixels, scaled to fit.
+// size in a tween) at the size rounded up to a multiple of this many pixels, scaled to fit. A large
+// sprite (over 256 x 256 pixels) that has no texture yet is rasterized at its size at once.
 inline constexpr int kSpriteSizeStep = 8;
 
 class SceneRenderer {
