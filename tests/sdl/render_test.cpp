@@ -234,6 +234,33 @@ TEST_F(Drawing, ALargeSpriteIsRasterizedOnceAtItsSizeFromItsFirstFrame) {
   EXPECT_EQ(differ, 0u);
 }
 
+// A sprite under an opaque cover is not rasterized for the frame that hides it: it is made on a
+// worker meanwhile, once, and shows as soon as the cover lets it through. One beside the cover
+// shows at once.
+TEST_F(Drawing, ASpriteUnderAnOpaqueCoverIsMadeForTheFramesThatShowIt) {
+  SpriteRenderer* cover = nullptr;
+  Start([&] {
+    Sprite("halves", {0, 2.5f, 0}, {4, 4});  // 160 px, 40 px per unit
+    Sprite("halves", {0, -2.5f, 0}, {3, 3});
+    cover = Sprite("white", {0, 2.5f, 0}, {8, 5.5f});  // the top half of the view
+    cover->color = {0.2f, 0.2f, 0.2f, 1};
+    cover->sortingOrder = 10;
+  });
+  sdl::Image img = Frame();
+  for (Vec2 at : {Vec2{-1, 2.5f}, Vec2{1, 2.5f}, Vec2{2.3f, 4.7f}})
+    EXPECT_TRUE(Near(ColorAt(img, at), Rgb{51, 51, 51})) << ColorAt(img, at);
+  EXPECT_TRUE(Near(ColorAt(img, {-1, -2.5f}), kRed));
+  EXPECT_TRUE(Near(ColorAt(img, {1, -2.5f}), kBlue));
+  EXPECT_EQ(app.sceneRenderer().stats().rasterized, 2u);  // the cover and the sprite beside it
+  cover->color.a = 0.5f;
+  img = Frame();
+  EXPECT_TRUE(Near(ColorAt(img, {-1, 2.5f}), Rgb{153, 25, 25}, 4)) << ColorAt(img, {-1, 2.5f});
+  EXPECT_TRUE(Near(ColorAt(img, {1, 2.5f}), Rgb{25, 25, 153}, 4)) << ColorAt(img, {1, 2.5f});
+  EXPECT_TRUE(Near(ColorAt(img, {2.3f, 4.7f}), Rgb{25, 25, 25}, 4)) << ColorAt(img, {2.3f, 4.7f});
+  Frame();
+  EXPECT_EQ(app.sceneRenderer().stats().rasterized, 3u);
+}
+
 // A small sprite that a clip scales back and forth keeps the textures of its few sizes; a large
 // one that settles drops the sizes it passed through at once.
 TEST_F(Drawing, SettledSizesKeepSmallTexturesAndDropLargeOnes) {

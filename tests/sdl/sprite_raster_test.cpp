@@ -6,7 +6,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/sdl/raster_jobs.h"
 
 namespace {
 
@@ -102,6 +106,30 @@ TEST(SpritePictures, WhatOnlyLooksFlatAtItsOwnSizeIsRasterized) {
     SurfacePtr expected = Rasterized(svg, 800, 800);
     EXPECT_EQ(FirstDifference(picture.surface.get(), expected.get()), "");
   }
+}
+
+// Jobs made by workers, or by Finish when none took them yet, in whatever order they are finished.
+TEST(SpritePictures, JobsOnWorkersMakeTheSamePicturesAsMadeAtOnce) {
+  const std::string halves =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><rect x="0" y="0" width="8" height="16" fill="#ff0000"/><rect x="8" y="0" width="8" height="16" fill="#0000ff"/></svg>)";
+  auto file = std::make_shared<const SvgFile>(halves);
+  for (int workers : {0, 1, 3}) {
+    SCOPED_TRACE(workers);
+    nw::sdl::RasterJobs jobs(workers);
+    std::vector<std::shared_ptr<nw::sdl::RasterJobs::Job>> made;
+    for (int i = 0; i < 8; ++i) made.push_back(jobs.Submit(file, 40 + 30 * i, 20 + 10 * i, true, i % 3 == 0));
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+      jobs.Finish(*it);
+      EXPECT_TRUE(jobs.Done(**it));
+      const nw::sdl::SpritePicture expected = MakeSpritePicture(*file, (*it)->width, (*it)->height, true);
+      ASSERT_TRUE((*it)->picture.surface);
+      EXPECT_EQ(FirstDifference((*it)->picture.surface.get(), expected.surface.get()), "");
+      EXPECT_TRUE((*it)->picture.opaque == expected.opaque);
+    }
+  }
+  // Jobs still queued when the pool goes are dropped, the ones being made waited for.
+  nw::sdl::RasterJobs jobs(2);
+  for (int i = 0; i < 20; ++i) jobs.Submit(file, 400, 400, true, false);
 }
 
 TEST(SpritePictures, AFileThatIsNoPictureSaysWhy) {

@@ -43,6 +43,9 @@ constexpr size_t kKeepSizes = 8;                // small sizes of a sprite on th
 constexpr size_t kTrimAfterBytes = 512 * 1024;  // of textures destroyed, before the heap is trimmed
 constexpr std::uint64_t kTrimEvery = 300;       // frames at least between two trims
 
+// Pixels of the sprites a frame needs, at least, for them to be made side by side on the workers.
+constexpr long long kSideBySidePixels = 128 * 128;
+
 int SizeBucket(float px) {
   int n = int(std::ceil(px / float(kSpriteSizeStep))) * kSpriteSizeStep;
   return std::clamp(n, kSpriteSizeStep, kMaxTexture);
@@ -68,7 +71,8 @@ bool ReadFile(const std::filesystem::path& p, std::string& out) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), jobs_(std::make_unique<RasterJobs>(RasterJobs::DefaultWorkers())) {
   SDL_RendererInfo info;
   software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
               SDL_strcasecmp(info.name, "software") == 0;
@@ -92,6 +96,7 @@ void SceneRenderer::DropCaches() {
   turned_ = nullptr;
   turnedW_ = turnedH_ = 0;
   svgFiles_.clear();
+  pending_.clear();
   missing_.clear();
   lastOps_.clear();
   planValid_ = false;
@@ -291,6 +296,14 @@ SDL_Rect TurnedBounds(const SDL_FRect& r, SDL_FPoint pivot, double degrees) {
   return SDL_Rect{left, top, right - left, bottom - top};
 }
 
+// Every pixel of the view a sprite at `dst` may touch: its place, or where it may turn to.
+SDL_Rect SpriteBounds(const SDL_Rect& dst, const SDL_Rect& reach, bool turned, double degrees) {
+  if (!turned) return Cut(dst, reach);
+  const SDL_FRect box{float(dst.x), float(dst.y), float(dst.w), float(dst.h)};
+  const SDL_FPoint centre{box.x + box.w / 2, box.y + box.h / 2};
+  return Cut(TurnedBounds(box, centre, degrees), reach);
+}
+
 // More rectangles than this are drawn as one frame; so is a frame over this share of the view.
 constexpr size_t kMaxDamageRects = 12;
 constexpr size_t kMaxChangedOps = 96;
@@ -432,13 +445,27 @@ void SceneRenderer::Draw(Engine& engine, Redraw redraw) {
     lastCameraLook_ = cameraLook_;
     cameraLook_ = CameraLook{width_, height_, ppu, camPos};
     planning_ = true;
-    transforms_.Clear();
-    for (const Item& item : items_) {
-      if (item.text) {
-        PlanText(*static_cast<const TextRenderer*>(item.component), item, ppu, camPos);
-      } else {
-        PlanSprite(*static_cast<const SpriteRenderer*>(item.component), item, ppu, camPos);
+    auto plan = [&] {
+      transforms_.Clear();
+      for (const Item& item : items_) {
+        if (item.text) {
+          PlanText(*static_cast<const TextRenderer*>(item.component), item, ppu, camPos);
+        } else {
+          PlanSprite(*static_cast<const SpriteRenderer*>(item.component), item, ppu, camPos);
+        }
       }
+    };
+    // Sprites without a texture are left out of a first plan; once what they need is known it is
+    // made, side by side on the workers, and the frame is planned again with it.
+    deferred_.clear();
+    hidden_.clear();
+    deferring_ = true;
+    plan();
+    deferring_ = false;
+    if (MakeDeferred()) {
+      ops_.clear();
+      stats_.sprites = stats_.texts = 0;
+      plan();
     }
     planning_ = false;
   }
@@ -576,7 +603,18 @@ void SceneRenderer::PlanSprite(const SpriteRenderer& s, const Item& item, float 
   SDL_Rect reach = op.clipOn ? Cut(op.clip, viewRect) : viewRect;
   SDL_Texture* tex = s.picture ? PictureTexture(*s.picture) : nullptr;
   if (!tex && s.sprite.empty()) return;
+  if (!tex && hidden_.count(&s)) return;  // under a cover this frame; its picture is being made
+  const size_t deferred = deferred_.size();
   if (!tex) tex = SpriteTexture(s.sprite, iw, ih, drawables_[item.drawable]);
+  if (!tex && deferred_.size() > deferred) {
+    // Made once the frame is planned, or after it when something opaque drawn later hides it.
+    Deferred& later = deferred_.back();
+    later.sprite = &s;
+    later.before = ops_.size();
+    const bool plain = s.flipX == (w < 0) && s.flipY == (h < 0) && (!Finite(rot) || rot == 0.f);
+    later.bounds = SpriteBounds(op.dst, reach, !plain, Finite(rot) ? -double(rot) : 0.0);
+    return;
+  }
   if (!tex) {
     if (markMissingSprites) {
       op.path = Path::Missing;
@@ -614,13 +652,7 @@ void SceneRenderer::PlanSprite(const SpriteRenderer& s, const Item& item, float 
     op.degrees = Finite(rot) ? -double(rot) : 0.0;
   }
   op.exact = op.path != Path::Turned && (op.path != Path::Plain || op.own);
-  if (op.path == Path::Turned) {
-    const SDL_FRect box{float(op.dst.x), float(op.dst.y), float(op.dst.w), float(op.dst.h)};
-    const SDL_FPoint centre{box.x + box.w / 2, box.y + box.h / 2};
-    op.bounds = Cut(TurnedBounds(box, centre, op.degrees), reach);
-  } else {
-    op.bounds = Cut(op.dst, reach);
-  }
+  op.bounds = SpriteBounds(op.dst, reach, op.path == Path::Turned, op.degrees);
   // At its texture's own size, its look decides its op while it lasts.
   d.reusable = op.own && !s.picture;
   d.planned = frame_;
@@ -632,6 +664,74 @@ void SceneRenderer::PlanSprite(const SpriteRenderer& s, const Item& item, float 
   if (d.reusable && d.spriteName != s.sprite) d.spriteName = s.sprite;
   ops_.push_back(op);
   ++stats_.sprites;
+}
+
+std::string SceneRenderer::PendingKey(const std::string& name, int width, int height) {
+  return std::to_string(width) + 'x' + std::to_string(height) + '|' + name;
+}
+
+bool SceneRenderer::MakeDeferred() {
+  if (deferred_.empty()) return false;
+  // The opaque insides drawn, in the view.
+  std::vector<std::pair<size_t, SDL_Rect>> covers;
+  for (size_t i = 0; i < ops_.size(); ++i) {
+    const Op& op = ops_[i];
+    if (op.path != Path::Opaque || op.a != 255) continue;
+    SDL_Rect in{op.dst.x + op.inside.x, op.dst.y + op.inside.y, op.inside.w, op.inside.h};
+    if (op.clipOn) in = Cut(in, op.clip);
+    if (!Empty(in)) covers.emplace_back(i, in);
+  }
+  std::vector<Deferred*> wanted;
+  for (Deferred& d : deferred_) {
+    const bool hidden = std::any_of(covers.begin(), covers.end(), [&d](const auto& c) {
+      return c.first >= d.before && Contains(c.second, d.bounds);
+    });
+    if (!hidden) {
+      wanted.push_back(&d);
+      continue;
+    }
+    // Left out of this frame, and made for a later one at the size it is likely to keep.
+    hidden_.insert(d.sprite);
+    if (d.width > kMaxTexture || d.height > kMaxTexture) continue;
+    const std::string key = PendingKey(d.name, d.width, d.height);
+    if (auto known = pending_.find(key); known != pending_.end()) {
+      known->second.asked = frame_;  // still wanted
+      continue;
+    }
+    if (auto file = svgFiles_.find(d.name); file != svgFiles_.end())
+      pending_[key] = Pending{jobs_->Submit(file->second, d.width, d.height, software_, false), frame_};
+  }
+  if (wanted.empty()) return false;
+  // Those the frame shows and no job makes yet, side by side when there is enough of them: the
+  // largest taken first by the workers, the smallest made here meanwhile.
+  std::vector<Deferred*> fresh;
+  long long pixels = 0;
+  for (Deferred* d : wanted) {
+    if (d->job || pending_.count(PendingKey(d->name, d->rw, d->rh))) continue;
+    if (std::any_of(fresh.begin(), fresh.end(), [d](const Deferred* f) {
+          return f->name == d->name && f->rw == d->rw && f->rh == d->rh;
+        }))
+      continue;
+    fresh.push_back(d);
+    pixels += (long long)d->rw * d->rh;
+  }
+  std::vector<std::shared_ptr<RasterJobs::Job>> made;
+  if (fresh.size() >= 2 && pixels >= kSideBySidePixels) {
+    std::sort(fresh.begin(), fresh.end(), [](const Deferred* a, const Deferred* b) {
+      return (long long)a->rw * a->rh < (long long)b->rw * b->rh;
+    });
+    for (Deferred* d : fresh) {
+      auto file = svgFiles_.find(d->name);
+      if (file == svgFiles_.end()) continue;
+      auto job = jobs_->Submit(file->second, d->rw, d->rh, software_, true);
+      pending_[PendingKey(d->name, d->rw, d->rh)] = Pending{job, frame_};
+      made.push_back(std::move(job));
+    }
+  }
+  for (const auto& job : made) jobs_->Finish(job);
+  for (Deferred* d : wanted)
+    if (d->job) jobs_->Finish(d->job);
+  return true;
 }
 
 void SceneRenderer::Execute(const Op& op) {
@@ -740,7 +840,22 @@ SDL_Texture* SceneRenderer::SpriteTexture(const std::string& name, int width, in
     });
   }
   const int rw = steady ? width : bw, rh = steady ? height : bh;
-  SDL_Texture* tex = Rasterize(name, rw, rh);
+  auto pending = pending_.find(PendingKey(name, rw, rh));
+  const SvgFile* file = pending == pending_.end() ? SpriteFile(name) : nullptr;
+  // A flat file is filled at once: the first plan is to know what it covers.
+  if (deferring_ && (pending != pending_.end() || (file && !file->flat()))) {
+    deferred_.push_back(Deferred{nullptr, name, width, height, rw, rh, 0, SDL_Rect{0, 0, 0, 0},
+                                 pending == pending_.end() ? nullptr : pending->second.job});
+    return nullptr;
+  }
+  SDL_Texture* tex = nullptr;
+  if (pending != pending_.end()) {
+    jobs_->Finish(pending->second.job);
+    tex = Upload(name, pending->second.job->picture);
+    pending_.erase(pending);
+  } else if (file) {
+    tex = Upload(name, MakeSpritePicture(*file, rw, rh, software_));
+  }
   ++stats_.rasterized;
   if (!tex) {
     for (Cached& c : sizes.textures) DestroyTexture(c.texture);
@@ -927,17 +1042,14 @@ const SvgFile* SceneRenderer::SpriteFile(const std::string& name) {
   return file->second.get();
 }
 
-SDL_Texture* SceneRenderer::Rasterize(const std::string& name, int width, int height) {
-  const SvgFile* file = SpriteFile(name);
-  return file ? Upload(name, MakeSpritePicture(*file, width, height, software_)) : nullptr;
-}
-
 SDL_Texture* SceneRenderer::Upload(const std::string& name, const SpritePicture& picture) {
   if (!picture.surface) {
     Log::Errorf("sprite \"{}\": cannot rasterize ({})", name, picture.error);
     return nullptr;
   }
   SDL_Texture* tex = NewTexture(picture.surface.get());
+  // The picture goes once uploaded, from the heap of the thread that made it: trimmed with the rest.
+  freedBytes_ += size_t(picture.surface->pitch) * size_t(picture.surface->h);
   if (!tex) {
     Log::Errorf("sprite \"{}\": no texture ({})", name, SDL_GetError());
     return nullptr;
@@ -1220,6 +1332,10 @@ void SceneRenderer::Purge() {
       ++it;
     }
   }
+  // Pictures made for sprites that went before they were drawn.
+  std::erase_if(pending_, [&](const auto& p) {
+    return frame_ - p.second.asked > kKeepUnused && jobs_->Done(*p.second.job);
+  });
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     if (frame_ - it->second.lastUsed > kKeepUnused) {
       DestroyTexture(it->second.texture);

@@ -13,6 +13,7 @@
 
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
+#include "platform/sdl/raster_jobs.h"
 #include "platform/sdl/soft_blit.h"
 #include "platform/sdl/soft_turn.h"
 
@@ -35,15 +36,15 @@ class ClipArea;
 
 namespace nw::sdl {
 
-class SvgFile;
-struct SpritePicture;
-
 // A sprite holding a picture (nw::Texture2D) draws its pixels, uploaded once per revision of the
 // picture, instead of its SVG file.
 //
 // Sprites are rasterized at the size they are drawn once it holds for two frames; until then (a
 // size in a tween) at the size rounded up to a multiple of this many pixels, scaled to fit. A large
 // sprite (over 256 x 256 pixels) that has no texture yet is rasterized at its size at once.
+// The sprites a frame has no texture for are rasterized side by side on worker threads when there
+// are several; one hidden under an opaque sprite drawn over it is left out of the frame (the same
+// pixels) and rasterized on a worker meanwhile, for the frames that show it.
 inline constexpr int kSpriteSizeStep = 8;
 
 class SceneRenderer {
@@ -230,7 +231,7 @@ class SceneRenderer {
   std::uint64_t LastUse(const Cached& c) const;
   std::unordered_map<const SDL_Texture*, TexInfo> texInfo_;
   std::uint64_t nextTextureId_ = 1;
-  size_t freedBytes_ = 0;  // texture pixels destroyed since the heap was last trimmed
+  size_t freedBytes_ = 0;  // texture and picture pixels freed since the heap was last trimmed
   std::uint64_t lastTrim_ = 0;
   TexInfo* NameTexture(SDL_Texture* texture);
   static TexInfo* Info(SDL_Texture* texture);
@@ -238,7 +239,6 @@ class SceneRenderer {
 
   // The sprite's file, read once; none (logged) when it cannot be read.
   const SvgFile* SpriteFile(const std::string& name);
-  SDL_Texture* Rasterize(const std::string& name, int width, int height);
   SDL_Texture* Upload(const std::string& name, const SpritePicture& picture);
   size_t SpriteTextureCount() const;
   // The uploaded pixels of a picture; none when it cannot be uploaded (warned once per revision).
@@ -271,6 +271,30 @@ class SceneRenderer {
   std::vector<Item> unsorted_, sorted_;  // the last frame's items before and after sorting
   Scene* scenes_[2] = {nullptr, nullptr};
   std::unordered_map<std::string, std::shared_ptr<const SvgFile>> svgFiles_;
+  // Sprite pictures made on the workers: those a frame shows, side by side, and those under
+  // something opaque drawn over them, for the frames after it. Keyed by size and name.
+  std::unique_ptr<RasterJobs> jobs_;
+  struct Pending {
+    std::shared_ptr<RasterJobs::Job> job;
+    std::uint64_t asked = 0;  // the frame
+  };
+  std::unordered_map<std::string, Pending> pending_;
+  static std::string PendingKey(const std::string& name, int width, int height);
+  // A sprite without a texture in the frame's first plan.
+  struct Deferred {
+    const Component* sprite;
+    std::string name;
+    int width, height;  // drawn
+    int rw, rh;         // to be rasterized at
+    size_t before;      // the ops planned before it
+    SDL_Rect bounds;
+    std::shared_ptr<RasterJobs::Job> job;  // the one making it already
+  };
+  std::vector<Deferred> deferred_;
+  bool deferring_ = false;
+  std::unordered_set<const Component*> hidden_;  // the frame's sprites left out under a cover
+  // Makes what the deferred sprites of the frame need; true when it is to be planned again.
+  bool MakeDeferred();
   std::unordered_set<std::string> missing_;  // sprites logged once
   std::unordered_map<std::string, SpriteSizes> sprites_;
   std::unordered_map<std::string, Cached> texts_;
