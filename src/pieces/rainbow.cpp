@@ -1,8 +1,5 @@
 #include "pieces/rainbow.h"
 
-#include <exception>
-#include <stdexcept>
-
 #include "board/board_tween.h"
 #include "board/game_constants.h"
 #include "board/grid.h"
@@ -22,14 +19,14 @@ nw::GameObject* MainSpriteObject(Tile* tile) {
 }
 
 // The overlay's effect object (the overlay's first child) when it carries its animation (that
-// child's first child).
-nw::GameObject* AnimatedOverlay(Tile* tile) {
+// child's first child); none otherwise, with why in `missing`.
+nw::GameObject* AnimatedOverlay(Tile* tile, const char** missing = nullptr) {
   nw::SpriteRenderer* r = tile ? tile->enhanceRender.Get() : nullptr;
   nw::GameObject* overlay = r ? r->gameObject() : nullptr;
-  if (!overlay) throw std::runtime_error("the piece has no overlay");
-  nw::GameObject* effect = overlay->GetChild(0);
-  if (!effect || !effect->GetChild(0)) throw std::runtime_error("the overlay has no animation");
-  return effect;
+  nw::GameObject* effect = overlay ? overlay->GetChild(0) : nullptr;
+  if (effect && effect->GetChild(0)) return effect;
+  if (missing) *missing = overlay ? "the overlay has no animation" : "the piece has no overlay";
+  return nullptr;
 }
 
 }  // namespace
@@ -45,14 +42,14 @@ float Rainbow::TransformProcess(Tile*) {
 
 float Rainbow::ClearMagic(Tile* tile) {
   PieceCommon::Shrink(tile, GameConstants::TIME_CLEAR_TILE);
-  try {
-    nw::GameObject* effect = AnimatedOverlay(tile);
+  const char* missing = "";
+  if (nw::GameObject* effect = AnimatedOverlay(tile, &missing)) {
     nw::Handle<nw::GameObject> h(effect);
     BoardTween::Delay(tile->gameObject(), 0.24f, [h] {
       if (nw::GameObject* e = h.Get()) e->SetActive(false);
     });
-  } catch (const std::exception& e) {
-    nw::Log::Debug(e.what());
+  } else {
+    nw::Log::Debug(missing);
   }
   return GameConstants::TIME_CLEAR_TILE;
 }
@@ -61,10 +58,7 @@ void Rainbow::ShowMagic(Tile* tile) {
   PieceCommon::Redraw(tile);
   if (TileSpawner* s = TileSpawner::Current()) s->SetTileEnhanceRender(tile);
   // A piece that was a rainbow or magnet before shows its overlay again.
-  try {
-    AnimatedOverlay(tile)->SetActive(true);
-  } catch (const std::exception&) {
-  }
+  if (nw::GameObject* effect = AnimatedOverlay(tile)) effect->SetActive(true);
 }
 
 float Rainbow::OnClear(Tile* tile) {

@@ -37,20 +37,31 @@ void DimCover::StampAll(nw::Vec2 world, nw::Vec2 holeSize, float angle) {
 }
 
 void DimCover::Stamp(nw::Vec2 world, nw::Vec2 holeSize, float angle) {
+  if (!indestructible && AddHole(world, holeSize, angle)) Rebuild();
+}
+
+void DimCover::StampMany(const std::vector<nw::Vec2>& worlds, nw::Vec2 holeSize, float angle) {
   if (indestructible) return;
+  bool any = false;
+  for (nw::Vec2 world : worlds) any = AddHole(world, holeSize, angle) || any;
+  if (any) Rebuild();
+}
+
+bool DimCover::AddHole(nw::Vec2 world, nw::Vec2 holeSize, float angle) {
   nw::GameObject* obj = gameObject();
-  if (!obj) return;
+  if (!obj) return false;
   const nw::Vec3 scale = obj->lossyScale();
-  if (scale.x == 0 || scale.y == 0) return;
+  if (scale.x == 0 || scale.y == 0) return false;
   // The stamp's bounding box when turned.
   const float a = angle * 3.14159265f / 180.f;
   const float c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
   const float w = holeSize.x * c + holeSize.y * s, h = holeSize.x * s + holeSize.y * c;
   const nw::Vec3 local = obj->InverseTransformPoint({world.x, world.y, 0});
   const float hw = std::fabs(w / scale.x) / 2, hh = std::fabs(h / scale.y) / 2;
-  if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(hw) || !std::isfinite(hh)) return;
+  if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(hw) || !std::isfinite(hh))
+    return false;
   holes_.push_back({local.x - hw, local.y - hh, local.x + hw, local.y + hh});
-  Rebuild();
+  return true;
 }
 
 void DimCover::Restore() {

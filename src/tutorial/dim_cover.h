@@ -33,6 +33,9 @@ class DimCover : public nw::Component {
 
   // Cuts a hole of `holeSize` world units at a world point.
   void Stamp(nw::Vec2 world, nw::Vec2 holeSize, float angle = 0);
+  // Cuts a hole of `holeSize` at each world point, the pieces laid once for all of them (the
+  // same pieces as stamping them one by one).
+  void StampMany(const std::vector<nw::Vec2>& worlds, nw::Vec2 holeSize, float angle = 0);
   // All holes closed.
   void Restore();
   // Cuts the hole out of every live cover that is not indestructible.
@@ -52,6 +55,7 @@ class DimCover : public nw::Component {
     float x0, y0, x1, y1;  // local units
   };
   void Rebuild();
+  bool AddHole(nw::Vec2 world, nw::Vec2 holeSize, float angle);
   std::vector<Rect> holes_;
   std::vector<nw::Handle<nw::GameObject>> pieces_;
 };

@@ -166,13 +166,15 @@ void HelpGame::SortingLayerGrid() {
   mask->indestructible = false;
   mask->Restore();
   Size = {0.48f, 0.48f};
-  const std::vector<Ref<Grid>> cells = map->gridList;
-  for (const Ref<Grid>& r : cells) {
+  std::vector<nw::Vec2> playable;
+  for (const Ref<Grid>& r : map->gridList) {
     Grid* g = r.Get();
     if (!g || g->gridData.gridType != GridData::GridType::NORMAL_GRID) continue;
     const nw::Vec3 at = g->gameObject()->position();
-    mask->Stamp({at.x, at.y}, Size * StampUnit, Angle);
+    playable.push_back({at.x, at.y});
   }
+  // Laid once for all the cells: a piece at a time, a large board took a long frame.
+  mask->StampMany(playable, Size * StampUnit, Angle);
   mask->sortingLayerName = "bg0";
   mask->indestructible = true;
 }

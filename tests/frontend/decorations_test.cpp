@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "board/contance.h"
 #include "frontend/scenes/game_play_scene.h"
 #include "level/level_file.h"
 #include "platform/audio/audio_device.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/render.h"
 #include "platform/engine/scene.h"
 #include "platform/prefs/memory_prefs.h"
@@ -70,6 +73,59 @@ TEST_F(GameSceneDecorations, TheSunRaysTurnClockwiseOnceEveryFiveSeconds) {
   EXPECT_NEAR(std::fabs(turned()), 180.f, 1.f);
   h.Seconds(1.25);
   EXPECT_NEAR(turned(), 90.f, 1.f);
+}
+
+// The rays turn in small steps, each held for a frame or more, and the game's loop is told when
+// the next one comes: between two steps nothing of them is drawn again.
+TEST_F(GameSceneDecorations, TheSunRaysTurnInSmallStepsHeldOverFrames) {
+  nw::GameObject* rays = Find("SunRays");
+  ASSERT_NE(rays, nullptr);
+  nw::Engine& engine = h.engine();
+  int changes = 0;
+  float last = rays->localRotation(), largest = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    const double due =
+        engine.scheduler().SecondsToNextDue(engine.time, engine.unscaledTime, engine.timeScale);
+    EXPECT_LE(due, 0.05) << "frame " << frame;
+    h.Frames(1);
+    const float now = rays->localRotation();
+    float step = std::fabs(std::fmod(now - last, 360.f));
+    step = std::min(step, 360.f - step);
+    if (step > 0) ++changes;
+    largest = std::max(largest, step);
+    last = now;
+  }
+  // A turn every 5 s is 144 degrees in these 2 s.
+  EXPECT_LE(changes, 61);
+  EXPECT_GE(changes, 48);  // 24 a second or more: a smooth turn
+  EXPECT_LE(largest, 3.f);
+}
+
+// The twelve rays look the same every 30 degrees: their picture shows the turn at a dozen angles
+// only (each turned once and kept by the renderer), never a quarter turn, and always within a
+// step of the look of the turn so far.
+TEST_F(GameSceneDecorations, TheRaysPictureShowsTheTurnAtADozenAngles) {
+  nw::GameObject* rays = Find("SunRays");
+  nw::GameObject* picture = Find("SunRays/Picture");
+  ASSERT_TRUE(rays && picture);
+  ASSERT_NE(picture->GetComponent<nw::SpriteRenderer>(), nullptr);
+  auto wrap = [](float d, float period) {
+    d = std::fmod(d, period);
+    return d < 0 ? d + period : d;
+  };
+  std::vector<float> seen;
+  for (int frame = 0; frame < 330; ++frame) {  // more than a whole turn
+    h.Frames(1);
+    const float shown = wrap(picture->rotation(), 360.f);
+    EXPECT_GT(wrap(shown, 90.f), 0.01f) << "frame " << frame;
+    float off = wrap(shown - rays->rotation(), 30.f);
+    off = std::min(off, 30.f - off);
+    EXPECT_LE(off, 2.5f) << "frame " << frame;
+    if (std::none_of(seen.begin(), seen.end(), [&](float v) { return std::fabs(v - shown) < 1e-3f; }))
+      seen.push_back(shown);
+  }
+  EXPECT_LE(seen.size(), 12u);
+  EXPECT_GE(seen.size(), 6u);
 }
 
 TEST_F(GameSceneDecorations, TheMascotShowsTheClipOfItsStateFromItsStart) {

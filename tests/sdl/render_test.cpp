@@ -493,6 +493,7 @@ TEST_F(Drawing, ShortcutsInSoftwareDrawTheSamePixelsAsSdl) {
       {{0, 0, 0}, {5.3f, 10.3f}, 0, Color{0, 0, 0, 0.4f}, "white"},  // a dim over everything
   };
   auto draw = [&](bool shortcuts) {
+    std::vector<SpriteRenderer*> made;
     Start(
         [&] {
           Sprite("halves", {0, 0, 0}, {5, 10});  // a backdrop to blend over
@@ -507,6 +508,7 @@ TEST_F(Drawing, ShortcutsInSoftwareDrawTheSamePixelsAsSdl) {
             s->color = p.color;
             s->sortingOrder = order++;
             s->gameObject()->SetLocalRotation(p.degrees);
+            made.push_back(s);
           }
           for (float y : {-4.2f, 4.1f}) {
             auto* label = GameObject::Create("label");
@@ -523,6 +525,12 @@ TEST_F(Drawing, ShortcutsInSoftwareDrawTheSamePixelsAsSdl) {
     Frame();  // sizes settle
     shots.push_back(Frame());
     const sdl::SceneRenderer::Stats stats = app.sceneRenderer().stats();
+    // Turned on, moved, then back as they were: turns made earlier are not drawn in a new place.
+    made[0]->gameObject()->SetLocalRotation(19.f);
+    made[1]->gameObject()->SetLocalPosition(pieces[1].at + Vec3{0.3f, -0.2f, 0});
+    shots.push_back(Frame());
+    made[0]->gameObject()->SetLocalRotation(pieces[0].degrees);
+    shots.push_back(Frame());
     app.Shutdown();
     return std::make_pair(shots, stats);
   };
@@ -533,7 +541,7 @@ TEST_F(Drawing, ShortcutsInSoftwareDrawTheSamePixelsAsSdl) {
   EXPECT_GT(fastStats.flatHere, 0);
   EXPECT_EQ(slowStats.turnedHere + slowStats.blitsHere, 0);
   for (size_t shot = 0; shot < fast.size(); ++shot) {
-    SCOPED_TRACE(shot == 0 ? "first frame" : "settled");
+    SCOPED_TRACE(shot == 0 ? "first frame" : shot == 1 ? "settled" : "turned and moved");
     ASSERT_EQ(fast[shot].pixels.size(), slow[shot].pixels.size());
     size_t differ = 0;
     for (size_t i = 0; i < fast[shot].pixels.size(); ++i)
@@ -614,6 +622,34 @@ TEST_F(Drawing, ChangedPartsAloneDrawTheSamePixelsAsWholeFrames) {
   }
   EXPECT_GT(partial, 60);
   EXPECT_GT(untouched, 20);  // once all is still, nothing is drawn
+}
+
+// Changes over the bare background and over part of an opaque sprite: where nothing opaque lies
+// under the whole of a changed place, it is cleared first, as a whole frame is.
+TEST_F(Drawing, ChangesOffAnOpaqueSpriteClearTheirPlaceFirst) {
+  assets.Write("sprites/glow.svg",
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">"
+               "<circle cx=\"32\" cy=\"32\" r=\"30\" fill=\"#ffd040\" fill-opacity=\"0.5\"/></svg>");
+  SpriteRenderer* block = nullptr;
+  SpriteRenderer* glow = nullptr;
+  Start(
+      [&] {
+        block = Sprite("red", {-1, 0, 0}, {2, 3});
+        glow = Sprite("glow", {-3, 1, 0}, {1.2f, 1.2f});
+        glow->sortingOrder = 1;
+      },
+      200, 400, {{0, 0, -10}, 5, Color{0.1f, 0.3f, 0.2f, 1}});
+  int partial = 0;
+  for (int f = 0; f < 60; ++f) {
+    glow->gameObject()->SetLocalPosition({-3 + 0.1f * float(f), 1 - 0.03f * float(f), 0});
+    if (f % 20 == 10) block->gameObject()->SetLocalPosition({-1 + 0.05f * float(f), 0, 0});
+    app.StepFrame(1.0 / 60, true);
+    partial += app.sceneRenderer().damage().drawn && !app.sceneRenderer().damage().whole;
+    const sdl::Image changes = app.ReadPixels();
+    app.DrawAgain();
+    ASSERT_EQ(Differing(changes, app.ReadPixels()), 0u) << "frame " << f;
+  }
+  EXPECT_GT(partial, 50);
 }
 
 // A frame that looks as the last is not drawn; a change is drawn where it is, and only there.

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -93,6 +94,86 @@ TEST(SoftTurn, NoisePicturesTurnedAtManyAnglesMatchSdl) {
     ++compared;
   }
   EXPECT_EQ(compared, 240);
+}
+
+// A part of the turn (the piece of a sprite inside the view) has the pixels of the whole turn
+// there, wherever the part starts against the eight-pixel steps of the wide loop.
+TEST(SoftTurn, APartOfATurnHasTheWholeTurnsPixels) {
+  std::mt19937 rng(5);
+  const int w = 61, h = 47;
+  std::vector<std::uint32_t> picture(size_t(w) * size_t(h));
+  for (std::uint32_t& p : picture) p = rng() % 4 == 0 ? 0u : std::uint32_t(rng());
+  const nw::sdl::PictureView view{picture.data(), w, h, w * 4};
+  int parts = 0;
+  for (double degrees : {0.7, 17.0, -33.5, 100.25, 251.0}) {
+    std::vector<std::uint32_t> whole;
+    SDL_Rect all{};
+    ASSERT_TRUE(nw::sdl::TurnPicture(view, degrees, whole, all));
+    for (const SDL_Rect within :
+         {SDL_Rect{all.x + 3, all.y + 5, 29, 17}, SDL_Rect{all.x - 10, all.y + 1, 20, 90},
+          SDL_Rect{all.x + all.w - 9, all.y + all.h - 1, 50, 50}, all}) {
+      std::vector<std::uint32_t> part;
+      SDL_Rect at{};
+      ASSERT_TRUE(nw::sdl::TurnPicture(view, degrees, part, at, &within));
+      SDL_Rect expected{};
+      ASSERT_TRUE(SDL_IntersectRect(&all, &within, &expected));
+      ASSERT_TRUE(SDL_RectEquals(&at, &expected))
+          << degrees << ": " << at.x << "," << at.y << " " << at.w << "x" << at.h;
+      ASSERT_EQ(part.size(), size_t(at.w) * size_t(at.h));
+      size_t differ = 0;
+      for (int y = 0; y < at.h; ++y)
+        for (int x = 0; x < at.w; ++x)
+          differ += part[size_t(y) * size_t(at.w) + size_t(x)] !=
+                    whole[size_t(y + at.y - all.y) * size_t(all.w) + size_t(x + at.x - all.x)];
+      EXPECT_EQ(differ, 0u) << degrees << " within " << within.x << "," << within.y;
+      ++parts;
+    }
+    // Nothing of it inside: an empty part.
+    const SDL_Rect away{all.x + all.w + 4, all.y, 10, 10};
+    std::vector<std::uint32_t> none{1, 2};
+    SDL_Rect at{};
+    ASSERT_TRUE(nw::sdl::TurnPicture(view, degrees, none, at, &away));
+    EXPECT_TRUE(at.w == 0 && none.empty());
+  }
+  EXPECT_EQ(parts, 20);
+}
+
+// A picture see-through outside a disc (a glow, sun rays) touches, turned any way, only the
+// square about its centre that its pixels reach, which is about the disc's size.
+TEST(SoftTurn, ATurnTouchesOnlyThePixelsItsPictureReaches) {
+  std::mt19937 rng(23);
+  int turns = 0;
+  for (int trial = 0; trial < 60; ++trial) {
+    const int w = 8 + int(rng() % 90), h = 8 + int(rng() % 90);
+    const double radius = 1 + double(rng() % 1000) / 1000.0 * (std::min(w, h) / 2.0 - 1);
+    std::vector<std::uint32_t> picture(size_t(w) * size_t(h), 0u);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const double dx = x + 0.5 - w / 2.0, dy = y + 0.5 - h / 2.0;
+        if (dx * dx + dy * dy <= radius * radius) picture[size_t(y) * size_t(w) + size_t(x)] = rng() | 1u;
+      }
+    const nw::sdl::PictureView view{picture.data(), w, h, w * 4};
+    const double extent = nw::sdl::PictureExtent(view);
+    EXPECT_LE(extent, radius + 1e-9);
+    EXPECT_GE(extent, radius - 1.5);  // the disc's outermost pixel centres
+    const SDL_Rect reach = nw::sdl::TurnReach(w, h, extent);
+    EXPECT_LE(reach.w, int(2 * radius) + 6);
+    for (int k = 0; k < 12; ++k) {
+      const double degrees = double(rng() % 360000) / 1000.0 + 0.01;
+      std::vector<std::uint32_t> turned;
+      SDL_Rect at{};
+      if (!nw::sdl::TurnPicture(view, degrees, turned, at)) continue;
+      ++turns;
+      for (int y = 0; y < at.h; ++y)
+        for (int x = 0; x < at.w; ++x) {
+          if (turned[size_t(y) * size_t(at.w) + size_t(x)] == 0) continue;
+          const SDL_Point p{at.x + x, at.y + y};
+          ASSERT_TRUE(SDL_PointInRect(&p, &reach))
+              << w << "x" << h << " r " << radius << " turned " << degrees << ": " << p.x << "," << p.y;
+        }
+    }
+  }
+  EXPECT_GT(turns, 700);
 }
 
 TEST(SoftTurn, QuarterTurnsAndEmptyPicturesAreLeftToSdl) {

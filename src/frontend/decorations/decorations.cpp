@@ -1,6 +1,7 @@
 #include "frontend/decorations/decorations.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "modes/hud_layout.h"
 #include "platform/engine/engine.h"
@@ -11,6 +12,10 @@
 namespace {
 
 constexpr float kSecondsPerTurn = 5.f;
+// 29 steps a second: a soft picture turning this slowly looks as smooth, and is turned and drawn
+// again half as often as at the frame rate.
+constexpr float kRaysStepDegrees = 2.5f;
+constexpr float kRaysPeriod = 30.f;                // twelve rays
 constexpr nw::Vec3 kRaysPlace = HudLayout::SCORE;  // behind the score
 constexpr nw::Vec3 kMascotPlace{-3.9f, -4.6f, 0};  // below the board, clear of the booster bar
 constexpr float kBurstSeconds = 0.5f;
@@ -29,12 +34,58 @@ class FadeAway : public nw::Component {
   }
 };
 
+struct SteppedSpin {
+  nw::Handle<nw::GameObject> obj, picture;
+  float from;             // the rotation at the start
+  double began;           // game time at the start
+  double secondsPerStep;  // > 0
+  double stepDegrees;     // > 0
+  double period;          // of the picture's look, when there is a picture
+  float sign;             // -1: clockwise
+};
+
+// Shows the step of the steady turn nearest to now, then waits for the next one.
+void Step(const SteppedSpin& spin) {
+  nw::GameObject* o = spin.obj.Get();
+  if (!o) return;
+  nw::Engine& engine = nw::Engine::Current();
+  const double k = std::max(0.0, std::floor((engine.time - spin.began) / spin.secondsPerStep + 0.5));
+  const double turned = std::fmod(k * spin.stepDegrees, 360.0);  // [0, 360)
+  o->SetLocalRotation(spin.from + spin.sign * float(turned));
+  if (nw::GameObject* picture = spin.picture.Get()) {
+    const double back = std::floor(turned / spin.period + 1e-9) * spin.period - spin.stepDegrees / 2;
+    picture->SetLocalRotation(-spin.sign * float(back));
+  }
+  // Half a step past step k the nearest one is k + 1.
+  const double next = spin.began + (k + 0.5) * spin.secondsPerStep;
+  engine.scheduler().DelayedCall(
+      float(std::max(0.0, next - engine.time)), [spin] { Step(spin); }, o);
+}
+
 }  // namespace
+
+void SpinInSteps(nw::GameObject* obj, float secondsPerTurn, float stepDegrees, bool clockwise,
+                 nw::GameObject* picture, float period) {
+  auto usable = [](float v) { return v > 0 && std::isfinite(v); };
+  if (!obj || !usable(secondsPerTurn) || !usable(stepDegrees)) return;
+  if (!usable(period) || period < stepDegrees) picture = nullptr;
+  SteppedSpin spin{nw::Handle<nw::GameObject>(obj),
+                   nw::Handle<nw::GameObject>(picture),
+                   obj->localRotation(),
+                   nw::Engine::Current().time,
+                   double(secondsPerTurn) * double(stepDegrees) / 360.0,
+                   double(stepDegrees),
+                   double(period),
+                   clockwise ? -1.f : 1.f};
+  Step(spin);
+}
 
 // ---- ChangeState ----
 
 void ChangeState::Start() {
-  nw::tween::Spin(gameObject(), kSecondsPerTurn, true);
+  nw::GameObject* self = gameObject();
+  nw::GameObject* picture = self->FindChild("Picture");
+  SpinInSteps(self, kSecondsPerTurn, kRaysStepDegrees, true, picture, kRaysPeriod);
 }
 
 // ---- Character ----
@@ -152,7 +203,8 @@ nw::GameObject* Decorations::Build(nw::GameObject* templates) {
 
   nw::GameObject* rays = nw::GameObject::Create("SunRays", root);
   rays->SetLocalPosition(kRaysPlace);
-  nw::AddSprite(rays, "deco_sun_rays", "bg1", 1, {3.2f, 3.2f})->color = nw::Color{1, 1, 1, 0.6f};
+  nw::GameObject* picture = nw::GameObject::Create("Picture", rays);
+  nw::AddSprite(picture, "deco_sun_rays", "bg1", 1, {3.2f, 3.2f})->color = nw::Color{1, 1, 1, 0.6f};
   rays->AddComponent<ChangeState>();
 
   nw::GameObject* mascot = nw::GameObject::Create("Mascot", root);

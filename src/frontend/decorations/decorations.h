@@ -2,7 +2,8 @@
 // Decorations of the game scene and its effects. The game's code calls none of them: they act
 // when their object starts, or their operations are bound to buttons and animation events.
 //
-//   ChangeState          spins its object clockwise, a turn every 5 s, without end
+//   ChangeState          spins its object clockwise, a turn every 5 s in steps of 2.5 degrees,
+//                        without end; its child "Picture" (twelve rays) shows the same look
 //   Character            a skeleton whose clip follows its state ("normal", "eating", "walking")
 //   EffectGoal           flies an object along a curve with a random middle point
 //   EffectMilkAndMuffin  flies itself from (0, 0, 0) to (0, 3, 0) and turns into its burst
@@ -11,6 +12,18 @@
 #include "platform/clip/skeleton.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
+
+// Turns obj about z a whole turn every secondsPerTurn seconds of game time, without end, in
+// steps of stepDegrees: it shows the angle of a steady turn rounded to a step, set by one timed
+// call per step, so that nothing is drawn again between two steps. Its rotation starts from the
+// one it has and stays within a turn of it; the calls go with the object.
+//
+// With `picture`, a child of obj showing a picture that looks the same every `period` degrees
+// (twelve sun rays: 30), the child takes back the whole periods of the turn, and half a step:
+// the picture is shown at only period / stepDegrees angles, each turned once by the renderer and
+// kept, and never at a quarter turn (drawn unturned, a little sharper than the others).
+void SpinInSteps(nw::GameObject* obj, float secondsPerTurn, float stepDegrees, bool clockwise = false,
+                 nw::GameObject* picture = nullptr, float period = 0);
 
 class ChangeState : public nw::Component {
  public:
@@ -65,8 +78,9 @@ class EffectMilkAndMuffin : public nw::Component {
 class Decorations {
  public:
   Decorations() = delete;
-  // Sun rays spinning behind the score, the juice mascot in the lower-left corner, and, under
-  // templates (inactive), the milk-and-muffin flyer "MilkAndMuffin" with its burst.
+  // Sun rays ("SunRays" spinning, its child "Picture" drawn) behind the score, the juice mascot
+  // in the lower-left corner, and, under templates (inactive), the milk-and-muffin flyer
+  // "MilkAndMuffin" with its burst.
   static nw::GameObject* Build(nw::GameObject* templates);
   // The mascot: a juice glass with two arms, and its clips "normal", "eating" and "walking".
   static std::shared_ptr<const nw::SkeletonData> Mascot();

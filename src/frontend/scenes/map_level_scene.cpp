@@ -9,6 +9,7 @@
 #include "frontend/buy_item.h"
 #include "frontend/click_item.h"
 #include "frontend/currency_box.h"
+#include "frontend/decorations/decorations.h"
 #include "frontend/level_ads_controller.h"
 #include "frontend/map_scene_controller.h"
 #include "frontend/read_json_map.h"
@@ -294,9 +295,10 @@ void MapLevelScene::Build(nw::Scene&) {
           ->gameObject();
   nw::tween::MoveLocalY(bee, 56, 0.6f).Ease(nw::Ease::InOutSine).Loops(-1, nw::LoopType::Yoyo);
   map->marker = marker;
-  GameObject* glow =
-      scene_parts::MakeSprite(templates, "Glow", "map_glow", {136, 136}, {0, 0, 0}, "Tile", 0)->gameObject();
-  nw::tween::Spin(glow, 6.f);
+  GameObject* glow = GameObject::Create("Glow", templates);
+  GameObject* glowPicture =
+      scene_parts::MakeSprite(glow, "Picture", "map_glow", {136, 136}, {0, 0, 0}, "Tile", 0)->gameObject();
+  SpinInSteps(glow, 6.f, 2.f, false, glowPicture, 90.f);  // 30 steps a second; four spikes
   map->effectmarker = glow;
   map->goal = scene_parts::MakeSprite(templates, "Goal", "map_goal", {220, 110}, {0, 0, 0}, "Effect", 0)
                   ->gameObject();

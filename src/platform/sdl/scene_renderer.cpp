@@ -46,6 +46,15 @@ constexpr std::uint64_t kTrimEvery = 300;       // frames at least between two t
 // Pixels of the sprites a frame needs, at least, for them to be made side by side on the workers.
 constexpr long long kSideBySidePixels = 128 * 128;
 
+// Items this far on in a pass over the scene are asked for ahead of their turn.
+constexpr size_t kReadAhead = 8;
+
+// Asks for the cache lines of [p, p + bytes) without waiting for them.
+inline void ReadSoon(const void* p, size_t bytes) {
+  const auto* c = static_cast<const char*>(p);
+  for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
+}
+
 int SizeBucket(float px) {
   int n = int(std::ceil(px / float(kSpriteSizeStep))) * kSpriteSizeStep;
   return std::clamp(n, kSpriteSizeStep, kMaxTexture);
@@ -91,10 +100,13 @@ void SceneRenderer::DropCaches() {
   sprites_.clear();
   ++spritesGeneration_;
   texts_.clear();
+  ++textsGeneration_;
   pictures_.clear();
   if (turned_) SDL_DestroyTexture(turned_);
   turned_ = nullptr;
   turnedW_ = turnedH_ = 0;
+  turnedCache_.clear();
+  turnedBytes_ = 0;
   svgFiles_.clear();
   pending_.clear();
   missing_.clear();
@@ -210,7 +222,15 @@ void SceneRenderer::CollectItems(Engine& engine) {
     }
     return d.layer;
   };
-  for (size_t i : active_) {
+  // The scene's objects lie all over memory, and the game sleeps between frames: what the next
+  // ones read is asked for ahead, so that its misses overlap.
+  for (size_t k = 0; k < active_.size(); ++k) {
+    if (k + kReadAhead < active_.size()) {
+      const Drawable& ahead = drawables_[active_[k + kReadAhead]];
+      ReadSoon(ahead.component, sizeof(SpriteRenderer));
+      ReadSoon(&drawables_[active_[std::min(k + 2 * kReadAhead, active_.size() - 1)]], sizeof(Drawable));
+    }
+    const size_t i = active_[k];
     Drawable& d = drawables_[i];
     Component* comp = d.component;
     if (d.text) {
@@ -248,18 +268,22 @@ bool Empty(const SDL_Rect& r) {
   return r.w <= 0 || r.h <= 0;
 }
 
+// SDL_HasIntersection, SDL_IntersectRect and SDL_UnionRect, inline: a frame asks thousands of times.
+inline bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+  return !Empty(a) && !Empty(b) && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
 SDL_Rect Cut(const SDL_Rect& a, const SDL_Rect& b) {
-  SDL_Rect out{0, 0, 0, 0};
-  if (!SDL_IntersectRect(&a, &b, &out)) return SDL_Rect{0, 0, 0, 0};
-  return out;
+  if (!Overlap(a, b)) return SDL_Rect{0, 0, 0, 0};
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  return SDL_Rect{x0, y0, std::min(a.x + a.w, b.x + b.w) - x0, std::min(a.y + a.h, b.y + b.h) - y0};
 }
 
 SDL_Rect Join(const SDL_Rect& a, const SDL_Rect& b) {
   if (Empty(a)) return b;
   if (Empty(b)) return a;
-  SDL_Rect out;
-  SDL_UnionRect(&a, &b, &out);
-  return out;
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return SDL_Rect{x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
 }
 
 bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
@@ -318,8 +342,7 @@ void MergeRects(std::vector<SDL_Rect>& rects) {
     for (size_t i = 0; i < rects.size() && !joined; ++i) {
       for (size_t j = i + 1; j < rects.size() && !joined; ++j) {
         const SDL_Rect u = Join(rects[i], rects[j]);
-        if (SDL_HasIntersection(&rects[i], &rects[j]) ||
-            AreaOf(u) <= AreaOf(rects[i]) + AreaOf(rects[j]) + 256) {
+        if (Overlap(rects[i], rects[j]) || AreaOf(u) <= AreaOf(rects[i]) + AreaOf(rects[j]) + 256) {
           rects[i] = u;
           rects.erase(rects.begin() + long(j));
           joined = true;
@@ -404,7 +427,7 @@ bool SceneRenderer::FindDamage(std::vector<SDL_Rect>& rects) {
     for (const Op& op : ops_) {
       if (op.exact || Empty(op.bounds)) continue;
       for (SDL_Rect& r : rects) {
-        if (!SDL_HasIntersection(&r, &op.bounds) || Contains(r, op.bounds)) continue;
+        if (!Overlap(r, op.bounds) || Contains(r, op.bounds)) continue;
         r = Join(r, op.bounds);
         grown = true;
         break;
@@ -447,7 +470,21 @@ void SceneRenderer::Draw(Engine& engine, Redraw redraw) {
     planning_ = true;
     auto plan = [&] {
       transforms_.Clear();
-      for (const Item& item : items_) {
+      for (size_t k = 0; k < items_.size(); ++k) {
+        if (k + kReadAhead < items_.size()) {
+          const GameObject* ahead = items_[k + kReadAhead].component->gameObject();
+          ReadSoon(ahead, 128);
+          // A few items on, once the object is in: its parent, the item's last op and its sprite's
+          // entry; then that op's texture's.
+          const Item& near = items_[k + kReadAhead / 2];
+          if (const GameObject* parent = near.component->gameObject()->parent()) ReadSoon(parent, 128);
+          const Drawable& d = drawables_[near.drawable];
+          if (d.op < lastOps_.size()) ReadSoon(&lastOps_[d.op], sizeof(Op));
+          if (d.sprite) ReadSoon(d.sprite, 128);
+          const Drawable& next = drawables_[items_[k + kReadAhead / 4].drawable];
+          if (next.op < lastOps_.size() && lastOps_[next.op].info) ReadSoon(lastOps_[next.op].info, 128);
+        }
+        const Item& item = items_[k];
         if (item.text) {
           PlanText(*static_cast<const TextRenderer*>(item.component), item, ppu, camPos);
         } else {
@@ -494,13 +531,26 @@ void SceneRenderer::Draw(Engine& engine, Redraw redraw) {
     FindFrame();
     for (const SDL_Rect& r : rects) {
       SetClip(&r);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer_, Uint8(background_ >> 16), Uint8(background_ >> 8), Uint8(background_),
-                             255);
-      SDL_RenderFillRect(renderer_, &r);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-      for (const Op& op : lastOps_) {
-        if (!SDL_HasIntersection(&op.bounds, &r)) continue;
+      // Drawn from the last sprite that copies its opaque inside over all of it: what lies under
+      // that one does not show. With none, it is cleared first.
+      size_t from = lastOps_.size();
+      for (size_t i = 0; i < lastOps_.size(); ++i) {
+        const Op& op = lastOps_[i];
+        if (op.path == Path::Opaque && !op.clipOn &&
+            Contains(SDL_Rect{op.dst.x + op.inside.x, op.dst.y + op.inside.y, op.inside.w, op.inside.h}, r))
+          from = i;
+      }
+      if (from == lastOps_.size()) {
+        from = 0;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, Uint8(background_ >> 16), Uint8(background_ >> 8),
+                               Uint8(background_), 255);
+        SDL_RenderFillRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      }
+      for (size_t i = from; i < lastOps_.size(); ++i) {
+        const Op& op = lastOps_[i];
+        if (!Overlap(op.bounds, r)) continue;
         const SDL_Rect cut = op.clipOn ? Cut(op.clip, r) : r;
         if (Empty(cut)) continue;
         SetClip(&cut);
@@ -579,15 +629,16 @@ void SceneRenderer::PlanSprite(const SpriteRenderer& s, const Item& item, float 
   op.clipOn = ClipRect(item.clip, item, ppu, camPos, op.clip);
   Drawable& d = drawables_[item.drawable];
   const bool negX = w < 0, negY = h < 0;
-  if (d.reusable && d.planned + 1 == frame_ && cameraLook_ == lastCameraLook_ && d.op < lastOps_.size() &&
-      !s.picture) {
+  // Not after a frame whose textures went while its ops held them (planValid_ is then off).
+  if (d.reusable && d.planned + 1 == frame_ && planValid_ && cameraLook_ == lastCameraLook_ &&
+      d.op < lastOps_.size() && !s.picture) {
     const Op& last = lastOps_[d.op];
     if (last.component == &s && last.layer == op.layer && last.order == op.order &&
         SDL_RectEquals(&last.dst, &op.dst) && last.clipOn == op.clipOn &&
         (!op.clipOn || SDL_RectEquals(&last.clip, &op.clip)) && d.rotation == rot && d.color == s.color &&
         d.flipX == (s.flipX != negX) && d.flipY == (s.flipY != negY) && d.spriteName == s.sprite) {
       // The same look as last frame: its op again, its texture kept in use.
-      if (TexInfo* info = Info(last.texture)) info->lastUsed = frame_;
+      if (last.info) last.info->lastUsed = frame_;
       using Entry = decltype(sprites_)::value_type;
       if (d.sprite && d.spritesGeneration == spritesGeneration_)
         static_cast<Entry*>(d.sprite)->second.lastFrame = frame_;
@@ -625,6 +676,7 @@ void SceneRenderer::PlanSprite(const SpriteRenderer& s, const Item& item, float 
     return;
   }
   op.texture = tex;
+  op.info = Info(tex);
   op.textureId = TextureId(tex);
   op.r = Channel(s.color.r);
   op.g = Channel(s.color.g);
@@ -653,6 +705,12 @@ void SceneRenderer::PlanSprite(const SpriteRenderer& s, const Item& item, float 
   }
   op.exact = op.path != Path::Turned && (op.path != Path::Plain || op.own);
   op.bounds = SpriteBounds(op.dst, reach, op.path == Path::Turned, op.degrees);
+  // Turned here, it touches nothing farther from its centre than its pixels reach.
+  if (TexInfo* turnedInfo = op.path == Path::Turned ? Info(tex) : nullptr;
+      turnedInfo && TurnsHere(*turnedInfo, op)) {
+    const SDL_Rect square = ExtentSquare(*turnedInfo);
+    op.bounds = Cut(op.bounds, SDL_Rect{op.dst.x + square.x, op.dst.y + square.y, square.w, square.h});
+  }
   // At its texture's own size, its look decides its op while it lasts.
   d.reusable = op.own && !s.picture;
   d.planned = frame_;
@@ -988,7 +1046,7 @@ bool SceneRenderer::BlitPicture(const PictureView& pic, Uint32 format, BlitJob j
 
 bool SceneRenderer::DrawTurned(SDL_Texture* tex, const SDL_Rect& dst, double degrees) {
   if (!softwareShortcuts) return false;
-  const TexInfo* info = Info(tex);
+  TexInfo* info = Info(tex);
   if (!info || !info->readable || info->pixels.width != dst.w || info->pixels.height != dst.h) return false;
   // Left to SDL when the unturned place is out of the view (it may then skip the call).
   if (dst.x >= width_ || dst.y >= height_ || dst.x + dst.w <= 0 || dst.y + dst.h <= 0) return false;
@@ -997,14 +1055,17 @@ bool SceneRenderer::DrawTurned(SDL_Texture* tex, const SDL_Rect& dst, double deg
   if (SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) != 0 ||
       SDL_GetTextureBlendMode(tex, &blend) != 0 || blend != SDL_BLENDMODE_BLEND)
     return false;
-  SDL_Rect at;
-  if (!TurnPicture(info->pixels, degrees, turnedPixels_, at)) return false;
+  if (!std::isfinite(degrees) || double(int(degrees / 90)) == degrees / 90) return false;  // SDL's own way
+  const Turned* turned = TurnedPart(*info, dst, degrees);
+  if (!turned) return false;
+  const SDL_Rect at = turned->at;
+  if (at.w <= 0 || at.h <= 0) return true;  // nothing of it in the view
   const SDL_Rect part{0, 0, at.w, at.h};
   const SDL_Rect to{dst.x + at.x, dst.y + at.y, at.w, at.h};
   BlitJob job;
   SDL_GetTextureColorMod(tex, &job.r, &job.g, &job.b);
   SDL_GetTextureAlphaMod(tex, &job.a);
-  if (BlitPicture(PictureView{turnedPixels_.data(), at.w, at.h, at.w * 4}, format, job, part, to)) {
+  if (BlitPicture(PictureView{turned->pixels.data(), at.w, at.h, at.w * 4}, format, job, part, to)) {
     ++stats_.turnedHere;
     return true;
   }
@@ -1020,12 +1081,97 @@ bool SceneRenderer::DrawTurned(SDL_Texture* tex, const SDL_Rect& dst, double deg
     }
     SDL_SetTextureBlendMode(turned_, SDL_BLENDMODE_BLEND);
   }
-  if (SDL_UpdateTexture(turned_, &part, turnedPixels_.data(), at.w * 4) != 0) return false;
+  if (SDL_UpdateTexture(turned_, &part, turned->pixels.data(), at.w * 4) != 0) return false;
   SDL_SetTextureColorMod(turned_, job.r, job.g, job.b);
   SDL_SetTextureAlphaMod(turned_, job.a);
   SDL_RenderCopy(renderer_, turned_, &part, &to);
   ++stats_.turnedHere;
   return true;
+}
+
+SDL_Rect SceneRenderer::ExtentSquare(TexInfo& info) {
+  if (info.extent < 0) info.extent = info.readable ? float(PictureExtent(info.pixels)) : 1e9f;
+  return TurnReach(info.pixels.width, info.pixels.height, double(info.extent));
+}
+
+bool SceneRenderer::TurnsHere(const TexInfo& info, const Op& op) const {
+  const double d = op.degrees;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  return softwareShortcuts && info.readable && op.path == Path::Turned && op.flip == SDL_FLIP_NONE &&
+         SDL_GetTextureBlendMode(op.texture, &blend) == 0 && blend == SDL_BLENDMODE_BLEND &&
+         info.pixels.width == op.dst.w && info.pixels.height == op.dst.h && std::isfinite(d) &&
+         double(int(d / 90)) != d / 90 && op.dst.x < width_ && op.dst.y < height_ &&
+         op.dst.x + op.dst.w > 0 && op.dst.y + op.dst.h > 0;
+}
+
+const SceneRenderer::Turned* SceneRenderer::TurnedPart(TexInfo& info, const SDL_Rect& dst, double degrees) {
+  // A slowly turning picture that looks the same after some turn shows a few angles again and
+  // again: each texture keeps up to this many, within a budget for all.
+  constexpr size_t kPerTexture = 48;
+  constexpr size_t kBudget = 8u << 20;  // bytes
+  std::vector<Turned>& mine = turnedCache_[info.id];
+  Turned* slot = nullptr;
+  for (Turned& t : mine) {
+    if (t.degrees == degrees && SDL_RectEquals(&t.dst, &dst) && t.viewW == width_ && t.viewH == height_) {
+      t.lastUsed = frame_;
+      return &t;
+    }
+    if (!slot || t.lastUsed < slot->lastUsed) slot = &t;
+  }
+  if (mine.size() < kPerTexture) {
+    if (turnedBytes_ >= kBudget) DropOldestTurned(info.id);
+    slot = &mine.emplace_back();
+  }
+  turnedBytes_ -= slot->pixels.capacity() * sizeof(std::uint32_t);
+  // Only the part in the view is turned, and of it only the square its pixels can reach
+  // (relative to dst).
+  const SDL_Rect view{-dst.x, -dst.y, width_, height_};
+  const SDL_Rect square = ExtentSquare(info);
+  SDL_Rect within{0, 0, 0, 0};
+  SDL_IntersectRect(&view, &square, &within);
+  const bool turned = TurnPicture(info.pixels, degrees, slot->pixels, slot->at, &within);
+  turnedBytes_ += slot->pixels.capacity() * sizeof(std::uint32_t);
+  slot->degrees = degrees;
+  slot->dst = dst;
+  slot->viewW = width_;
+  slot->viewH = height_;
+  slot->lastUsed = frame_;
+  if (!turned) {
+    slot->viewW = -1;  // matches nothing
+    return nullptr;
+  }
+  return slot;
+}
+
+// Over the budget: the turn unused longest, of another texture than `keep`, goes.
+void SceneRenderer::DropOldestTurned(std::uint64_t keep) {
+  std::vector<Turned>* list = nullptr;
+  size_t index = 0;
+  for (auto& [id, turns] : turnedCache_) {
+    if (id == keep) continue;
+    for (size_t i = 0; i < turns.size(); ++i)
+      if (!list || turns[i].lastUsed < (*list)[index].lastUsed) list = &turns, index = i;
+  }
+  if (!list) return;
+  const size_t bytes = (*list)[index].pixels.capacity() * sizeof(std::uint32_t);
+  turnedBytes_ -= bytes;
+  freedBytes_ += bytes;
+  list->erase(list->begin() + std::ptrdiff_t(index));
+}
+
+// Turned pictures unused for a while give their memory back.
+void SceneRenderer::TrimTurned() {
+  constexpr std::uint64_t kKeepTurned = 180;  // frames
+  for (auto it = turnedCache_.begin(); it != turnedCache_.end();) {
+    std::erase_if(it->second, [&](const Turned& t) {
+      if (frame_ - t.lastUsed <= kKeepTurned) return false;
+      const size_t bytes = t.pixels.capacity() * sizeof(std::uint32_t);
+      turnedBytes_ -= bytes;
+      freedBytes_ += bytes;
+      return true;
+    });
+    it = it->second.empty() ? turnedCache_.erase(it) : std::next(it);
+  }
 }
 
 const SvgFile* SceneRenderer::SpriteFile(const std::string& name) {
@@ -1123,6 +1269,7 @@ TTF_Font* SceneRenderer::Font(bool bold, int ptSize) {
     fonts_.clear();
     for (auto& [k, c] : texts_) DestroyTexture(c.texture);
     texts_.clear();
+    ++textsGeneration_;
   }
   fonts_[key] = font;
   return font;
@@ -1138,8 +1285,7 @@ float SceneRenderer::PointsPerPixel(bool bold) {
   return ratio;
 }
 
-const SceneRenderer::Cached* SceneRenderer::TextTexture(const std::string& text, bool bold, int ptSize,
-                                                        int align) {
+SceneRenderer::Cached* SceneRenderer::TextTexture(const std::string& text, bool bold, int ptSize, int align) {
   std::string key = std::to_string(ptSize) + (bold ? "b" : "r") + std::to_string(align) + '|' + text;
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.lastUsed = frame_;
@@ -1181,7 +1327,22 @@ void SceneRenderer::PlanText(const TextRenderer& t, const Item& item, float ppu,
   int align = t.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
               : t.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                             : TTF_WRAPPED_ALIGN_CENTER;
-  const Cached* c = TextTexture(t.text, t.bold, pt, align);
+  Drawable& d = drawables_[item.drawable];
+  const Cached* c = nullptr;
+  if (d.textTexture && d.textsGeneration == textsGeneration_ && d.textPoints == pt && d.textAlign == align &&
+      d.textBold == t.bold && d.textShown == t.text) {
+    // Kept in use: the mark is renewed well within the time an unused text is kept.
+    if (d.textTexture->lastUsed + kKeepUnused / 4 < frame_) d.textTexture->lastUsed = frame_;
+    c = d.textTexture;
+  } else {
+    d.textTexture = TextTexture(t.text, t.bold, pt, align);
+    c = d.textTexture;
+    d.textsGeneration = textsGeneration_;
+    d.textShown = t.text;
+    d.textPoints = pt;
+    d.textAlign = align;
+    d.textBold = t.bold;
+  }
   if (!c || c->lineHeight <= 0) return;
 
   float f = linePx / float(c->lineHeight);
@@ -1203,6 +1364,7 @@ void SceneRenderer::PlanText(const TextRenderer& t, const Item& item, float ppu,
   op.layer = item.layer;
   op.order = item.order;
   op.texture = c->texture;
+  op.info = Info(c->texture);
   op.textureId = TextureId(c->texture);
   op.r = Channel(t.color.r);
   op.g = Channel(t.color.g);
@@ -1305,6 +1467,7 @@ std::uint64_t SceneRenderer::KeepSince(const SpriteSizes& sizes) const {
 }
 
 void SceneRenderer::Purge() {
+  TrimTurned();
 #if defined(__GLIBC__)
   // Textures given up leave free pages in the heap, which the allocator keeps: they go back to the
   // system now and then, so that a scene at rest holds only what it draws.
@@ -1348,6 +1511,7 @@ void SceneRenderer::Purge() {
     if (frame_ - it->second.lastUsed > kKeepUnused) {
       DestroyTexture(it->second.texture);
       it = texts_.erase(it);
+      ++textsGeneration_;
     } else {
       ++it;
     }

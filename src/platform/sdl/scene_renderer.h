@@ -140,6 +140,13 @@ class SceneRenderer {
     Color color;
     bool flipX = false, flipY = false;
     std::string spriteName;
+    // A text's texture as last looked up, for that text, size and alignment, while no entry of
+    // texts_ has gone since.
+    Cached* textTexture = nullptr;
+    std::uint64_t textsGeneration = 0;
+    std::string textShown;
+    int textPoints = 0, textAlign = 0;
+    bool textBold = false;
   };
 
   void Collect(GameObject* obj, const ClipArea* clip);
@@ -167,9 +174,11 @@ class SceneRenderer {
   struct Area {
     int x, y, w, h;
   };
+  struct TexInfo;
   struct Op {
     const Component* component;
     SDL_Texture* texture;
+    TexInfo* info;  // the texture's, when made here
     std::uint64_t textureId;
     Path path;
     bool exact;   // the same pixels whatever clip rectangle cuts it (drawn at its own size)
@@ -227,7 +236,15 @@ class SceneRenderer {
     bool readable = false;  // software: its pixels stay readable
     PictureView pixels;
     std::uint64_t lastUsed = 0;  // the frame of a sprite that took its op as it was
+    // Readable: how far from its centre the farthest pixel that is not 0 lies (measured from
+    // pixel centres), once asked for; below 0 until then.
+    float extent = -1;
   };
+  // Whether the sprite of this op is turned here (by TurnPicture) when drawn.
+  bool TurnsHere(const TexInfo& info, const Op& op) const;
+  // The square about a turned picture's centre that holds every pixel its turn can touch,
+  // relative to its unturned top-left.
+  static SDL_Rect ExtentSquare(TexInfo& info);
   std::uint64_t LastUse(const Cached& c) const;
   std::unordered_map<const SDL_Texture*, TexInfo> texInfo_;
   std::uint64_t nextTextureId_ = 1;
@@ -252,7 +269,8 @@ class SceneRenderer {
   std::unordered_map<const Texture2D*, Uploaded> pictures_;
   SDL_Texture* SpriteTexture(const std::string& name, int width, int height, Drawable& drawable);
   std::uint64_t spritesGeneration_ = 1;  // changes when an entry of sprites_ goes
-  const Cached* TextTexture(const std::string& text, bool bold, int ptSize, int align);
+  Cached* TextTexture(const std::string& text, bool bold, int ptSize, int align);
+  std::uint64_t textsGeneration_ = 1;  // changes when an entry of texts_ goes
   TTF_Font* Font(bool bold, int ptSize);
   float PointsPerPixel(bool bold);
   void Purge();
@@ -321,7 +339,22 @@ class SceneRenderer {
   SDL_Texture* turned_ = nullptr;
   std::uint32_t turnedFormat_ = 0;
   int turnedW_ = 0, turnedH_ = 0;
-  std::vector<std::uint32_t> turnedPixels_;
+  // Sprites turned lately, each as the part of it in the view: one drawn again at the same angle
+  // and place (in another changed rectangle, or a later frame) is not turned again.
+  struct Turned {
+    double degrees = 0;
+    SDL_Rect dst{0, 0, 0, 0};  // the unturned place, in a view of viewW x viewH
+    int viewW = 0, viewH = 0;
+    SDL_Rect at{0, 0, 0, 0};  // the part turned, relative to dst (empty: none in the view)
+    std::vector<std::uint32_t> pixels;
+    std::uint64_t lastUsed = 0;
+  };
+  std::unordered_map<std::uint64_t, std::vector<Turned>> turnedCache_;  // by texture id
+  size_t turnedBytes_ = 0;
+  // The picture turned, from the cache or turned now; none when it cannot be turned here.
+  const Turned* TurnedPart(TexInfo& info, const SDL_Rect& dst, double degrees);
+  void DropOldestTurned(std::uint64_t keep);
+  void TrimTurned();
   std::unordered_map<int, TTF_Font*> fonts_;  // (pt << 1) | bold
   float pointsPerPixel_[2] = {0, 0};
   std::string fontPath_[2];

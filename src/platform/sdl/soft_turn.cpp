@@ -40,8 +40,8 @@ inline std::uint32_t Bilinear(const std::uint8_t* top, const std::uint8_t* botto
 
 }  // namespace
 
-bool TurnPicture(const PictureView& picture, double degrees, std::vector<std::uint32_t>& out,
-                 SDL_Rect& rect) {
+bool TurnPicture(const PictureView& picture, double degrees, std::vector<std::uint32_t>& out, SDL_Rect& rect,
+                 const SDL_Rect* within) {
   const int w = picture.width, h = picture.height;
   if (!picture.pixels || w <= 0 || h <= 0 || !std::isfinite(degrees)) return false;
   if (double(int(degrees / 90)) == degrees / 90) return false;
@@ -64,11 +64,21 @@ bool TurnPicture(const PictureView& picture, double degrees, std::vector<std::ui
       first = false;
     }
   }
-  rect.x = int(std::floor(minX));
-  rect.y = int(std::floor(minY));
-  rect.w = int(std::ceil(maxX)) - rect.x;
-  rect.h = int(std::ceil(maxY)) - rect.y;
-  if (rect.w <= 0 || rect.h <= 0) return false;
+  SDL_Rect whole;
+  whole.x = int(std::floor(minX));
+  whole.y = int(std::floor(minY));
+  whole.w = int(std::ceil(maxX)) - whole.x;
+  whole.h = int(std::ceil(maxY)) - whole.y;
+  if (whole.w <= 0 || whole.h <= 0) return false;
+  // The part worked out: its first column and row within the whole.
+  SDL_Rect part = whole;
+  if (within && !SDL_IntersectRect(&whole, within, &part)) {
+    out.clear();
+    rect = SDL_Rect{whole.x, whole.y, 0, 0};
+    return true;
+  }
+  const int skipX = part.x - whole.x, skipY = part.y - whole.y;
+  rect = part;
 
   // Sampling in 16.16 fixed point, stepping back from each screen pixel into the picture.
   const int isin = int(-sn * 65536.0), icos = int(cs * 65536.0);
@@ -87,9 +97,11 @@ bool TurnPicture(const PictureView& picture, double degrees, std::vector<std::ui
     for (int x = 0; x < w * 4; x += 64) __builtin_prefetch(base + std::ptrdiff_t(picture.pitch) * y + x);
   std::uint32_t* to = out.data();
   for (int y = 0; y < rect.h; ++y) {
-    const double srcX = double(rect.x) + 0.5 - cx, srcY = double(rect.y + y) + 0.5 - cy;
-    int sdx = int((icos * srcX - isin * srcY) + fcx - kHalf);
-    int sdy = int((isin * srcX + icos * srcY) + fcy - kHalf);
+    // Each row starts where the whole one does, stepped to the part's first column: the same
+    // samples as the whole row's.
+    const double srcX = double(whole.x) + 0.5 - cx, srcY = double(whole.y + skipY + y) + 0.5 - cy;
+    int sdx = int((icos * srcX - isin * srcY) + fcx - kHalf) + icos * skipX;
+    int sdy = int((isin * srcX + icos * srcY) + fcy - kHalf) + isin * skipX;
     const int fast = wide ? avx2::TurnRow(base, picture.pitch, w, h, sdx, sdy, icos, isin, rect.w, to) : 0;
     to += fast;
     sdx += icos * fast;
@@ -121,6 +133,34 @@ bool TurnPicture(const PictureView& picture, double degrees, std::vector<std::ui
     }
   }
   return true;
+}
+
+double PictureExtent(const PictureView& p) {
+  if (!p.pixels || p.width <= 0 || p.height <= 0) return 0;
+  const double cx = double(p.width) / 2, cy = double(p.height) / 2;
+  double farthest = 0;
+  for (int y = 0; y < p.height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(p.pixels) +
+                                                             std::ptrdiff_t(y) * p.pitch);
+    // The farthest pixel of a row is one of its ends that is not 0.
+    int first = 0, last = p.width - 1;
+    while (first <= last && row[first] == 0) ++first;
+    while (last > first && row[last] == 0) --last;
+    if (first > last) continue;
+    const double dx = std::max(std::fabs(first + 0.5 - cx), std::fabs(last + 0.5 - cx));
+    const double dy = std::fabs(y + 0.5 - cy);
+    farthest = std::max(farthest, std::sqrt(dx * dx + dy * dy));
+  }
+  return farthest;
+}
+
+SDL_Rect TurnReach(int width, int height, double extent) {
+  // A turned pixel that is not 0 samples one within a pixel's diagonal of its own place turned
+  // back: two pixels to spare cover that and the rounding.
+  const double e = extent + 2;
+  const double cx = double(width) / 2, cy = double(height) / 2;
+  const int left = int(std::floor(cx - e)), top = int(std::floor(cy - e));
+  return SDL_Rect{left, top, int(std::ceil(cx + e)) - left, int(std::ceil(cy + e)) - top};
 }
 
 }  // namespace nw::sdl
