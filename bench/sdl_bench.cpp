@@ -1,8 +1,8 @@
 // The real SDL back-end headless (offscreen video, software renderer, dummy audio): one frame of
 // the game scene at 480x854, drawn and presented; the first frame of each screen; the game's peak
 // memory over a 5 s run; the level tool's start on the shipped level file; and the game at rest in
-// a real window (a display is needed: run under Xvfb) for each renderer. The last three run the
-// built programs.
+// a real window (a display is needed: run under Xvfb) for each renderer, on a level, at home and
+// on the map (reached by taps through xdotool). The last three run the built programs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -32,6 +33,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/engine/scene.h"
+#include "platform/prefs/sqlite_prefs.h"
 #include "platform/sdl/app.h"
 #include "platform/sdl/scene_renderer.h"
 
@@ -321,12 +323,49 @@ long CpuTicks(pid_t pid) {
 // order level: customers, the turning sun rays, the hint's pulse once the board has rested) or on
 // the home screen, with --renderer auto, software or accelerated. After `settle` seconds, its
 // share of a core over the next 10 s, and its resident memory and threads at the end.
-void GameAtRest(benchmark::State& state, bool level, const char* renderer) {
+// xdotool's answer to a command line, or "" when it could not run.
+std::string Xdotool(const std::string& args) {
+  std::string out;
+  if (FILE* p = popen(("xdotool " + args + " 2>/dev/null").c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
+}
+
+// A tap in the game's window at a point of its 480 x 854 reference shape.
+bool TapWindow(pid_t pid, int x, int y) {
+  const std::string window = Xdotool("search --pid " + std::to_string(pid));
+  const long id = std::atol(window.c_str());
+  if (id <= 0) return false;
+  int w = 480, h = 854;
+  const std::string geometry = Xdotool("getwindowgeometry " + std::to_string(id));
+  if (const size_t at = geometry.find("Geometry: "); at != std::string::npos)
+    std::sscanf(geometry.c_str() + at, "Geometry: %dx%d", &w, &h);
+  const std::string where = std::to_string(x * w / 480) + " " + std::to_string(y * h / 854);
+  Xdotool("mousemove --window " + std::to_string(id) + " " + where + " click 1");
+  return true;
+}
+
+enum class RestScreen { Level, Home, Map };
+
+void GameAtRest(benchmark::State& state, RestScreen screen, const char* renderer) {
   if (!std::getenv("DISPLAY") || !std::getenv("DISPLAY")[0]) {
     state.SkipWithError("no display: run under Xvfb (xvfb-run -a build/release/bench/nw_bench ...)");
     return;
   }
+  const bool level = screen == RestScreen::Level;
+  if (screen == RestScreen::Map && Xdotool("version").empty()) {
+    state.SkipWithError("the map is reached by a tap: xdotool is needed");
+    return;
+  }
   const std::string dataDir = TempDataDir();
+  if (screen == RestScreen::Map) {
+    // With the first level done, Play leads to the map.
+    nw::SqlitePrefs store(std::filesystem::path(dataDir) / nw::SqlitePrefs::kFileName);
+    store.SetString("Level1", "Finish");
+  }
   std::vector<std::string> args{
       Programs() + "/nectarwhirl", "--data-dir", dataDir, "--seed", "3", "--renderer", renderer};
   if (level) args.insert(args.end(), {"--level", "3", "--no-lessons"});
@@ -357,6 +396,18 @@ void GameAtRest(benchmark::State& state, bool level, const char* renderer) {
       state.SkipWithError("the game did not start");
       break;
     }
+    if (screen == RestScreen::Map) {
+      // Play, then the daily gift's close button once the map has opened it.
+      usleep(4'000'000);
+      if (!TapWindow(pid, 240, 487)) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        state.SkipWithError("no window to tap");
+        break;
+      }
+      usleep(4'000'000);
+      TapWindow(pid, 430, 146);
+    }
     usleep(useconds_t(settle * 1e6));
     const long before = CpuTicks(pid);
     usleep(useconds_t(span * 1e6));
@@ -379,10 +430,14 @@ void GameAtRest(benchmark::State& state, bool level, const char* renderer) {
   state.counters["threads"] = threads;
 }
 void BM_GameAtRestOnALevel(benchmark::State& state, const char* renderer) {
-  GameAtRest(state, true, renderer);
+  GameAtRest(state, RestScreen::Level, renderer);
 }
 void BM_GameAtRestAtHome(benchmark::State& state, const char* renderer) {
-  GameAtRest(state, false, renderer);
+  GameAtRest(state, RestScreen::Home, renderer);
+}
+// The level map, its bee bobbing and its glow turning (Play tapped with the first level done).
+void BM_GameAtRestOnTheMap(benchmark::State& state, const char* renderer) {
+  GameAtRest(state, RestScreen::Map, renderer);
 }
 BENCHMARK_CAPTURE(BM_GameAtRestOnALevel, auto, "auto") -> Iterations(1) -> UseRealTime()
     -> Unit(benchmark::kSecond);
@@ -400,5 +455,7 @@ BENCHMARK_CAPTURE(BM_GameAtRestAtHome, accelerated, "accelerated")
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_GameAtRestOnTheMap, auto, "auto") -> Iterations(1) -> UseRealTime()
+    -> Unit(benchmark::kSecond);
 
 }  // namespace
