@@ -1,6 +1,6 @@
-// What the special pieces and the big obstacles show when they fire or break: beams, blasts, the rocket,
-// the swirl, pie and plate effects, each with its scales, turns, fades and life, on a headless
-// board with the game's effect templates.
+// The looks of firing breakers, bombs and rockets, and of breaking pies and brownie plates: how
+// far each effect grows and turns, how it fades and how long it lives, on a headless board built
+// with the game's own effect templates.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -105,8 +105,9 @@ struct BeamCase {
 
 class Beams : public SpecialEffects, public ::testing::WithParamInterface<BeamCase> {};
 
-// A beam grows to Xcell steps of 0.3 (row) or 0.35 (column-style; 0.33 for a red piece's beam
-// asked with top false) across and Ycell thick, over Xcell × 0.0828 s, and is gone then.
+// A beam n cells long grows to n × 0.3 wide (row) or n × 0.35 (column and diagonal; n × 0.33 for
+// a red piece's bottom beam), as thick as the cells it was asked for, over n × 0.0828 s, and is
+// gone then.
 TEST_P(Beams, GrowsOverItsCellsAndIsGoneWhenGrown) {
   const BeamCase& c = GetParam();
   b.Put(2, 2, T::match_object, c.color);
