@@ -429,33 +429,25 @@ void GameAtRest(benchmark::State& state, RestScreen screen, const char* renderer
   state.counters["rss_MB"] = rssMb;
   state.counters["threads"] = threads;
 }
-void BM_GameAtRestOnALevel(benchmark::State& state, const char* renderer) {
-  GameAtRest(state, RestScreen::Level, renderer);
-}
-void BM_GameAtRestAtHome(benchmark::State& state, const char* renderer) {
-  GameAtRest(state, RestScreen::Home, renderer);
-}
-// The level map, its bee bobbing and its glow turning (Play tapped with the first level done).
-void BM_GameAtRestOnTheMap(benchmark::State& state, const char* renderer) {
-  GameAtRest(state, RestScreen::Map, renderer);
-}
-BENCHMARK_CAPTURE(BM_GameAtRestOnALevel, auto, "auto") -> Iterations(1) -> UseRealTime()
-    -> Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_GameAtRestOnALevel, software, "software")
-    ->Iterations(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_GameAtRestOnALevel, accelerated, "accelerated")
-    ->Iterations(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_GameAtRestAtHome, auto, "auto") -> Iterations(1) -> UseRealTime()
-    -> Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_GameAtRestAtHome, accelerated, "accelerated")
-    ->Iterations(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_GameAtRestOnTheMap, auto, "auto") -> Iterations(1) -> UseRealTime()
-    -> Unit(benchmark::kSecond);
+// Each screen with the renderers compared on it, 10 s in a real window each. The map: its bee
+// bobbing and its glow turning (Play tapped with the first level done).
+const bool kAtRestRegistered = [] {
+  struct Row {
+    const char* name;
+    RestScreen screen;
+    const char* renderer;
+  };
+  for (const Row& r : {Row{"BM_GameAtRestOnALevel/auto", RestScreen::Level, "auto"},
+                       Row{"BM_GameAtRestOnALevel/software", RestScreen::Level, "software"},
+                       Row{"BM_GameAtRestOnALevel/accelerated", RestScreen::Level, "accelerated"},
+                       Row{"BM_GameAtRestAtHome/auto", RestScreen::Home, "auto"},
+                       Row{"BM_GameAtRestAtHome/accelerated", RestScreen::Home, "accelerated"},
+                       Row{"BM_GameAtRestOnTheMap/auto", RestScreen::Map, "auto"}})
+    benchmark::RegisterBenchmark(r.name, GameAtRest, r.screen, r.renderer)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kSecond);
+  return true;
+}();
 
 }  // namespace
