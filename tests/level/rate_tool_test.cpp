@@ -60,22 +60,23 @@ TEST(RateTool, GoalAndRandomPlayersRateTheSameWayWhateverTheJobs) {
 // reds' line and a line of another colour. The goal player always takes the reds; a random
 // player takes either.
 TEST(RateTool, TheGoalPlayerTakesTheMoveThatMeetsTheGoal) {
-  const std::regex row(R"(\s+1  order\s+(\d+)/10 .*)");
-  std::smatch m;
-  const auto goal = RunLevelTool("rate " + kFixtures + "goal_choice.json --seeds 10 --player goal");
-  ASSERT_EQ(goal.status, 0) << goal.err;
-  const auto goalLines = Lines(goal.out);
-  ASSERT_GE(goalLines.size(), 2u) << goal.out;
-  ASSERT_TRUE(std::regex_match(goalLines[1], m, row)) << goalLines[1];
-  EXPECT_EQ(std::stoi(m[1]), 10);
-
-  const auto random = RunLevelTool("rate " + kFixtures + "goal_choice.json --seeds 10 --player random");
-  ASSERT_EQ(random.status, 0) << random.err;
-  const auto randomLines = Lines(random.out);
-  ASSERT_GE(randomLines.size(), 2u) << random.out;
-  ASSERT_TRUE(std::regex_match(randomLines[1], m, row)) << randomLines[1];
-  EXPECT_GT(std::stoi(m[1]), 0);
-  EXPECT_LT(std::stoi(m[1]), 10);
+  // The wins out of 10 that the player's line of the level shows.
+  const auto wins = [](const char* player) {
+    const auto run = RunLevelTool("rate " + kFixtures + "goal_choice.json --seeds 10 --player " + player);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto lines = Lines(run.out);
+    std::smatch m;
+    static const std::regex row(R"(\s+1  order\s+(\d+)/10 .*)");
+    if (lines.size() < 2 || !std::regex_match(lines[1], m, row)) {
+      ADD_FAILURE() << run.out;
+      return -1;
+    }
+    return std::stoi(m[1]);
+  };
+  EXPECT_EQ(wins("goal"), 10);
+  const int random = wins("random");
+  EXPECT_GT(random, 0);
+  EXPECT_LT(random, 10);
 }
 
 TEST(RateTool, ALevelThatCannotBeBuiltIsABrokenRun) {

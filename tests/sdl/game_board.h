@@ -91,6 +91,18 @@ inline void PrepareGamePlay(GamePlayScene::LevelSource source, int level = 1) {
   RegisterGamePlayScene();
 }
 
+// The game scene opened in a window on `source`'s level `level`, without sound.
+inline bool OpenGameWindow(sdl::App& app, GamePlayScene::LevelSource source, int level = 1) {
+  PrepareGamePlay(std::move(source), level);
+  sdl::AppOptions options;
+  options.firstScene = GamePlayScene::NAME;
+  options.audio = false;
+  options.assetDir = std::string(NW_SOURCE_DIR) + "/assets";
+  const bool opened = app.Init(options);
+  GamePlayScene::SetLevelSource(nullptr);
+  return opened;
+}
+
 // The board the GamePlay scene builds for a level, laid out as on a screen of this size (the
 // scene built on a headless engine and run for its first frame), with the scene camera's
 // mapping of world points to window pixels.

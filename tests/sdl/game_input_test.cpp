@@ -51,14 +51,8 @@ std::ostream& operator<<(std::ostream& o, const Gesture& g) {
 class GameWindow {
  protected:
   void Open() {
-    nw::test::PrepareGamePlay(
-        GamePlayScene::TextsSource({nw::test::PlainLevel(nw::test::kSixColourBoard, 20)}));
-    nw::sdl::AppOptions options;
-    options.firstScene = GamePlayScene::NAME;
-    options.audio = false;
-    options.assetDir = std::string(NW_SOURCE_DIR) + "/assets";
-    ASSERT_TRUE(app.Init(options));
-    GamePlayScene::SetLevelSource(nullptr);
+    ASSERT_TRUE(nw::test::OpenGameWindow(
+        app, GamePlayScene::TextsSource({nw::test::PlainLevel(nw::test::kSixColourBoard, 20)})));
     o = GamePlayScene::Find();
     ASSERT_TRUE(o.mapController && o.gamePlayController && o.camera);
     // The intro plays, then the board opens for input.

@@ -48,15 +48,9 @@ class Redraw : public ::testing::Test {
 };
 
 TEST_F(Redraw, AShippedLevelDrawnByItsChangesShowsTheWholeFramesPixels) {
-  nw::test::PrepareGamePlay(
-      GamePlayScene::FileSource(std::string(NW_SOURCE_DIR) + "/assets/levels/levels.json"), 3);
   HelpGame::lessonsOn = false;
-  nw::sdl::AppOptions options;
-  options.firstScene = GamePlayScene::NAME;
-  options.audio = false;
-  options.assetDir = std::string(NW_SOURCE_DIR) + "/assets";
-  ASSERT_TRUE(app.Init(options));
-  GamePlayScene::SetLevelSource(nullptr);
+  ASSERT_TRUE(nw::test::OpenGameWindow(
+      app, GamePlayScene::FileSource(std::string(NW_SOURCE_DIR) + "/assets/levels/levels.json"), 3));
   const GamePlayScene::Objects o = GamePlayScene::Find();
   ASSERT_TRUE(o.mapController && o.gamePlayController && o.camera);
   constexpr double kStep = 1.0 / 30;

@@ -42,13 +42,7 @@ class GameView : public ::testing::TestWithParam<Shape> {
   // The game at the reference size, its window then set to `width` x `height` before the
   // scene's first frame; runs the intro.
   void Open(const std::vector<std::string>& rows, int width, int height) {
-    nw::test::PrepareGamePlay(GamePlayScene::TextsSource({nw::test::PlainLevel(rows, 20)}));
-    nw::sdl::AppOptions options;
-    options.firstScene = GamePlayScene::NAME;
-    options.audio = false;
-    options.assetDir = std::string(NW_SOURCE_DIR) + "/assets";
-    ASSERT_TRUE(app.Init(options));
-    GamePlayScene::SetLevelSource(nullptr);
+    ASSERT_TRUE(nw::test::OpenGameWindow(app, GamePlayScene::TextsSource({nw::test::PlainLevel(rows, 20)})));
     SDL_SetWindowSize(app.window(), width, height);
     o = GamePlayScene::Find();
     ASSERT_TRUE(o.mapController && o.gamePlayController && o.camera);
